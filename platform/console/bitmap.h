@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace console {
+
+// A picture in memory: 24-bit colour, top row first, 3 bytes (R, G, B) per pixel.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;  // width * height * 3
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  const uint8_t* Pixel(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+}  // namespace console

@@ -1,0 +1,45 @@
+#pragma once
+#include <ctime>
+#include <string>
+
+namespace console {
+
+class ConsoleHost;
+
+// What a presenter does for the console host. A presenter shows the host's state and turns the
+// user's actions into input records; it never changes the screen buffer itself.
+//
+// All calls come from the program's one thread.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+
+  // Show the host's current state. Called whenever the program is about to wait (before a
+  // blocking read, at every pause), so it must be cheap when nothing changed: take the host's
+  // damage (ConsoleHost::TakeDamage) and draw only that.
+  virtual void Present(ConsoleHost& host) = 0;
+
+  // The program waits for input and the host has none queued. Block until at least one record
+  // has been pushed with ConsoleHost::PushInput. May end the program (through ConsoleHost::Exit)
+  // when no input can ever come.
+  virtual void WaitForInput(ConsoleHost& host) = 0;
+
+  // Let `ms` milliseconds pass. Window and terminal keep drawing and answering events meanwhile;
+  // records that arrive are queued. Headless advances its virtual clock instead.
+  virtual void Pause(ConsoleHost& host, int ms) = 0;
+
+  // The local time as the program sees it.
+  virtual std::tm LocalTime() = 0;
+
+  // A modal box with a caption, a text (both UTF-8) and one OK button; returns once it is closed.
+  virtual void MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) = 0;
+
+  // A sound has started playing (its file name). Only the headless transcript records it.
+  virtual void SoundStarted(const std::string& /*file*/) {}
+
+  // The program is ending with `code`: restore whatever the presenter changed (terminal modes,
+  // windows). Called once, right before the process exits.
+  virtual void Shutdown(int code) = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,3 @@
+#pragma once
+// Shows the stored records and adds one; returns on "2".
+void SpecInputScreen();
