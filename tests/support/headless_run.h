@@ -1,0 +1,62 @@
+#pragma once
+// Runs the real program headless from a scratch folder and reads what it left behind.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A picture read back from a snapshot PNG.
+struct Png {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+  struct Rgb {
+    uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
+  };
+  Rgb At(int x, int y) const;
+};
+Png ReadPng(const std::filesystem::path& path);
+
+struct HeadlessResult {
+  int status = -1;                      // the program's exit status
+  std::string transcript;               // standard output
+  std::string errors;                   // standard error
+  std::vector<std::string> lines;       // transcript split into lines
+  std::filesystem::path folder;
+
+  // NAME.txt of a snap, row by row (UTF-8, trailing blanks removed).
+  std::vector<std::string> SnapRows(const std::string& name) const;
+  Png SnapPng(const std::string& name) const;
+  // How many transcript lines equal `line`.
+  int Count(const std::string& line) const;
+};
+
+// A scratch folder holding the shipped data files (sounds, menuinfo.dat); removed at the end.
+class HeadlessFolder {
+ public:
+  HeadlessFolder();
+  ~HeadlessFolder();
+  HeadlessFolder(const HeadlessFolder&) = delete;
+  HeadlessFolder& operator=(const HeadlessFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  std::string ReadFile(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  void Remove(const std::string& name) const;
+
+  // Writes `script` and runs `tarvelin --headless` on it in this folder.
+  HeadlessResult Run(const std::string& script) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The script lines that take the program past start-up and the splash to the main menu's first
+// wait: nothing, since the splash reads no input; kept as a name for readability.
+inline constexpr const char* kAtMenu = "";
+
+}  // namespace testing_support
