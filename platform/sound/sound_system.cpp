@@ -1,0 +1,188 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/sound/sound.h"
+
+namespace sound {
+
+struct Sound {
+  System* system;
+  Mix_Chunk* chunk;  // decoded to the output's format
+  bool loops;
+};
+
+// A channel plays one sound at a time. `sound` is what it last started; it is still playing
+// while the mixer says so.
+struct Channel {
+  System* system;
+  int index;
+  Sound* sound = nullptr;
+  uint64_t startOrder = 0;  // larger = started later
+};
+
+struct System {
+  bool initialised = false;
+  std::vector<Channel> channels;  // sized once at initialisation, so handles stay put
+  std::vector<std::unique_ptr<Sound>> sounds;
+  uint64_t plays = 0;
+};
+
+namespace {
+
+constexpr int kMaxChannels = 4096;
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChunk = 1024;  // samples per mix: about 23 ms
+
+// SDL_mixer has one output per process.
+System* outputOwner = nullptr;
+
+bool TryOpenOutput() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, 2, kOutputChunk, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) == 0) {
+    return true;
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
+// The device SDL picks, else SDL's silent "dummy" driver, which consumes samples in real time.
+bool OpenOutput() {
+  if (TryOpenOutput()) return true;
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  bool opened = TryOpenOutput();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  return opened;
+}
+
+void CloseOutput() {
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Playing(const Channel& channel) { return channel.sound != nullptr && Mix_Playing(channel.index) != 0; }
+
+// A silent channel if there is one, else the one-shot sound that started first.
+Channel* PickChannel(System& system) {
+  Channel* oldest = nullptr;
+  for (Channel& channel : system.channels) {
+    if (!Playing(channel)) return &channel;
+    if (channel.sound->loops) continue;
+    if (oldest == nullptr || channel.startOrder < oldest->startOrder) oldest = &channel;
+  }
+  return oldest;
+}
+
+// The whole file, or the reason it cannot be had.
+int ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (file == nullptr) return errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : kErrFileUnreadable;
+  uint8_t buffer[1 << 16];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return failed ? kErrFileUnreadable : kOk;
+}
+
+}  // namespace
+
+int CreateSystem(System** system) {
+  if (system == nullptr) return kErrInvalidParameter;
+  *system = new System;
+  return kOk;
+}
+
+int InitSystem(System* system, int channels, unsigned flags) {
+  if (system == nullptr) return kErrInvalidHandle;
+  if (channels < 1 || channels > kMaxChannels || flags != kInitNormal) return kErrInvalidParameter;
+  if (system->initialised) return kErrAlreadyInitialised;
+  if (outputOwner != nullptr) return kErrOutputInUse;
+  if (!OpenOutput()) return kErrOutputFailed;
+  Mix_AllocateChannels(channels);
+  system->channels.reserve(channels);
+  for (int i = 0; i < channels; ++i) system->channels.push_back(Channel{system, i});
+  system->initialised = true;
+  outputOwner = system;
+  return kOk;
+}
+
+int CreateSound(System* system, const char* fileName, unsigned mode, Sound** sound) {
+  if (system == nullptr) return kErrInvalidHandle;
+  if (fileName == nullptr || sound == nullptr || (mode != kModeOnce && mode != kModeLoop)) {
+    return kErrInvalidParameter;
+  }
+  *sound = nullptr;
+  if (!system->initialised) return kErrNotInitialised;
+  std::vector<uint8_t> bytes;
+  if (int result = ReadWholeFile(fileName, bytes); result != kOk) return result;
+  if (bytes.empty()) return kErrFormat;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (chunk == nullptr) return kErrFormat;
+  if (chunk->alen == 0) {  // a well-formed header around no audio at all
+    Mix_FreeChunk(chunk);
+    return kErrFormat;
+  }
+  system->sounds.push_back(std::make_unique<Sound>(Sound{system, chunk, mode == kModeLoop}));
+  *sound = system->sounds.back().get();
+  return kOk;
+}
+
+int PlaySound(System* system, Sound* sound, Channel** channel) {
+  if (channel != nullptr) *channel = nullptr;
+  if (system == nullptr || sound == nullptr) return kErrInvalidHandle;
+  if (!system->initialised) return kErrNotInitialised;
+  if (sound->system != system) return kErrInvalidHandle;
+  Channel* chosen = PickChannel(*system);
+  if (chosen == nullptr) return kErrNoFreeChannel;
+  if (Mix_PlayChannel(chosen->index, sound->chunk, sound->loops ? -1 : 0) < 0) {
+    chosen->sound = nullptr;
+    return kErrPlayFailed;
+  }
+  chosen->sound = sound;
+  chosen->startOrder = ++system->plays;
+  if (channel != nullptr) *channel = chosen;
+  return kOk;
+}
+
+int ReleaseSystem(System* system) {
+  if (system == nullptr) return kErrInvalidHandle;
+  if (system->initialised) {
+    CloseOutput();  // stops the mixer before the chunks go
+    outputOwner = nullptr;
+  }
+  for (auto& sound : system->sounds) Mix_FreeChunk(sound->chunk);
+  delete system;
+  return kOk;
+}
+
+int CountPlayingChannels(System* system, int* count) {
+  if (system == nullptr) return kErrInvalidHandle;
+  if (count == nullptr) return kErrInvalidParameter;
+  *count = 0;
+  for (const Channel& channel : system->channels) *count += Playing(channel) ? 1 : 0;
+  return kOk;
+}
+
+int GetChannelIndex(Channel* channel, int* index) {
+  if (channel == nullptr) return kErrInvalidHandle;
+  if (index == nullptr) return kErrInvalidParameter;
+  *index = channel->index;
+  return kOk;
+}
+
+int GetChannelSound(Channel* channel, Sound** sound) {
+  if (channel == nullptr) return kErrInvalidHandle;
+  if (sound == nullptr) return kErrInvalidParameter;
+  *sound = Playing(*channel) ? channel->sound : nullptr;
+  return kOk;
+}
+
+}  // namespace sound
