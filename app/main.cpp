@@ -1,0 +1,86 @@
+// The entry point: picks a presenter, attaches it to the console host and starts the program.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/console/console_host.h"
+#include "platform/headless/headless_run.h"
+#include "stage/console_stage.h"
+#include "stage/host_access.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tarvelin [--window | --terminal | --headless SCRIPT]\n"
+    "\n"
+    "Keeps your history of specs (birth year, gender, education, TOEIC, TEPS and TOEFL iBT\n"
+    "scores) and compares your newest scores. Run it in a folder that holds its data files\n"
+    "(BGM.mp3, keymove.wav, keydown.wav, menuinfo.dat); your records are kept in UserInfo.dat there.\n"
+    "\n"
+    "  --window           show it in its own desktop window (the default when a display is present)\n"
+    "  --terminal         show it in this terminal (the default without a display)\n"
+    "  --headless SCRIPT  run it with no display from an automation script (see the README)\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n";
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
+  std::exit(2);
+}
+
+// Placeholder start: exercises the primitives until the real start-up is wired in.
+[[noreturn]] void RunPlaceholder() {
+  SetConsoleTitle("Tarvelin v1.0");
+  SetTextAttr(kAttrBrightGreen);
+  MoveToCell(29, 5);
+  PrintText("%s", Text("Tarvelin v1.0"));
+  SetTextAttr(kAttrBrightCyan);
+  MoveToCell(28, 9);
+  PrintText("%s", Text("각 버튼 위에 마우스를 올려 보세요"));
+  for (;;) ReadInputRecord();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  enum class Mode { Default, Window, Terminal, Headless } mode = Mode::Default;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("Tarvelin %s\n", TARVELIN_VERSION);
+      return 0;
+    }
+    if (arg == "--window") {
+      mode = Mode::Window;
+    } else if (arg == "--terminal") {
+      mode = Mode::Terminal;
+    } else if (arg == "--headless") {
+      if (i + 1 >= argc) Fail("--headless needs a script file");
+      mode = Mode::Headless;
+      script = argv[++i];
+    } else {
+      Fail("unknown option '" + arg + "' (try --help)");
+    }
+  }
+
+  std::unique_ptr<console::Presenter> presenter;
+  std::string error;
+  if (mode == Mode::Headless) {
+    // Sound files are really loaded, and played to a silent output.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    presenter = headless::CreateHeadlessPresenter(script, &error);
+  }
+  if (!presenter) Fail(error.empty() ? "this presenter is not available yet" : error);
+
+  static console::ConsoleHost host(90, 30);
+  host.AttachPresenter(presenter.get());
+  InstallConsoleHost(&host);
+  RunPlaceholder();
+}

@@ -1,0 +1,397 @@
+#include "platform/console/console_host.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/console/cp949.h"
+
+namespace console {
+
+bool Damage::Any() const {
+  return full || cursor || title || std::find(cells.begin(), cells.end(), 1) != cells.end();
+}
+
+ConsoleHost::ConsoleHost(int width, int height) : width_(width), height_(height) {
+  cells_.assign(static_cast<size_t>(width_) * height_, Cell{});
+  pixels_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight() * 3, 0);
+  mask_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight(), 0);
+  damagedCells_.assign(cells_.size(), 0);
+}
+
+// ---- Damage ------------------------------------------------------------------------------------
+
+void ConsoleHost::Touch(int x, int y) { damagedCells_[static_cast<size_t>(y) * width_ + x] = 1; }
+
+void ConsoleHost::TouchAll() { fullDamage_ = true; }
+
+Damage ConsoleHost::TakeDamage() {
+  Damage damage;
+  damage.full = fullDamage_;
+  damage.cells.assign(cells_.size(), 0);
+  damage.cells.swap(damagedCells_);
+  damage.cursor = cursorDamage_;
+  damage.title = titleDamage_;
+  fullDamage_ = cursorDamage_ = titleDamage_ = false;
+  return damage;
+}
+
+// ---- Cells -------------------------------------------------------------------------------------
+
+void ConsoleHost::ClearMaskOverCell(int x, int y) {
+  bool had = false;
+  for (int py = y * kCellHeight; py < (y + 1) * kCellHeight; ++py) {
+    uint8_t* row = &mask_[static_cast<size_t>(py) * PixelWidth() + x * kCellWidth];
+    for (int i = 0; i < kCellWidth; ++i) {
+      had |= row[i] != 0;
+      row[i] = 0;
+    }
+  }
+  if (had) Touch(x, y);
+}
+
+// Writing over one half of a two-byte character blanks its other half, as the console does.
+void ConsoleHost::BreakCharacterAt(int x, int y) {
+  const Cell& cell = At(x, y);
+  int other = cell.part == Cell::Part::Lead ? x + 1 : cell.part == Cell::Part::Trail ? x - 1 : -1;
+  if (other < 0 || other >= width_) return;
+  Cell blank{' ', At(other, y).attr, Cell::Part::Single};
+  if (At(other, y) != blank) {
+    At(other, y) = blank;
+    Touch(other, y);
+  }
+  ClearMaskOverCell(other, y);
+}
+
+void ConsoleHost::PutCell(int x, int y, Cell cell) {
+  if (At(x, y) != cell) {
+    At(x, y) = cell;
+    Touch(x, y);
+  }
+  ClearMaskOverCell(x, y);
+}
+
+void ConsoleHost::NewLine() {
+  cursorX_ = 0;
+  if (++cursorY_ >= height_) {
+    Scroll();
+    cursorY_ = height_ - 1;
+  }
+  cursorDamage_ = true;
+}
+
+void ConsoleHost::Scroll() {
+  std::move(cells_.begin() + width_, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - width_, cells_.end(), Cell{' ', attr_, Cell::Part::Single});
+  // Scrolling repaints the window, so no picture survives it.
+  std::fill(mask_.begin(), mask_.end(), 0);
+  TouchAll();
+}
+
+void ConsoleHost::PutSingle(uint8_t byte) {
+  BreakCharacterAt(cursorX_, cursorY_);
+  PutCell(cursorX_, cursorY_, Cell{byte, attr_, Cell::Part::Single});
+  if (++cursorX_ >= width_) NewLine();
+  cursorDamage_ = true;
+}
+
+void ConsoleHost::PutDouble(uint8_t lead, uint8_t trail) {
+  if (cursorX_ == width_ - 1) {
+    // Does not fit at the end of the row: the last cell stays blank and the character wraps whole.
+    BreakCharacterAt(cursorX_, cursorY_);
+    PutCell(cursorX_, cursorY_, Cell{' ', attr_, Cell::Part::Single});
+    NewLine();
+  }
+  BreakCharacterAt(cursorX_, cursorY_);
+  BreakCharacterAt(cursorX_ + 1, cursorY_);
+  PutCell(cursorX_, cursorY_, Cell{lead, attr_, Cell::Part::Lead});
+  PutCell(cursorX_ + 1, cursorY_, Cell{trail, attr_, Cell::Part::Trail});
+  cursorX_ += 2;
+  if (cursorX_ >= width_) NewLine();
+  cursorDamage_ = true;
+}
+
+void ConsoleHost::FlushPendingLead() {
+  if (pendingLead_ < 0) return;
+  pendingLead_ = -1;
+  PutSingle('?');
+}
+
+void ConsoleHost::Write(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const uint8_t b = static_cast<uint8_t>(bytes[i]);
+    if (pendingLead_ >= 0) {
+      const uint8_t lead = static_cast<uint8_t>(pendingLead_);
+      pendingLead_ = -1;
+      if (cp949::ToUnicode(lead, b) != 0) {
+        PutDouble(lead, b);
+        continue;
+      }
+      PutSingle('?');
+    }
+    if (b == '\n') {
+      NewLine();
+    } else if (b == 0) {
+      PutSingle(' ');
+    } else if (cp949::IsLeadByte(b)) {
+      pendingLead_ = b;  // completed by the next byte, here or in the next write
+    } else if (b < 0x20 || b >= 0x7F) {
+      PutSingle('?');
+    } else {
+      PutSingle(b);
+    }
+  }
+}
+
+void ConsoleHost::SetCursorPosition(int x, int y) {
+  FlushPendingLead();
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  if (x != cursorX_ || y != cursorY_) cursorDamage_ = true;
+  cursorX_ = x;
+  cursorY_ = y;
+}
+
+void ConsoleHost::SetCursorVisible(bool visible) {
+  if (visible != cursorVisible_) cursorDamage_ = true;
+  cursorVisible_ = visible;
+}
+
+void ConsoleHost::SetTitle(const std::string& utf8) {
+  if (utf8 != title_) titleDamage_ = true;
+  title_ = utf8;
+}
+
+void ConsoleHost::Clear() {
+  pendingLead_ = -1;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) PutCell(x, y, Cell{' ', attr_, Cell::Part::Single});
+  SetCursorPosition(0, 0);
+}
+
+void ConsoleHost::Resize(int width, int height) {
+  pendingLead_ = -1;
+  if (width == width_ && height == height_) {
+    Repaint();
+    return;
+  }
+  std::vector<Cell> cells(static_cast<size_t>(width) * height, Cell{});
+  for (int y = 0; y < std::min(height, height_); ++y)
+    for (int x = 0; x < std::min(width, width_); ++x) cells[static_cast<size_t>(y) * width + x] = At(x, y);
+  // A two-byte character cut in half by the new right edge loses its lead too.
+  if (width < width_)
+    for (int y = 0; y < std::min(height, height_); ++y) {
+      Cell& last = cells[static_cast<size_t>(y) * width + width - 1];
+      if (last.part == Cell::Part::Lead) last = Cell{' ', last.attr, Cell::Part::Single};
+    }
+  width_ = width;
+  height_ = height;
+  cells_ = std::move(cells);
+  pixels_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight() * 3, 0);
+  mask_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight(), 0);
+  damagedCells_.assign(cells_.size(), 0);
+  cursorX_ = std::min(cursorX_, width_ - 1);
+  cursorY_ = std::min(cursorY_, height_ - 1);
+  TouchAll();
+  cursorDamage_ = true;
+}
+
+void ConsoleHost::Repaint() {
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) ClearMaskOverCell(x, y);
+}
+
+// ---- Pictures ----------------------------------------------------------------------------------
+
+void ConsoleHost::DrawPicture(const Bitmap& bitmap, int x, int y, int w, int h) {
+  w = std::min(w, bitmap.width);
+  h = std::min(h, bitmap.height);
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, PixelWidth()), y1 = std::min(y + h, PixelHeight());
+  for (int py = y0; py < y1; ++py) {
+    for (int px = x0; px < x1; ++px) {
+      const uint8_t* src = bitmap.Pixel(px - x, py - y);
+      const size_t i = static_cast<size_t>(py) * PixelWidth() + px;
+      uint8_t* dst = &pixels_[i * 3];
+      if (mask_[i] && dst[0] == src[0] && dst[1] == src[1] && dst[2] == src[2]) continue;
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+      mask_[i] = 1;
+      Touch(px / kCellWidth, py / kCellHeight);
+    }
+  }
+}
+
+// ---- Input -------------------------------------------------------------------------------------
+
+void ConsoleHost::Present() {
+  if (presenter_) presenter_->Present(*this);
+}
+
+void ConsoleHost::WaitForRecord() {
+  while (queue_.empty()) {
+    Present();
+    if (!presenter_) std::exit(0);  // nothing can ever type
+    presenter_->WaitForInput(*this);
+  }
+}
+
+InputRecord ConsoleHost::TakeRecord() {
+  WaitForRecord();
+  InputRecord record = queue_.front();
+  queue_.pop_front();
+  return record;
+}
+
+InputRecord ConsoleHost::ReadRecord() {
+  FlushPendingLead();
+  return TakeRecord();
+}
+
+void ConsoleHost::EchoErase(size_t columns) {
+  for (size_t i = 0; i < columns; ++i) {
+    if (cursorX_ > 0) {
+      --cursorX_;
+    } else if (cursorY_ > 0) {
+      --cursorY_;
+      cursorX_ = width_ - 1;
+    }
+    PutCell(cursorX_, cursorY_, Cell{' ', attr_, Cell::Part::Single});
+  }
+  cursorDamage_ = true;
+}
+
+// Line input with echo: keys are echoed at the cursor in the current attribute, Backspace takes
+// back the last character (a two-byte character as a whole), Enter ends the line. Mouse, focus
+// and key-up records are ignored.
+void ConsoleHost::ReadLineIntoBuffer() {
+  mouseMode_ = false;
+  FlushPendingLead();
+  std::vector<std::string> typed;  // one entry per character, as code page 949 bytes
+  std::vector<int> startX;         // where each echoed character began, to know how far to erase
+  for (;;) {
+    const InputRecord record = TakeRecord();
+    if (record.kind != InputRecord::Kind::Key || !record.keyDown) continue;
+    if (record.keyCode == InputRecord::kEnter || record.character == U'\r' || record.character == U'\n') {
+      NewLine();
+      break;
+    }
+    if (record.keyCode == InputRecord::kBackspace || record.character == U'\b') {
+      if (typed.empty()) continue;
+      // The echoed character may have wrapped; erase back to where it began.
+      const int columns = (cursorY_ * width_ + cursorX_) - startX.back();
+      EchoErase(static_cast<size_t>(std::max(columns, 0)));
+      typed.pop_back();
+      startX.pop_back();
+      continue;
+    }
+    if (record.character < 0x20 || record.character == 0x7F) continue;
+    std::string bytes = cp949::FromUnicode(record.character);
+    if (bytes.empty()) bytes = "?";
+    startX.push_back(cursorY_ * width_ + cursorX_);
+    Write(bytes);
+    typed.push_back(bytes);
+  }
+  for (const std::string& bytes : typed) lineRest_ += bytes;
+  lineRest_ += '\n';
+}
+
+int ConsoleHost::ReadChar() {
+  if (lineRest_.empty()) ReadLineIntoBuffer();
+  const uint8_t c = static_cast<uint8_t>(lineRest_.front());
+  lineRest_.erase(0, 1);
+  return c;
+}
+
+int ConsoleHost::ReadNumber() {
+  const auto peek = [this]() {
+    if (lineRest_.empty()) ReadLineIntoBuffer();
+    return static_cast<uint8_t>(lineRest_.front());
+  };
+  const auto isBlank = [](uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (isBlank(peek())) lineRest_.erase(0, 1);
+  bool negative = false;
+  if (peek() == '+' || peek() == '-') {
+    negative = peek() == '-';
+    lineRest_.erase(0, 1);
+  }
+  long long value = 0;
+  bool digits = false;
+  while (!lineRest_.empty() && peek() >= '0' && peek() <= '9') {
+    value = std::min(value * 10 + (peek() - '0'), static_cast<long long>(INT_MAX) + 1);
+    digits = true;
+    lineRest_.erase(0, 1);
+  }
+  if (!digits) return 0;
+  value = negative ? -value : value;
+  return static_cast<int>(std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
+
+std::string ConsoleHost::ReadLine() {
+  if (lineRest_.empty()) ReadLineIntoBuffer();
+  const size_t end = lineRest_.find('\n');
+  std::string line = lineRest_.substr(0, end);
+  lineRest_.erase(0, end == std::string::npos ? end : end + 1);
+  return line;
+}
+
+int ConsoleHost::ReadKey() {
+  FlushPendingLead();
+  if (pendingKeyTrail_ >= 0) {
+    const int trail = pendingKeyTrail_;
+    pendingKeyTrail_ = -1;
+    return trail;
+  }
+  for (;;) {
+    const InputRecord record = TakeRecord();
+    if (record.kind != InputRecord::Kind::Key || !record.keyDown) continue;
+    if (record.keyCode == InputRecord::kEnter) return '\r';
+    if (record.character == 0) continue;  // shift, arrows and the like give nothing here
+    std::string bytes = cp949::FromUnicode(record.character);
+    if (bytes.empty()) return '?';
+    if (bytes.size() == 2) pendingKeyTrail_ = static_cast<uint8_t>(bytes[1]);
+    return static_cast<uint8_t>(bytes[0]);
+  }
+}
+
+void ConsoleHost::DropTypedInput() {
+  lineRest_.clear();
+  queue_.clear();
+  pendingKeyTrail_ = -1;
+}
+
+// ---- Time, boxes, the end ----------------------------------------------------------------------
+
+void ConsoleHost::Pause(int ms) {
+  FlushPendingLead();
+  Present();
+  if (presenter_) presenter_->Pause(*this, ms);
+}
+
+std::tm ConsoleHost::LocalTime() {
+  if (presenter_) return presenter_->LocalTime();
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+void ConsoleHost::ShowMessageBox(const std::string& captionUtf8, const std::string& textUtf8) {
+  FlushPendingLead();
+  Present();
+  if (presenter_) presenter_->MessageBox(*this, captionUtf8, textUtf8);
+}
+
+void ConsoleHost::ReportSoundStarted(const std::string& file) {
+  if (presenter_) presenter_->SoundStarted(file);
+}
+
+void ConsoleHost::Exit(int code) {
+  FlushPendingLead();
+  Present();
+  if (presenter_) presenter_->Shutdown(code);
+  std::exit(code);
+}
+
+}  // namespace console

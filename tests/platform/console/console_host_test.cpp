@@ -1,0 +1,303 @@
+#include "platform/console/console_host.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console/cp949.h"
+#include "tests/platform/console/fake_presenter.h"
+
+namespace {
+
+using console::Bitmap;
+using console::Cell;
+using console::ConsoleHost;
+using console::InputRecord;
+using testing_support::FakePresenter;
+
+std::string Row(const ConsoleHost& host, int y) {
+  std::string bytes;
+  for (int x = 0; x < host.Width(); ++x) bytes += static_cast<char>(host.CellAt(x, y).byte);
+  bytes.erase(bytes.find_last_not_of(' ') + 1);
+  return cp949::ToUtf8(bytes);
+}
+
+Bitmap Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  Bitmap bitmap{w, h, {}};
+  for (int i = 0; i < w * h; ++i) bitmap.rgb.insert(bitmap.rgb.end(), {r, g, b});
+  return bitmap;
+}
+
+int CoveredPixels(const ConsoleHost& host) {
+  int n = 0;
+  for (int y = 0; y < host.PixelHeight(); ++y)
+    for (int x = 0; x < host.PixelWidth(); ++x) n += host.Covered(x, y);
+  return n;
+}
+
+// ---- Two-byte text --------------------------------------------------------------------------
+
+TEST(ConsoleHostText, TwoByteCharacterAtRowEndWrapsWhole) {
+  ConsoleHost host(10, 3);
+  host.SetCursorPosition(9, 0);
+  host.Write(cp949::FromUtf8("가"));
+  EXPECT_EQ(host.CellAt(9, 0).byte, ' ');
+  EXPECT_EQ(host.CellAt(0, 1).part, Cell::Part::Lead);
+  EXPECT_EQ(host.CellAt(1, 1).part, Cell::Part::Trail);
+  EXPECT_EQ(Row(host, 1), "가");
+  EXPECT_EQ(host.CursorX(), 2);
+}
+
+TEST(ConsoleHostText, InvalidBytesShowAsQuestionMarks) {
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"\x81" "A", "?A"},           // lead byte whose trail is not valid: the trail stands on its own
+      {std::string("a\0b", 3), "a b"},  // a zero byte is a blank
+      {"\x1b[31m", "?[31m"},        // control bytes never pass
+      {"x\x07y\ty", "x?y?y"},
+      {"\x80\xff", "??"},
+  };
+  for (const Case& c : cases) {
+    ConsoleHost host(20, 2);
+    host.Write(c.bytes);
+    host.SetCursorPosition(0, 1);  // a lead byte left waiting is flushed as '?'
+    EXPECT_EQ(Row(host, 0), c.shown) << c.shown;
+  }
+}
+
+TEST(ConsoleHostText, LoneLeadByteAtEndOfWriteWaitsForItsTrail) {
+  ConsoleHost host(20, 2);
+  const std::string ga = cp949::FromUtf8("가");
+  host.Write(ga.substr(0, 1));
+  host.Write(ga.substr(1, 1));
+  EXPECT_EQ(Row(host, 0), "가");
+  host.Write(ga.substr(0, 1));
+  host.SetCursorPosition(0, 1);
+  EXPECT_EQ(Row(host, 0), "가?");
+}
+
+TEST(ConsoleHostText, BoxLineOf80BytesFills80Columns) {
+  ConsoleHost host(90, 30);
+  std::string line = "┏";
+  for (int i = 0; i < 38; ++i) line += "━";
+  line += "┓";
+  const std::string bytes = cp949::FromUtf8(line);
+  ASSERT_EQ(bytes.size(), 80u);
+  host.SetCursorPosition(5, 6);
+  host.Write(bytes);
+  EXPECT_EQ(host.CursorX(), 85);
+  EXPECT_EQ(host.CursorY(), 6);
+  EXPECT_EQ(Row(host, 6), "     " + line);
+}
+
+TEST(ConsoleHostText, WritingOverHalfACharacterBlanksTheOtherHalf) {
+  ConsoleHost host(10, 2);
+  host.Write(cp949::FromUtf8("가나"));
+  host.SetCursorPosition(1, 0);
+  host.Write("x");
+  EXPECT_EQ(Row(host, 0), " x나");
+  host.SetCursorPosition(2, 0);
+  host.Write("y");
+  EXPECT_EQ(Row(host, 0), " xy");
+}
+
+TEST(ConsoleHostText, WrapAndScroll) {
+  ConsoleHost host(4, 2);
+  host.SetAttribute(12);
+  host.Write("abcdef\nxyz");
+  EXPECT_EQ(Row(host, 0), "ef");
+  EXPECT_EQ(Row(host, 1), "xyz");
+  EXPECT_EQ(host.CellAt(0, 1).attr, 12);
+}
+
+TEST(ConsoleHostText, ClearBlanksAndHomesTheCursor) {
+  ConsoleHost host(10, 2);
+  host.Write("hello");
+  host.DrawPicture(Solid(8, 8, 1, 2, 3), 0, 0, 8, 8);
+  host.Clear();
+  EXPECT_EQ(Row(host, 0), "");
+  EXPECT_EQ(CoveredPixels(host), 0);
+  EXPECT_EQ(host.CursorX(), 0);
+  EXPECT_EQ(host.CursorY(), 0);
+}
+
+TEST(ConsoleHostText, ResizeKeepsTextThatFits) {
+  ConsoleHost host(90, 30);
+  host.SetCursorPosition(0, 29);
+  host.Write("bottom");
+  host.SetCursorPosition(0, 0);
+  host.Write("top");
+  host.DrawPicture(Solid(16, 16, 9, 9, 9), 0, 0, 16, 16);
+  host.Resize(130, 50);
+  EXPECT_EQ(Row(host, 0), "top");
+  EXPECT_EQ(Row(host, 29), "bottom");
+  EXPECT_EQ(CoveredPixels(host), 0);
+  host.Resize(90, 30);
+  EXPECT_EQ(host.PixelWidth(), 720);
+  EXPECT_EQ(host.PixelHeight(), 480);
+}
+
+// ---- Picture layer --------------------------------------------------------------------------
+
+TEST(ConsoleHostPictures, TextRemovesThePictureOnlyInItsCell) {
+  ConsoleHost host(10, 4);
+  host.DrawPicture(Solid(24, 16, 200, 150, 0), 0, 0, 24, 16);  // cells (0..2, 0)
+  host.SetCursorPosition(1, 0);
+  host.Write("x");
+  EXPECT_TRUE(host.Covered(0, 0));
+  EXPECT_FALSE(host.Covered(8, 0));
+  EXPECT_FALSE(host.Covered(15, 15));
+  EXPECT_TRUE(host.Covered(16, 0));
+}
+
+TEST(ConsoleHostPictures, RepaintRemovesEveryPictureAndKeepsText) {
+  ConsoleHost host(10, 4);
+  host.Write("keep");
+  host.DrawPicture(Solid(80, 64, 1, 1, 1), 0, 0, 80, 64);
+  host.Repaint();
+  EXPECT_EQ(CoveredPixels(host), 0);
+  EXPECT_EQ(Row(host, 0), "keep");
+}
+
+TEST(ConsoleHostPictures, PartialCopiesAndClipping) {
+  Bitmap bitmap = Solid(30, 20, 10, 20, 30);
+  bitmap.rgb[0] = 99;  // top-left pixel marks the source origin
+
+  ConsoleHost zero(10, 4);
+  zero.DrawPicture(bitmap, 5, 5, 0, 20);
+  EXPECT_EQ(CoveredPixels(zero), 0);
+
+  ConsoleHost full(10, 4), part(10, 4);
+  full.DrawPicture(bitmap, 3, 4, bitmap.width, bitmap.height);
+  part.DrawPicture(bitmap, 3, 4, 30, 20);
+  EXPECT_EQ(CoveredPixels(full), 600);
+  EXPECT_EQ(CoveredPixels(part), 600);
+  EXPECT_EQ(full.PicturePixel(3, 4)[0], 99);
+
+  ConsoleHost larger(10, 4);
+  larger.DrawPicture(bitmap, 0, 0, 100, 100);  // never more than the picture has
+  EXPECT_EQ(CoveredPixels(larger), 600);
+
+  ConsoleHost clipped(10, 4);  // 80 x 64 pixels
+  clipped.DrawPicture(bitmap, 70, 60, 30, 20);
+  EXPECT_EQ(CoveredPixels(clipped), 10 * 4);
+  clipped.DrawPicture(bitmap, -25, -15, 30, 20);
+  EXPECT_EQ(CoveredPixels(clipped), 10 * 4 + 5 * 5);
+  EXPECT_EQ(clipped.PicturePixel(0, 0)[0], 10);
+}
+
+TEST(ConsoleHostPictures, UnchangedCopiesAndTextCauseNoDamage) {
+  ConsoleHost host(10, 4);
+  const Bitmap bitmap = Solid(16, 16, 5, 6, 7);
+  host.Write("abc");
+  host.DrawPicture(bitmap, 40, 0, 16, 16);
+  host.TakeDamage();
+  host.DrawPicture(bitmap, 40, 0, 16, 16);
+  host.SetCursorPosition(0, 0);
+  host.Write("abc");
+  host.SetCursorPosition(3, 0);
+  EXPECT_FALSE(host.TakeDamage().Any());
+  host.DrawPicture(Solid(1, 1, 0, 0, 0), 40, 0, 1, 1);
+  const console::Damage damage = host.TakeDamage();
+  EXPECT_TRUE(damage.CellDamaged(5, 0, host.Width()));
+  EXPECT_FALSE(damage.CellDamaged(6, 0, host.Width()));
+}
+
+// ---- Keyboard reads -------------------------------------------------------------------------
+
+struct HostWithKeys : ::testing::Test {
+  ConsoleHost host{20, 5};
+  FakePresenter presenter;
+  void SetUp() override { host.AttachPresenter(&presenter); }
+};
+
+TEST_F(HostWithKeys, LineInputEchoesInTheCurrentAttribute) {
+  host.SetCursorPosition(3, 1);
+  host.SetAttribute(10);
+  host.EnableMouseMode();
+  presenter.pending.push_back(InputRecord::Mouse(1, 1, InputRecord::kLeftButton, 0));
+  presenter.pending.push_back(InputRecord::Focus());
+  presenter.Type("ab\n");
+  EXPECT_EQ(host.ReadChar(), 'a');
+  EXPECT_FALSE(host.MouseMode());
+  EXPECT_EQ(Row(host, 1), "   ab");
+  EXPECT_EQ(host.CellAt(3, 1).attr, 10);
+  EXPECT_EQ(host.CursorY(), 2);  // Enter moved the cursor to the next row
+  EXPECT_EQ(host.CursorX(), 0);
+  EXPECT_EQ(host.ReadChar(), 'b');
+  EXPECT_EQ(host.ReadChar(), '\n');
+}
+
+TEST_F(HostWithKeys, BackspaceTakesBackAWholeSyllable) {
+  presenter.Type("x가\b\b나\n");
+  EXPECT_EQ(host.ReadLine(), cp949::FromUtf8("나"));
+  EXPECT_EQ(Row(host, 0), "나");
+  presenter.Type("\b\bz\n");  // nothing to take back: Backspace does nothing
+  EXPECT_EQ(host.ReadLine(), "z");
+}
+
+TEST_F(HostWithKeys, TypedCharactersOutsideTheCodePageBecomeQuestionMarks) {
+  presenter.Type("a😀é\n");
+  EXPECT_EQ(host.ReadLine(), "a??");
+}
+
+TEST_F(HostWithKeys, NumbersAreReadAsPercentD) {
+  struct Case {
+    std::string typed;
+    int value;
+    std::string rest;
+  } cases[] = {
+      {"  42\n", 42, "\n"},
+      {"\n\n  7x\n", 7, "x\n"},
+      {"-3\n", -3, "\n"},
+      {"+12 5\n", 12, " 5\n"},
+      {"abc\n", 0, "abc\n"},
+      {"99999999999\n", 2147483647, "\n"},
+  };
+  for (const Case& c : cases) {
+    presenter.Type(c.typed);
+    EXPECT_EQ(host.ReadNumber(), c.value) << c.typed;
+    std::string rest;
+    for (char ch = 0; ch != '\n';) rest += (ch = static_cast<char>(host.ReadChar()));
+    EXPECT_EQ(rest, c.rest) << c.typed;
+  }
+}
+
+TEST_F(HostWithKeys, DroppingTypedInputEmptiesLineAndQueue) {
+  presenter.Type("123\n");
+  EXPECT_EQ(host.ReadChar(), '1');
+  host.PushInput(InputRecord::Key(true, U'q', 0));
+  host.DropTypedInput();
+  EXPECT_EQ(host.QueuedRecords(), 0u);
+  presenter.Type("9\n");
+  EXPECT_EQ(host.ReadChar(), '9');
+}
+
+TEST_F(HostWithKeys, KeyWithoutEchoGivesCodePageBytes) {
+  host.SetCursorPosition(0, 0);
+  presenter.Type("가");
+  presenter.Key(U'\r', InputRecord::kEnter);
+  const std::string ga = cp949::FromUtf8("가");
+  EXPECT_EQ(host.ReadKey(), static_cast<uint8_t>(ga[0]));
+  EXPECT_EQ(host.ReadKey(), static_cast<uint8_t>(ga[1]));
+  EXPECT_EQ(host.ReadKey(), '\r');
+  EXPECT_EQ(Row(host, 0), "");
+}
+
+TEST_F(HostWithKeys, RecordsOfEveryKindAreReadOneAtATime) {
+  presenter.pending.push_back(InputRecord::Mouse(4, 2, 0, InputRecord::kMoved));
+  presenter.Key(U'a', 0);
+  const InputRecord mouse = host.ReadRecord();
+  EXPECT_EQ(mouse.kind, InputRecord::Kind::Mouse);
+  EXPECT_EQ(mouse.x, 4);
+  EXPECT_TRUE(host.ReadRecord().keyDown);
+  EXPECT_FALSE(host.ReadRecord().keyDown);
+}
+
+TEST_F(HostWithKeys, PausesGoThroughThePresenter) {
+  host.Pause(10);
+  host.Pause(250);
+  EXPECT_EQ(presenter.pausedMs, 260);
+}
+
+}  // namespace

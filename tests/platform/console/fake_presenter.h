@@ -1,0 +1,55 @@
+#pragma once
+// A presenter for host tests: hands out queued records when the program waits, counts pauses.
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console/console_host.h"
+#include "platform/console/cp949.h"
+
+namespace testing_support {
+
+class FakePresenter : public console::Presenter {
+ public:
+  std::deque<console::InputRecord> pending;
+  std::vector<std::string> boxes;
+  std::vector<std::string> sounds;
+  int pausedMs = 0;
+  int waits = 0;
+
+  void Type(const std::string& utf8) {
+    for (size_t pos = 0; pos < utf8.size();) {
+      const char32_t c = cp949::DecodeUtf8(utf8, pos);
+      if (c == U'\n') {
+        Key(U'\r', console::InputRecord::kEnter);
+      } else if (c == U'\b') {
+        Key(U'\b', console::InputRecord::kBackspace);
+      } else {
+        Key(c, 0);
+      }
+    }
+  }
+  void Key(char32_t c, uint16_t code) {
+    pending.push_back(console::InputRecord::Key(true, c, code));
+    pending.push_back(console::InputRecord::Key(false, c, code));
+  }
+
+  void Present(console::ConsoleHost& host) override { host.TakeDamage(); }
+  void WaitForInput(console::ConsoleHost& host) override {
+    ++waits;
+    if (pending.empty()) throw std::runtime_error("the program waits for input the test did not give");
+    // One record at a time, so a test sees exactly what each read takes.
+    host.PushInput(pending.front());
+    pending.pop_front();
+  }
+  void Pause(console::ConsoleHost&, int ms) override { pausedMs += ms; }
+  std::tm LocalTime() override { return std::tm{}; }
+  void MessageBox(console::ConsoleHost&, const std::string& caption, const std::string& text) override {
+    boxes.push_back(caption + ": " + text);
+  }
+  void SoundStarted(const std::string& file) override { sounds.push_back(file); }
+  void Shutdown(int) override {}
+};
+
+}  // namespace testing_support
