@@ -1,6 +1,7 @@
 #include "platform/raster/render.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/raster/glyphs.h"
 #include "platform/raster/palette.h"
@@ -36,28 +37,43 @@ const uint8_t* CellGlyph(const console::ConsoleHost& host, int x, int y) {
   return glyph ? glyph : NarrowGlyph('?');
 }
 
+// The 4 pixels of each half row (nibble, leftmost pixel the high bit) in each attribute's colour
+// on black, so that a glyph row is two copies.
+struct NibbleTable {
+  uint8_t pixels[16][16][12] = {};  // [attr][nibble][RGB x 4]
+  constexpr NibbleTable() {
+    for (int attr = 0; attr < 16; ++attr) {
+      const Rgb fg = Foreground(static_cast<uint8_t>(attr));
+      for (int nibble = 0; nibble < 16; ++nibble) {
+        for (int i = 0; i < 4; ++i) {
+          const bool lit = nibble & (8 >> i);
+          pixels[attr][nibble][i * 3] = lit ? fg.r : 0;
+          pixels[attr][nibble][i * 3 + 1] = lit ? fg.g : 0;
+          pixels[attr][nibble][i * 3 + 2] = lit ? fg.b : 0;
+        }
+      }
+    }
+  }
+};
+constexpr NibbleTable kNibbles;
+
 // One cell: its glyph half in its colour on black, then picture pixels wherever a picture covers.
 void DrawCell(const console::ConsoleHost& host, Image& image, int x, int y) {
   const uint8_t* glyph = CellGlyph(host, x, y);
-  const Rgb fg = Foreground(host.CellAt(x, y).attr);
+  const auto& colour = kNibbles.pixels[host.CellAt(x, y).attr & 0x0F];
   const int px0 = x * kCellWidth;
   for (int row = 0; row < kCellHeight; ++row) {
     const int py = y * kCellHeight + row;
+    // Coverage is read before the row is written: stores through a byte pointer would make the
+    // compiler read the host's fields again for every pixel.
+    bool covered = false;
+    for (int i = 0; i < kCellWidth; ++i) covered |= host.Covered(px0 + i, py);
     uint8_t* out = image.Pixel(px0, py);
-    const unsigned bits = glyph[row];
-    for (int i = 0; i < kCellWidth; ++i, out += 3) {
-      if (host.Covered(px0 + i, py)) {
-        const uint8_t* picture = host.PicturePixel(px0 + i, py);
-        out[0] = picture[0];
-        out[1] = picture[1];
-        out[2] = picture[2];
-      } else if (bits & (0x80u >> i)) {
-        out[0] = fg.r;
-        out[1] = fg.g;
-        out[2] = fg.b;
-      } else {
-        out[0] = out[1] = out[2] = 0;
-      }
+    std::memcpy(out, colour[glyph[row] >> 4], 12);
+    std::memcpy(out + 12, colour[glyph[row] & 0x0F], 12);
+    if (!covered) continue;
+    for (int i = 0; i < kCellWidth; ++i) {
+      if (host.Covered(px0 + i, py)) std::memcpy(out + i * 3, host.PicturePixel(px0 + i, py), 3);
     }
   }
 }
