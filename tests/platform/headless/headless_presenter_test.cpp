@@ -98,7 +98,7 @@ TEST_F(PresenterRun, MouseCommandsGiveTheirRecords) {
 }
 
 TEST_F(PresenterRun, KeyboardCommandsTypeLines) {
-  Make("type 12\nkey Backspace\nline 가 b\nkey Space\nline\n");
+  auto presenter = Make("type 12\nkey Backspace\nline 가 b\nkey Space\nline\n");
   EXPECT_EQ(host.ReadLine(), "1" + std::string("\xb0\xa1") + " b");
   EXPECT_EQ(host.ReadLine(), " ");
 }
