@@ -1,0 +1,79 @@
+#pragma once
+// A scratch folder made the current directory for one test, and records built from UTF-8 texts.
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/console/cp949.h"
+#include "specbook/spec_table.h"
+#include "specbook/spec_table_file.h"
+
+namespace spec_testing {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "specbook-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    std::filesystem::current_path(path_);
+    specTable = SpecTable{};
+  }
+  ~ScratchFolder() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+inline std::string ReadBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+using Fields = std::array<std::string, kSpecFieldCount>;  // UTF-8, in SpecField order
+
+inline SpecRecord MakeRecord(const Fields& fields) {
+  SpecRecord record{};
+  for (int i = 0; i < kSpecFieldCount; ++i) SetSpecField(record, static_cast<SpecField>(i), cp949::FromUtf8(fields[i]));
+  return record;
+}
+
+// A record's fields as UTF-8 texts.
+inline Fields FieldsOf(const SpecRecord& record) {
+  Fields fields;
+  for (int i = 0; i < kSpecFieldCount; ++i) fields[i] = cp949::ToUtf8(record.fields[i]);
+  return fields;
+}
+
+// The record with number `number` in the table as the last load left it.
+inline Fields RecordNumber(int number) {
+  return FieldsOf(specTable.rows[SpecRecordRow(specTable.nextFreeRow, number)]);
+}
+
+// Appends through the input screen's path: load, type into the free row, append.
+inline void AppendThroughLoad(const Fields& fields) {
+  int nextFreeRow = LoadSpecTable();
+  specTable.rows[nextFreeRow] = MakeRecord(fields);
+  AppendSpecRecord(nextFreeRow);
+}
+
+}  // namespace spec_testing

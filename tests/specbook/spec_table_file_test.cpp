@@ -1,0 +1,171 @@
+// UserInfo.dat byte for byte as the Windows program writes and reads it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console/cp949.h"
+#include "specbook/spec_table.h"
+#include "specbook/spec_table_file.h"
+#include "tests/specbook/spec_scratch_folder.h"
+
+namespace {
+
+using spec_testing::AppendThroughLoad;
+using spec_testing::Fields;
+using spec_testing::MakeRecord;
+using spec_testing::ReadBytes;
+using spec_testing::RecordNumber;
+using spec_testing::ScratchFolder;
+using spec_testing::WriteBytes;
+
+const Fields kFirst = {"1993 01 30", "1993", "남자", "학사", "990", "990", "120"};
+const Fields kSecond = {"2020 05 05", "1994", "여", "석사", "800", "", "99"};
+
+// The file lines of kFirst and kSecond, in code page 949.
+const std::string kFirstLine = cp949::FromUtf8("1993 01 30 1993 남자 학사 990 990 120");
+const std::string kSecondLine = cp949::FromUtf8("2020 05 05 1994   여 석사 800      99");
+
+Fields Numbered(int i) {
+  char date[16];
+  std::snprintf(date, sizeof date, "2000 01 %02d", i);
+  return {date, std::to_string(1980 + i), "남자", "학사", std::to_string(100 + i), std::to_string(200 + i),
+          std::to_string(10 + i)};
+}
+
+TEST(SpecTableFile, FirstRecordIsOneLineWithoutBreakAndASecondComesAfterCrLf) {
+  ScratchFolder folder;
+  AppendThroughLoad(kFirst);
+  EXPECT_EQ(ReadBytes(kUserInfoFile), kFirstLine);
+  ASSERT_EQ(kFirstLine.size(), 37u);
+
+  AppendThroughLoad(kSecond);
+  EXPECT_EQ(ReadBytes(kUserInfoFile), kFirstLine + "\r\n" + kSecondLine);
+  EXPECT_EQ(ReadBytes(kUserInfoFile).size(), 76u);
+}
+
+TEST(SpecTableFile, LoadKeepsLeadingSpacesOfEveryField) {
+  ScratchFolder folder;
+  WriteBytes(kUserInfoFile, kFirstLine + "\r\n" + kSecondLine);
+  EXPECT_EQ(LoadSpecTable(), 12);
+  EXPECT_EQ(specTable.nextFreeRow, 12);
+  // The first line is the oldest: row 14, record number 2.
+  EXPECT_EQ(spec_testing::FieldsOf(specTable.rows[14]), kFirst);
+  Fields second = {"2020 05 05", "1994", "  여", "석사", "800", "   ", " 99"};
+  EXPECT_EQ(RecordNumber(1), second);
+  EXPECT_EQ(std::string(specTable.rows[13][SpecField::gender]).size(), 4u);
+}
+
+TEST(SpecTableFile, MissingAndEmptyFilesHoldNoRecords) {
+  ScratchFolder folder;
+  specTable.nextFreeRow = 3;
+  EXPECT_EQ(LoadSpecTable(), 14);
+  WriteBytes(kUserInfoFile, "");
+  specTable.nextFreeRow = 3;
+  EXPECT_EQ(LoadSpecTable(), 14);
+  EXPECT_EQ(specTable.nextFreeRow, 14);
+}
+
+TEST(SpecTableFile, FourteenAppendsMake544BytesAndLoadFull) {
+  ScratchFolder folder;
+  std::string expected;
+  for (int i = 1; i <= 14; ++i) {
+    AppendThroughLoad(Numbered(i));
+    if (i > 1) expected += "\r\n";
+    expected += cp949::FromUtf8(Numbered(i)[0] + " " + Numbered(i)[1] + " 남자 학사 " + Numbered(i)[4] + " " +
+                                Numbered(i)[5] + "  " + Numbered(i)[6]);
+  }
+  EXPECT_EQ(ReadBytes(kUserInfoFile), expected);
+  EXPECT_EQ(expected.size(), 544u);
+
+  EXPECT_EQ(LoadSpecTable(), 0);
+  EXPECT_EQ(RecordNumber(1)[0], "2000 01 14");   // the last line is the newest
+  EXPECT_EQ(RecordNumber(14)[0], "2000 01 01");  // the first line is the oldest
+}
+
+TEST(SpecTableFile, EmptyFieldsAreWrittenAsSpacesAndReadBackAsSpaces) {
+  ScratchFolder folder;
+  AppendThroughLoad({"", "", "", "", "", "", ""});
+  EXPECT_EQ(ReadBytes(kUserInfoFile), std::string(37, ' '));
+  LoadSpecTable();
+  EXPECT_EQ(RecordNumber(1), (Fields{"          ", "    ", "    ", "    ", "   ", "   ", "   "}));
+}
+
+TEST(SpecTableFile, RewriteThenLoadGivesTheSameRows) {
+  ScratchFolder folder;
+  for (int i = 1; i <= 14; ++i) AppendThroughLoad(Numbered(i));
+  const std::string appended = ReadBytes(kUserInfoFile);
+  LoadSpecTable();
+  const SpecTable loaded = specTable;
+
+  RewriteSpecFile();
+  EXPECT_EQ(ReadBytes(kUserInfoFile), appended);
+  specTable = SpecTable{};
+  EXPECT_EQ(LoadSpecTable(), 0);
+  for (int row = 1; row <= 14; ++row) EXPECT_EQ(spec_testing::FieldsOf(specTable.rows[row]), spec_testing::FieldsOf(loaded.rows[row]));
+}
+
+TEST(SpecTableFile, RewriteWithoutRecordsLeavesAnEmptyFile) {
+  ScratchFolder folder;
+  WriteBytes(kUserInfoFile, kFirstLine);
+  LoadSpecTable();
+  specTable.nextFreeRow = 14;
+  RewriteSpecFile();
+  EXPECT_TRUE(std::filesystem::exists(kUserInfoFile));
+  EXPECT_EQ(ReadBytes(kUserInfoFile), "");
+}
+
+TEST(SpecTableFile, FifteenLinesLoadAsTheFirstFourteenAndARewriteDropsTheRest) {
+  ScratchFolder folder;
+  std::string lines;
+  for (int i = 1; i <= 15; ++i) {
+    if (i > 1) lines += "\r\n";
+    lines += cp949::FromUtf8(Numbered(i)[0]) + std::string(27, ' ');
+  }
+  WriteBytes(kUserInfoFile, lines);
+  EXPECT_EQ(LoadSpecTable(), 0);
+  EXPECT_EQ(RecordNumber(14)[0], "2000 01 01");
+  EXPECT_EQ(RecordNumber(1)[0], "2000 01 14");
+  RewriteSpecFile();
+  EXPECT_EQ(ReadBytes(kUserInfoFile), lines.substr(0, 544));
+}
+
+TEST(SpecTableFile, AppendKeepsTheFileModeAndLeavesNoOtherFile) {
+  ScratchFolder folder;
+  WriteBytes(kUserInfoFile, kFirstLine);
+  std::filesystem::permissions(kUserInfoFile, std::filesystem::perms(0640));
+  AppendThroughLoad(kSecond);
+  EXPECT_EQ(std::filesystem::status(kUserInfoFile).permissions(), std::filesystem::perms(0640));
+  int files = 0;
+  for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+// Typed values are cut to the field's width, never inside a two-byte character.
+TEST(SpecTableFile, FieldCutKeepsWidthAndWholeCharacters) {
+  struct Case {
+    SpecField field;
+    std::string typed;  // code page 949
+    std::string kept;
+  };
+  const std::string nam = cp949::FromUtf8("남"), ja = cp949::FromUtf8("자"), yeo = cp949::FromUtf8("여");
+  const Case cases[] = {
+      {SpecField::date, "1993 01 30 12:00", "1993 01 30"},
+      {SpecField::toeic, "1000", "100"},
+      {SpecField::toefl, "12", "12"},
+      {SpecField::gender, nam + ja + yeo, nam + ja},
+      {SpecField::gender, "a" + nam, "a" + nam},
+      {SpecField::gender, "ab" + nam, "ab" + nam},
+      {SpecField::gender, "abc" + nam, "abc"},
+      {SpecField::toeic, "9" + nam, "9" + nam},
+      {SpecField::toeic, "99" + nam, "99"},
+      {SpecField::education, "abc\xB3", "abc\xB3"},  // a lone lead byte is one byte
+      {SpecField::birthYear, "", ""},
+  };
+  for (const Case& c : cases) {
+    SpecRecord record{};
+    SetSpecField(record, c.field, c.typed);
+    EXPECT_EQ(record[c.field], c.kept) << "typed " << cp949::ToUtf8(c.typed);
+  }
+}
+
+}  // namespace
