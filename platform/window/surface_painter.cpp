@@ -1,0 +1,119 @@
+#include "platform/window/surface_painter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace window {
+namespace {
+
+// Colour to the surface's pixel value; the common 32-bit formats take the short way.
+class PixelMapper {
+ public:
+  explicit PixelMapper(const SDL_PixelFormat* format)
+      : format_(format), direct_(format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0) {}
+  Uint32 operator()(const uint8_t* rgb) const {
+    if (direct_) {
+      return (Uint32{rgb[0]} << format_->Rshift) | (Uint32{rgb[1]} << format_->Gshift) |
+             (Uint32{rgb[2]} << format_->Bshift) | format_->Amask;
+    }
+    return SDL_MapRGB(format_, rgb[0], rgb[1], rgb[2]);
+  }
+
+ private:
+  const SDL_PixelFormat* format_;
+  bool direct_;
+};
+
+// Writes `count` pixel values to a surface row (little-endian bytes for narrow formats).
+void StoreRow(SDL_Surface* surface, int x, int y, const Uint32* values, int count) {
+  const int bpp = surface->format->BytesPerPixel;
+  auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(x) * bpp;
+  if (bpp == 4) {
+    std::memcpy(row, values, static_cast<size_t>(count) * 4);
+    return;
+  }
+  for (int i = 0; i < count; ++i) std::memcpy(row + static_cast<size_t>(i) * bpp, &values[i], static_cast<size_t>(bpp));
+}
+
+class SurfaceLock {
+ public:
+  explicit SurfaceLock(SDL_Surface* s) : surface_(SDL_MUSTLOCK(s) ? s : nullptr) {
+    if (surface_) SDL_LockSurface(surface_);
+  }
+  ~SurfaceLock() {
+    if (surface_) SDL_UnlockSurface(surface_);
+  }
+
+ private:
+  SDL_Surface* surface_;
+};
+
+}  // namespace
+
+SDL_Rect WindowRect(const SDL_Surface* surface, const View& view, FrameRect rect) {
+  const int x0 = std::clamp(view.offsetX + rect.x * view.scale, 0, surface->w);
+  const int y0 = std::clamp(view.offsetY + rect.y * view.scale, 0, surface->h);
+  const int x1 = std::clamp(view.offsetX + (rect.x + rect.w) * view.scale, 0, surface->w);
+  const int y1 = std::clamp(view.offsetY + (rect.y + rect.h) * view.scale, 0, surface->h);
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void PaintImage(SDL_Surface* surface, const View& view, const raster::Image& image, FrameRect source, int x, int y) {
+  // Clip the source to the image, then the destination to the surface.
+  if (source.x < 0) { x -= source.x; source.w += source.x; source.x = 0; }
+  if (source.y < 0) { y -= source.y; source.h += source.y; source.y = 0; }
+  source.w = std::min(source.w, image.width - source.x);
+  source.h = std::min(source.h, image.height - source.y);
+  if (source.w <= 0 || source.h <= 0) return;
+  const SDL_Rect dest = WindowRect(surface, view, FrameRect{x, y, source.w, source.h});
+  if (dest.w <= 0 || dest.h <= 0) return;
+
+  const PixelMapper map(surface->format);
+  const int s = view.scale;
+  const int firstColumn = view.offsetX + x * s;  // window x of the first scaled pixel, maybe < 0
+  std::vector<Uint32> row(static_cast<size_t>(source.w) * s);
+  SurfaceLock lock(surface);
+  int preparedRow = -1;
+  for (int wy = dest.y; wy < dest.y + dest.h; ++wy) {
+    const int sy = source.y + (wy - view.offsetY) / s - y;
+    if (sy != preparedRow) {
+      const uint8_t* pixel = image.Pixel(source.x, sy);
+      for (int i = 0; i < source.w; ++i, pixel += 3) std::fill_n(&row[static_cast<size_t>(i) * s], s, map(pixel));
+      preparedRow = sy;
+    }
+    StoreRow(surface, dest.x, wy, &row[static_cast<size_t>(dest.x - firstColumn)], dest.w);
+  }
+}
+
+void FillRect(SDL_Surface* surface, const View& view, FrameRect rect, raster::Rgb colour) {
+  SDL_Rect dest = WindowRect(surface, view, rect);
+  if (dest.w <= 0 || dest.h <= 0) return;
+  SDL_FillRect(surface, &dest, SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
+}
+
+void ClearSurface(SDL_Surface* surface) { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); }
+
+raster::Image ReadBack(SDL_Surface* surface, const View& view) {
+  raster::Image image;
+  image.width = view.frameWidth;
+  image.height = view.frameHeight;
+  image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);
+  SurfaceLock lock(surface);
+  const int bpp = surface->format->BytesPerPixel;
+  for (int y = 0; y < image.height; ++y) {
+    const int wy = view.offsetY + y * view.scale;
+    if (wy >= surface->h) break;
+    for (int x = 0; x < image.width; ++x) {
+      const int wx = view.offsetX + x * view.scale;
+      if (wx >= surface->w) break;
+      Uint32 value = 0;
+      std::memcpy(&value, static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(wy) * surface->pitch + static_cast<size_t>(wx) * bpp, static_cast<size_t>(bpp));
+      uint8_t* out = image.Pixel(x, y);
+      SDL_GetRGB(value, surface->format, &out[0], &out[1], &out[2]);
+    }
+  }
+  return image;
+}
+
+}  // namespace window

@@ -1,0 +1,470 @@
+#include "platform/window/window_presenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "platform/console/console_host.h"
+#include "platform/raster/png_file.h"
+#include "platform/raster/render.h"
+#include "platform/window/composition.h"
+#include "platform/window/input_translator.h"
+#include "platform/window/surface_painter.h"
+#include "platform/window/view_geometry.h"
+
+namespace window {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using console::ConsoleHost;
+
+// The console's cursor blink rate.
+constexpr auto kBlinkPeriod = std::chrono::milliseconds(530);
+// Room kept free of the window for its title bar when the scale is chosen.
+constexpr int kDecorationHeight = 48;
+
+// What the presenter draws over the console's pixels: the cursor line and the text an input
+// method is composing. Both are the presenter's own, never the host's.
+struct Overlay {
+  bool cursor = false;
+  int x = 0;
+  int y = 0;
+  int cursorColumns = 1;
+  raster::Rgb cursorColour{0, 0, 0};
+  std::string composition;
+  uint8_t compositionAttr = 7;
+  int compositionWidth = 0;  // pixels
+
+  bool operator==(const Overlay&) const = default;
+
+  std::vector<FrameRect> Areas() const {
+    std::vector<FrameRect> areas;
+    if (cursor) {
+      areas.push_back({x * console::kCellWidth, (y + 1) * console::kCellHeight - 1, cursorColumns * console::kCellWidth, 1});
+    }
+    if (!composition.empty()) {
+      // The image is as wide as the text; the area is bounded when it is drawn.
+      areas.push_back({x * console::kCellWidth, y * console::kCellHeight, compositionWidth, console::kCellHeight});
+    }
+    return areas;
+  }
+};
+
+class WindowPresenter final : public console::Presenter {
+ public:
+  WindowPresenter(SDL_Window* window, int scale) : window_(window), scale_(scale), preferredScale_(scale) {
+    if (const char* dump = std::getenv("TARVELIN_WINDOW_DUMP"); dump && *dump) dumpPath_ = dump;
+    blinkToggle_ = Clock::now() + kBlinkPeriod;
+  }
+  ~WindowPresenter() override { CloseWindow(); }
+
+  void Present(ConsoleHost& host) override;
+  void WaitForInput(ConsoleHost& host) override;
+  void Pause(ConsoleHost& host, int ms) override;
+  std::tm LocalTime() override;
+  void MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) override;
+  void Shutdown(int code) override;
+
+ private:
+  void FollowHostSize(int frameWidth, int frameHeight);
+  bool FetchSurface();
+  Overlay CurrentOverlay(const ConsoleHost& host) const;
+  void DrawOverlay(const Overlay& overlay);
+  void PlaceInputMethod(const Overlay& overlay);
+  // Waits for events until `deadline` (none: until an event), answering each, with the
+  // cursor's blink as the only timer.
+  void WaitForEvents(ConsoleHost& host, const Clock::time_point* deadline);
+  void HandleEvent(ConsoleHost& host, const SDL_Event& event);
+  void HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent& event);
+  void Push(ConsoleHost& host, const Records& records);
+  void Blink(const ConsoleHost& host);
+  void WriteDump();
+  [[noreturn]] void EndByClose();
+  void CloseWindow();
+
+  SDL_Window* window_;
+  SDL_Surface* surface_ = nullptr;
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  bool shown_ = false;
+  bool fullRedraw_ = true;
+
+  int scale_;
+  int preferredScale_;  // the user's choice (or the display's fit), kept across console sizes
+  int requestedWidth_ = 0;  // the size we last asked for, to tell it from the user's resizes
+  int requestedHeight_ = 0;
+  View view_;
+  raster::Image frame_;  // the console's pixels at scale 1
+
+  Overlay drawn_;
+  std::string composition_;
+  bool blinkOn_ = true;
+  Clock::time_point blinkToggle_;
+  int lastCursorX_ = -1;
+  int lastCursorY_ = -1;
+  bool lastCursorVisible_ = false;
+
+  InputTranslator translator_;
+  std::string dumpPath_;
+};
+
+// ---- Presenting --------------------------------------------------------------------------------
+
+void WindowPresenter::Present(ConsoleHost& host) {
+  if (!window_) return;
+  const console::Damage damage = host.TakeDamage();
+  const int width = host.Width();
+  const int height = host.Height();
+  const bool resized = host.PixelWidth() != frame_.width || host.PixelHeight() != frame_.height;
+
+  // 1. Window: title, size, first showing.
+  if (damage.title) SDL_SetWindowTitle(window_, host.Title().c_str());
+  if (resized) FollowHostSize(host.PixelWidth(), host.PixelHeight());
+  if (!shown_) {
+    SDL_ShowWindow(window_);
+    shown_ = true;
+    fullRedraw_ = true;
+  }
+  if (!FetchSurface()) return;
+
+  // 2. The changed cells, drawn into the frame; each row's runs of changed cells are the areas
+  //    to show again.
+  std::vector<FrameRect> dirty;
+  if (damage.full || resized) {
+    raster::RenderCells(host, frame_, 0, 0, width, height);
+    fullRedraw_ = true;
+  } else if (damage.Any()) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width;) {
+        if (!damage.CellDamaged(x, y, width)) {
+          ++x;
+          continue;
+        }
+        int end = x + 1;
+        while (end < width && damage.CellDamaged(end, y, width)) ++end;
+        raster::RenderCells(host, frame_, x, y, end, y + 1);
+        dirty.push_back({x * console::kCellWidth, y * console::kCellHeight, (end - x) * console::kCellWidth, console::kCellHeight});
+        x = end;
+      }
+    }
+  }
+
+  // 3. Cursor and composition: where they were is shown again from the frame.
+  if (damage.cursor || host.CursorX() != lastCursorX_ || host.CursorY() != lastCursorY_ ||
+      host.CursorVisible() != lastCursorVisible_) {
+    // The cursor shows at once wherever it goes, as the console's does.
+    blinkOn_ = true;
+    blinkToggle_ = Clock::now() + kBlinkPeriod;
+    lastCursorX_ = host.CursorX();
+    lastCursorY_ = host.CursorY();
+    lastCursorVisible_ = host.CursorVisible();
+  }
+  const Overlay overlay = CurrentOverlay(host);
+  if (!(overlay == drawn_)) {
+    for (const FrameRect& area : drawn_.Areas()) dirty.push_back(area);
+    PlaceInputMethod(overlay);
+  }
+  if (!fullRedraw_ && dirty.empty() && overlay == drawn_) return;
+
+  // 4. Paint and show.
+  if (fullRedraw_) {
+    ClearSurface(surface_);
+    PaintImage(surface_, view_, frame_, {0, 0, frame_.width, frame_.height}, 0, 0);
+  } else {
+    for (const FrameRect& area : dirty) PaintImage(surface_, view_, frame_, area, area.x, area.y);
+  }
+  DrawOverlay(overlay);
+  if (fullRedraw_) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    for (const FrameRect& area : overlay.Areas()) dirty.push_back(area);
+    std::vector<SDL_Rect> rects;
+    for (const FrameRect& area : dirty) {
+      const SDL_Rect r = WindowRect(surface_, view_, area);
+      if (r.w > 0 && r.h > 0) rects.push_back(r);
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+  drawn_ = overlay;
+  fullRedraw_ = false;
+}
+
+void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
+  // The console grew or shrank ("mode con"): the window follows at the scale the user chose,
+  // or a smaller one when that would not fit the display.
+  int scale = preferredScale_;
+  SDL_Rect usable;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0) {
+    scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - kDecorationHeight));
+  }
+  scale_ = scale;
+  requestedWidth_ = frameWidth * scale;
+  requestedHeight_ = frameHeight * scale;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w != requestedWidth_ || h != requestedHeight_) SDL_SetWindowSize(window_, requestedWidth_, requestedHeight_);
+  fullRedraw_ = true;
+}
+
+bool WindowPresenter::FetchSurface() {
+  // The window's surface is made anew whenever the window's size changes.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return false;
+  if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
+      view_.frameWidth != frame_.width || view_.frameHeight != frame_.height || view_.scale != scale_) {
+    surface_ = surface;
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
+    fullRedraw_ = true;
+  }
+  view_ = View::At(frame_.width, frame_.height, scale_, surfaceWidth_, surfaceHeight_);
+  return true;
+}
+
+Overlay WindowPresenter::CurrentOverlay(const ConsoleHost& host) const {
+  Overlay overlay;
+  const int x = host.CursorX();
+  const int y = host.CursorY();
+  if (x < 0 || y < 0 || x >= host.Width() || y >= host.Height()) return overlay;
+  overlay.x = x;
+  overlay.y = y;
+  if (!composition_.empty()) {
+    overlay.composition = composition_;
+    overlay.compositionAttr = host.Attribute();
+    overlay.compositionWidth = RenderComposition(composition_, host.Attribute()).width;
+    return overlay;
+  }
+  if (host.CursorVisible() && blinkOn_) {
+    const console::Cell& cell = host.CellAt(x, y);
+    overlay.cursor = true;
+    overlay.cursorColumns = (cell.part == console::Cell::Part::Lead && x + 1 < host.Width()) ? 2 : 1;
+    overlay.cursorColour = raster::Foreground(cell.attr);
+  }
+  return overlay;
+}
+
+void WindowPresenter::DrawOverlay(const Overlay& overlay) {
+  if (overlay.cursor) FillRect(surface_, view_, overlay.Areas().front(), overlay.cursorColour);
+  if (!overlay.composition.empty()) {
+    const raster::Image text = RenderComposition(overlay.composition, overlay.compositionAttr);
+    // Only what fits on the cursor's row is shown.
+    const int x = overlay.x * console::kCellWidth;
+    const int width = std::min(text.width, frame_.width - x);
+    PaintImage(surface_, view_, text, {0, 0, width, text.height}, x, overlay.y * console::kCellHeight);
+  }
+}
+
+void WindowPresenter::PlaceInputMethod(const Overlay& overlay) {
+  // The input method puts its candidate box by the cell being typed into.
+  SDL_Rect rect = WindowRect(surface_, view_, {overlay.x * console::kCellWidth, overlay.y * console::kCellHeight,
+                                               console::kCellWidth, console::kCellHeight});
+  SDL_SetTextInputRect(&rect);
+}
+
+// ---- Waiting -----------------------------------------------------------------------------------
+
+void WindowPresenter::WaitForInput(ConsoleHost& host) {
+  Present(host);
+  if (!dumpPath_.empty()) WriteDump();
+  while (host.QueuedRecords() == 0) WaitForEvents(host, nullptr);
+}
+
+void WindowPresenter::Pause(ConsoleHost& host, int ms) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  Present(host);
+  while (Clock::now() < deadline) WaitForEvents(host, &deadline);
+}
+
+void WindowPresenter::WaitForEvents(ConsoleHost& host, const Clock::time_point* deadline) {
+  const bool blinking = host.CursorVisible() && composition_.empty();
+  const Clock::time_point now = Clock::now();
+  Clock::time_point until = Clock::time_point::max();
+  if (deadline) until = *deadline;
+  if (blinking) until = std::min(until, blinkToggle_);
+
+  SDL_Event event;
+  bool got = false;
+  if (until == Clock::time_point::max()) {
+    got = SDL_WaitEvent(&event) == 1;
+  } else {
+    // Whole milliseconds, rounded down so that no pause runs long; the last fraction of a
+    // millisecond is slept off exactly.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+    if (left >= 1) {
+      got = SDL_WaitEventTimeout(&event, static_cast<int>(left)) == 1;
+    } else {
+      got = SDL_PollEvent(&event) == 1;
+      if (!got) std::this_thread::sleep_until(until);
+    }
+  }
+  if (got) {
+    HandleEvent(host, event);
+    while (SDL_PollEvent(&event) == 1) HandleEvent(host, event);
+  }
+  Blink(host);
+  Present(host);
+}
+
+void WindowPresenter::Blink(const ConsoleHost& host) {
+  const Clock::time_point now = Clock::now();
+  if (now < blinkToggle_) return;
+  if (host.CursorVisible()) blinkOn_ = !blinkOn_;
+  blinkToggle_ = now + kBlinkPeriod;
+}
+
+// ---- Events ------------------------------------------------------------------------------------
+
+void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      EndByClose();
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(host, event.window);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      Push(host, translator_.Key(event.key));
+      break;
+    case SDL_TEXTINPUT:
+      composition_.clear();
+      translator_.SetComposing(false);
+      Push(host, InputTranslator::Text(event.text.text));
+      break;
+    case SDL_TEXTEDITING:
+      composition_ = event.edit.text;
+      translator_.SetComposing(!composition_.empty());
+      break;
+    case SDL_MOUSEMOTION:
+      Push(host, translator_.Motion(view_.CellAt(event.motion.x, event.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      Push(host, translator_.Button(view_.CellAt(event.button.x, event.button.y), event.button.button,
+                                    event.type == SDL_MOUSEBUTTONDOWN, event.button.clicks));
+      break;
+    case SDL_MOUSEWHEEL: {
+      int notches = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      Push(host, translator_.Wheel(view_.CellAt(event.wheel.mouseX, event.wheel.mouseY), notches));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowPresenter::HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      EndByClose();
+    case SDL_WINDOWEVENT_RESIZED:
+      // The user's own resize picks the scale that fits it; ours only confirms the request.
+      if (event.data1 != requestedWidth_ || event.data2 != requestedHeight_) {
+        scale_ = FitScale(frame_.width, frame_.height, event.data1, event.data2);
+        preferredScale_ = scale_;
+        requestedWidth_ = requestedHeight_ = 0;
+      }
+      fullRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      fullRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      host.PushInput(console::InputRecord::Focus());
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      translator_.Motion(std::nullopt);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowPresenter::Push(ConsoleHost& host, const Records& records) {
+  for (const console::InputRecord& record : records) host.PushInput(record);
+}
+
+// ---- Time, boxes, the end ----------------------------------------------------------------------
+
+std::tm WindowPresenter::LocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+void WindowPresenter::MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) {
+  Present(host);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), shown_ ? window_ : nullptr);
+  fullRedraw_ = true;
+}
+
+void WindowPresenter::Shutdown(int /*code*/) { CloseWindow(); }
+
+void WindowPresenter::EndByClose() {
+  CloseWindow();
+  std::exit(kClosedStatus);
+}
+
+void WindowPresenter::CloseWindow() {
+  if (!window_) return;
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  surface_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowPresenter::WriteDump() {
+  if (!surface_) return;
+  const std::string partial = dumpPath_ + ".part";
+  if (raster::WritePng(ReadBack(surface_, view_), partial)) std::rename(partial.c_str(), dumpPath_.c_str());
+}
+
+}  // namespace
+
+// ---- Creation ----------------------------------------------------------------------------------
+
+std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error) {
+  // Only a real desktop (or a driver the user names) is a display: never take over a text
+  // console through the kernel's graphics.
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  // The window's own surface, drawn by the processor: quick to start, small, never waiting
+  // for vertical sync (an OpenGL path costs hundreds of milliseconds and megabytes here).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("no display for a window: ") + SDL_GetError();
+    return nullptr;
+  }
+
+  const int frameWidth = 90 * console::kCellWidth;
+  const int frameHeight = 30 * console::kCellHeight;
+  int scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    scale = FitScale(frameWidth, frameHeight, usable.w, usable.h - kDecorationHeight);
+  }
+  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth * scale,
+                                        frameHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 1, 1);
+  SDL_StartTextInput();
+  return std::make_unique<WindowPresenter>(window, scale);
+}
+
+}  // namespace window

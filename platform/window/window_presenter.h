@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/console/presenter.h"
+
+// The console in a desktop window of its own (SDL2, software drawing): the console's pixels
+// exactly as the headless snapshots have them, at an integer scale that fits the display,
+// with a blinking cursor, mouse, keyboard and input-method text.
+//
+// Closing the window ends the program at once with kClosedStatus, as closing a console does.
+//
+// For tests: when TARVELIN_WINDOW_DUMP names a file, every time the program begins to wait for
+// input the presenter writes the console's pixels as shown in the window (read back from the
+// window, at scale 1) to that file as PNG, replacing it whole.
+namespace window {
+
+constexpr int kClosedStatus = 0;
+
+// A presenter with its window (hidden until the first frame); null with a message in `error`
+// when no display can be had.
+std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error);
+
+}  // namespace window
