@@ -7,6 +7,7 @@
 
 #include "platform/console/console_host.h"
 #include "platform/headless/headless_run.h"
+#include "platform/window/window_presenter.h"
 #include "stage/console_stage.h"
 #include "stage/host_access.h"
 
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
     // Sound files are really loaded, and played to a silent output.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     presenter = headless::CreateHeadlessPresenter(script, &error);
+  }
+  if (mode == Mode::Window || mode == Mode::Default) {
+    presenter = window::CreateWindowPresenter(&error);
+    if (!presenter && mode == Mode::Window) Fail(error);
   }
   if (!presenter) Fail(error.empty() ? "this presenter is not available yet" : error);
 

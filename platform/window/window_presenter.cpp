@@ -438,7 +438,16 @@ void WindowPresenter::WriteDump() {
 std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error) {
   // Only a real desktop (or a driver the user names) is a display: never take over a text
   // console through the kernel's graphics.
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    std::string drivers;
+    if (const char* x = std::getenv("DISPLAY"); x && *x) drivers = "x11";
+    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) {
+      if (error) *error = "no display for a window (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   // The window's own surface, drawn by the processor: quick to start, small, never waiting
   // for vertical sync (an OpenGL path costs hundreds of milliseconds and megabytes here).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
