@@ -1,0 +1,56 @@
+#include "company/company_search_screen.h"
+
+#include "company/industry_pictures.h"
+#include "stage/bitmap_catalogue.h"
+#include "stage/console_stage.h"
+#include "stage/pictures.h"
+#include "stage/sound_effects.h"
+
+namespace {
+
+void DrawPictures() {
+  Blit(bitmapCatalogue[kCompanySearchBannerId], kCompanySearchBannerX, kCompanySearchBannerY);
+  for (const IndustryPicture& p : kIndustryPictures) Blit(bitmapCatalogue[p.bitmapId], p.pixelX, p.pixelY);
+}
+
+void PrintLabels() {
+  SetTextAttr(kAttrBrightGreen);
+  for (const IndustryPicture& p : kIndustryPictures) {
+    MoveToCell(p.labelX, p.labelY);
+    PrintText("%s", Text(p.label));
+  }
+}
+
+// A record of any other kind than a mouse event lies outside every zone.
+bool RecordInsideZone() {
+  return inputRecord.kind == console::InputRecord::Kind::Mouse && InsideIndustryZone(inputRecord.x, inputRecord.y);
+}
+
+bool LeftButtonDown() {
+  return inputRecord.kind == console::InputRecord::Kind::Mouse &&
+         (inputRecord.buttons & console::InputRecord::kLeftButton) != 0;
+}
+
+}  // namespace
+
+void CompanySearchScreen() {
+  bool hovered = false;  // the last record lay inside some zone
+  ResizeConsole(130, 50);
+  ClearStage();
+  EnableMouseInput();
+  for (;;) {
+    // A repaint of the console removes pictures, so they are drawn again before every wait.
+    DrawPictures();
+    ReadInputRecord();
+    PrintLabels();
+    if (!RecordInsideZone()) {
+      hovered = false;
+      continue;
+    }
+    if (LeftButtonDown()) return;
+    if (!hovered) {
+      PlaySfx(kSoundHover);
+      hovered = true;
+    }
+  }
+}

@@ -1,0 +1,48 @@
+#include "compare/score_bars.h"
+
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+// The "C" locale, so that a decimal point parses the same whatever the user's locale says.
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return c;
+}
+
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+double ParseScore(const char* text) { return strtod_l(text, nullptr, CLocale()); }
+
+int ParseWholeScore(const char* text) {
+  while (IsBlank(*text)) ++text;
+  bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  long long value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    value = value * 10 + (*text - '0');
+    if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;  // saturate, never overflow
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  return static_cast<int>(value);
+}
+
+int BarHeight(const char* score, double scaleFactor) {
+  double product = ParseScore(score) * scaleFactor;
+  // The comparison is false for NaN too.
+  if (!(product > static_cast<double>(INT_MIN) - 1.0 && product < static_cast<double>(INT_MAX) + 1.0)) {
+    return INT_MIN;
+  }
+  return static_cast<int>(product);
+}
+
+int BarSteps(int height) {
+  if (height <= 0) return 0;
+  return height / kBarRisePerStep + (height % kBarRisePerStep != 0 ? 1 : 0);
+}
