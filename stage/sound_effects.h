@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "platform/sound/sound.h"
 
 // The program's sounds: background music, hover sound, key sound.
 enum SoundId : int {
@@ -6,6 +9,14 @@ enum SoundId : int {
   kSoundHover = 1,            // keymove.wav
   kSoundKey = 2,              // keydown.wav (loaded, never played)
 };
+
+// The sound handles, taken at start-up and kept until the process ends.
+struct SoundBank {
+  sound::System* system = nullptr;
+  sound::Sound* sounds[3] = {};       // by SoundId; null where loading failed
+  sound::Channel* channel = nullptr;  // the channel of the latest play; nothing reads it
+};
+extern SoundBank soundBank;
 
 // Creates and initialises the sound system (32 channels).
 void InitSoundSystem();
@@ -15,3 +26,7 @@ void LoadSounds();
 void PlaySfx(int soundId);
 // Shows a box for every result but 0 and goes on.
 void CheckSound(int result);
+
+// The text of the box for a failing result: "FMOD error! (code) text" and a line break, cut to at
+// most 255 characters so that it still ends in the line break and in a whole character.
+std::string SoundErrorText(int result, const std::string& resultText);

@@ -5,35 +5,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/platform/sound/test_sound_files.h"
+#include "tests/platform/sound/sound_test_support.h"
 
 namespace {
 
 using namespace sound;
+using testing_support::ScopedEnv;
 using testing_support::ScratchFolder;
-
-// Sets an environment variable for the length of a test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class SoundSystemTest : public testing::Test {
  protected:

@@ -1,10 +1,11 @@
 #pragma once
-// Small sound files made on the spot, so the engine can be tested without the shipped ones.
+// Sound tests' helpers: small sound files made on the spot, a scratch folder, a scoped setting.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -72,6 +73,25 @@ class ScratchFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// Sets an environment variable for the life of the object and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,63 @@
+#include "stage/sound_effects.h"
+
+#include <cstdio>
+
+#include "stage/console_stage.h"
+#include "stage/host_access.h"
+
+SoundBank soundBank;
+
+namespace {
+
+constexpr int kChannels = 32;
+constexpr size_t kMaxMessageChars = 255;  // the box's text buffer holds 256 with its end
+
+const char* const kSoundFiles[] = {"BGM.mp3", "keymove.wav", "keydown.wav"};
+
+bool KnownSound(int soundId) { return soundId >= kSoundBackgroundMusic && soundId <= kSoundKey; }
+
+// Where the first `chars` characters of UTF-8 `text` end, in bytes.
+size_t Utf8Prefix(const std::string& text, size_t chars) {
+  size_t at = 0;
+  for (size_t n = 0; n < chars && at < text.size(); ++n) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::string SoundErrorText(int result, const std::string& resultText) {
+  char head[32];
+  std::snprintf(head, sizeof head, "FMOD error! (%d) ", result);
+  std::string body = head + resultText;
+  body.resize(Utf8Prefix(body, kMaxMessageChars - 1));
+  return body + "\n";
+}
+
+void CheckSound(int result) {
+  if (result == sound::kOk) return;
+  ShowMessageBox("Test", SoundErrorText(result, sound::ResultText(result)));
+}
+
+// A failure never stops the later calls: initialisation runs even without a system, and every
+// sound is tried.
+void InitSoundSystem() {
+  CheckSound(sound::CreateSystem(&soundBank.system));
+  CheckSound(sound::InitSystem(soundBank.system, kChannels, sound::kInitNormal));
+}
+
+void LoadSounds() {
+  for (int id = kSoundBackgroundMusic; id <= kSoundKey; ++id) {
+    const unsigned mode = id == kSoundBackgroundMusic ? sound::kModeLoop : sound::kModeOnce;
+    CheckSound(sound::CreateSound(soundBank.system, kSoundFiles[id], mode, &soundBank.sounds[id]));
+  }
+}
+
+void PlaySfx(int soundId) {
+  sound::Sound* chosen = KnownSound(soundId) ? soundBank.sounds[soundId] : nullptr;
+  const int result = sound::PlaySound(soundBank.system, chosen, &soundBank.channel);
+  if (result == sound::kOk) Host().ReportSoundStarted(kSoundFiles[soundId]);
+  CheckSound(result);
+}

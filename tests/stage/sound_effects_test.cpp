@@ -1,0 +1,133 @@
+#include "stage/sound_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/console/console_host.h"
+#include "platform/console/presenter.h"
+#include "stage/host_access.h"
+#include "tests/platform/sound/sound_test_support.h"
+
+namespace {
+
+using testing_support::ScratchFolder;
+using testing_support::SilentMp3;
+using testing_support::ToneWav;
+
+// Records the boxes and sounds the program shows; closes every box at once.
+class RecordingPresenter : public console::Presenter {
+ public:
+  void Present(console::ConsoleHost&) override {}
+  void WaitForInput(console::ConsoleHost&) override { FAIL() << "sound effects wait for no input"; }
+  void Pause(console::ConsoleHost&, int) override {}
+  std::tm LocalTime() override { return std::tm{}; }
+  void MessageBox(console::ConsoleHost&, const std::string& caption, const std::string& text) override {
+    boxes.emplace_back(caption, text);
+  }
+  void SoundStarted(const std::string& file) override { sounds.push_back(file); }
+  void Shutdown(int) override {}
+
+  std::vector<std::pair<std::string, std::string>> boxes;
+  std::vector<std::string> sounds;
+};
+
+// The program's sound state from a clean start, in a folder holding the three sound files.
+class SoundEffectsTest : public testing::Test {
+ protected:
+  SoundEffectsTest() {
+    host_.AttachPresenter(&presenter_);
+    InstallConsoleHost(&host_);
+    folder_.Write("BGM.mp3", SilentMp3(40));
+    folder_.Write("keymove.wav", ToneWav(80));
+    folder_.Write("keydown.wav", ToneWav(40));
+    std::filesystem::current_path(folder_.path());
+  }
+  ~SoundEffectsTest() override {
+    std::filesystem::current_path(startFolder_);
+    if (soundBank.system != nullptr) sound::ReleaseSystem(soundBank.system);
+    soundBank = SoundBank{};
+    InstallConsoleHost(nullptr);
+  }
+
+  void StartUp() {
+    InitSoundSystem();
+    LoadSounds();
+  }
+
+  static std::string Box(int result) { return SoundErrorText(result, sound::ResultText(result)); }
+
+  testing_support::ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
+  const std::filesystem::path startFolder_ = std::filesystem::current_path();
+  ScratchFolder folder_;
+  RecordingPresenter presenter_;
+  console::ConsoleHost host_;
+};
+
+TEST_F(SoundEffectsTest, StartUpWithEveryFileShowsNoBoxAndPlaysReportTheirFiles) {
+  StartUp();
+  PlaySfx(kSoundBackgroundMusic);
+  PlaySfx(kSoundHover);
+  PlaySfx(kSoundHover);
+  EXPECT_TRUE(presenter_.boxes.empty());
+  EXPECT_EQ(presenter_.sounds, (std::vector<std::string>{"BGM.mp3", "keymove.wav", "keymove.wav"}));
+  for (sound::Sound* loaded : soundBank.sounds) EXPECT_NE(loaded, nullptr);
+  EXPECT_NE(soundBank.channel, nullptr);
+}
+
+TEST_F(SoundEffectsTest, MissingHoverSoundShowsABoxAtStartUpAndAtEveryHover) {
+  std::filesystem::remove(folder_.path() / "keymove.wav");
+  StartUp();
+  ASSERT_EQ(presenter_.boxes.size(), 1u);
+  EXPECT_EQ(presenter_.boxes[0].first, "Test");
+  EXPECT_EQ(presenter_.boxes[0].second, "FMOD error! (7) The sound file does not exist.\n");
+  EXPECT_NE(soundBank.sounds[kSoundKey], nullptr) << "the sound after the missing one is still loaded";
+
+  PlaySfx(kSoundBackgroundMusic);
+  for (int hover = 0; hover < 3; ++hover) PlaySfx(kSoundHover);
+  ASSERT_EQ(presenter_.boxes.size(), 4u);
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(presenter_.boxes[i], std::make_pair(std::string("Test"), Box(sound::kErrInvalidHandle)));
+  }
+  EXPECT_EQ(presenter_.sounds, std::vector<std::string>{"BGM.mp3"}) << "a failed play is not reported as started";
+}
+
+TEST_F(SoundEffectsTest, FailedInitialisationStillTriesEverySound) {
+  // Another system holding the output makes the program's own initialisation fail.
+  sound::System* other = nullptr;
+  ASSERT_EQ(sound::CreateSystem(&other), sound::kOk);
+  ASSERT_EQ(sound::InitSystem(other, 1, sound::kInitNormal), sound::kOk);
+  StartUp();
+  PlaySfx(kSoundHover);
+  sound::ReleaseSystem(other);
+  std::vector<std::string> texts;
+  for (const auto& box : presenter_.boxes) texts.push_back(box.second);
+  EXPECT_EQ(texts, (std::vector<std::string>{Box(sound::kErrOutputInUse), Box(sound::kErrNotInitialised),
+                                             Box(sound::kErrNotInitialised), Box(sound::kErrNotInitialised),
+                                             Box(sound::kErrInvalidHandle)}));
+}
+
+TEST(SoundErrorText, FormatsCodeAndTextAndCutsAt255Characters) {
+  const std::string hangul254 = [] { std::string s; for (int i = 0; i < 254; ++i) s += "가"; return s; }();
+  struct Case {
+    int code;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {9, "Short.", "FMOD error! (9) Short.\n"},
+      {-3, "Negative.", "FMOD error! (-3) Negative.\n"},
+      // 16 characters of head + 238 = 254, then the line break: nothing to cut.
+      {5, std::string(238, 'a'), "FMOD error! (5) " + std::string(238, 'a') + "\n"},
+      {5, std::string(239, 'a'), "FMOD error! (5) " + std::string(238, 'a') + "\n"},
+      {5, std::string(300, 'a'), "FMOD error! (5) " + std::string(238, 'a') + "\n"},
+      // Three bytes a character: the cut counts characters and never splits one.
+      {5, hangul254, "FMOD error! (5) " + hangul254.substr(0, 238 * 3) + "\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SoundErrorText(c.code, c.text), c.expected) << c.text.size();
+}
+
+}  // namespace
