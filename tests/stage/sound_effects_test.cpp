@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/console/console_host.h"
-#include "platform/console/presenter.h"
 #include "stage/host_access.h"
+#include "tests/platform/console/fake_presenter.h"
 #include "tests/platform/sound/sound_test_support.h"
 
 namespace {
@@ -18,23 +17,6 @@ namespace {
 using testing_support::ScratchFolder;
 using testing_support::SilentMp3;
 using testing_support::ToneWav;
-
-// Records the boxes and sounds the program shows; closes every box at once.
-class RecordingPresenter : public console::Presenter {
- public:
-  void Present(console::ConsoleHost&) override {}
-  void WaitForInput(console::ConsoleHost&) override { FAIL() << "sound effects wait for no input"; }
-  void Pause(console::ConsoleHost&, int) override {}
-  std::tm LocalTime() override { return std::tm{}; }
-  void MessageBox(console::ConsoleHost&, const std::string& caption, const std::string& text) override {
-    boxes.emplace_back(caption, text);
-  }
-  void SoundStarted(const std::string& file) override { sounds.push_back(file); }
-  void Shutdown(int) override {}
-
-  std::vector<std::pair<std::string, std::string>> boxes;
-  std::vector<std::string> sounds;
-};
 
 // The program's sound state from a clean start, in a folder holding the three sound files.
 class SoundEffectsTest : public testing::Test {
@@ -59,12 +41,13 @@ class SoundEffectsTest : public testing::Test {
     LoadSounds();
   }
 
-  static std::string Box(int result) { return SoundErrorText(result, sound::ResultText(result)); }
+  // A box as the presenter records it: "caption: text".
+  static std::string Box(int result) { return "Test: " + SoundErrorText(result, sound::ResultText(result)); }
 
   testing_support::ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
   const std::filesystem::path startFolder_ = std::filesystem::current_path();
   ScratchFolder folder_;
-  RecordingPresenter presenter_;
+  testing_support::FakePresenter presenter_;
   console::ConsoleHost host_;
 };
 
@@ -83,16 +66,13 @@ TEST_F(SoundEffectsTest, MissingHoverSoundShowsABoxAtStartUpAndAtEveryHover) {
   std::filesystem::remove(folder_.path() / "keymove.wav");
   StartUp();
   ASSERT_EQ(presenter_.boxes.size(), 1u);
-  EXPECT_EQ(presenter_.boxes[0].first, "Test");
-  EXPECT_EQ(presenter_.boxes[0].second, "FMOD error! (7) The sound file does not exist.\n");
+  EXPECT_EQ(presenter_.boxes[0], "Test: FMOD error! (7) The sound file does not exist.\n");
   EXPECT_NE(soundBank.sounds[kSoundKey], nullptr) << "the sound after the missing one is still loaded";
 
   PlaySfx(kSoundBackgroundMusic);
   for (int hover = 0; hover < 3; ++hover) PlaySfx(kSoundHover);
   ASSERT_EQ(presenter_.boxes.size(), 4u);
-  for (size_t i = 1; i < 4; ++i) {
-    EXPECT_EQ(presenter_.boxes[i], std::make_pair(std::string("Test"), Box(sound::kErrInvalidHandle)));
-  }
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(presenter_.boxes[i], Box(sound::kErrInvalidHandle));
   EXPECT_EQ(presenter_.sounds, std::vector<std::string>{"BGM.mp3"}) << "a failed play is not reported as started";
 }
 
@@ -104,9 +84,7 @@ TEST_F(SoundEffectsTest, FailedInitialisationStillTriesEverySound) {
   StartUp();
   PlaySfx(kSoundHover);
   sound::ReleaseSystem(other);
-  std::vector<std::string> texts;
-  for (const auto& box : presenter_.boxes) texts.push_back(box.second);
-  EXPECT_EQ(texts, (std::vector<std::string>{Box(sound::kErrOutputInUse), Box(sound::kErrNotInitialised),
+  EXPECT_EQ(presenter_.boxes, (std::vector<std::string>{Box(sound::kErrOutputInUse), Box(sound::kErrNotInitialised),
                                              Box(sound::kErrNotInitialised), Box(sound::kErrNotInitialised),
                                              Box(sound::kErrInvalidHandle)}));
 }
