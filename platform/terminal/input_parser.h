@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console/input_record.h"
+
+namespace terminal {
+
+// One thing the terminal sent: a user's action as console input records, or an answer to one of
+// our queries.
+struct TerminalEvent {
+  enum class Kind {
+    Records,          // `records`: a key (down and up), a mouse report, a focus change
+    Interrupt,        // Ctrl+C: the terminal's interrupt key, read raw
+    CursorPosition,   // CSI row ; col R            params = {row, col} (1-based)
+    DeviceAttributes, // CSI ? a ; b ; ... c        params = the attributes
+    CellPixels,       // CSI 6 ; height ; width t   params = {height, width}
+    AreaPixels,       // CSI 4 ; height ; width t   params = {height, width}
+    GraphicsAttributes, // CSI ? item ; status ; value... S   params = all of them
+    KittyGraphics,    // ESC _ G ... ESC \          text = what lies between "G" and the terminator
+  };
+  Kind kind = Kind::Records;
+  std::vector<console::InputRecord> records;
+  std::vector<int> params;
+  std::string text;
+};
+
+// Turns the bytes of a terminal in raw mode (UTF-8, SGR mouse reports, xterm key sequences and the
+// answers to our queries) into events. Bytes may arrive split anywhere; an incomplete sequence
+// waits for the next Feed. A lone ESC is the Escape key only once the terminal has sent nothing
+// more for a moment: the caller calls Expire when its wait for more bytes timed out.
+class InputParser {
+ public:
+  std::vector<TerminalEvent> Feed(std::string_view bytes);
+  // Whatever waits for more bytes is taken as typed keys (a lone ESC: the Escape key).
+  std::vector<TerminalEvent> Expire();
+  // Something is held back until more bytes arrive or Expire is called.
+  bool Pending() const { return !pending_.empty(); }
+
+ private:
+  enum class Step { Done, NeedMore };
+  Step ParseOne(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
+  Step ParseEscape(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
+  Step ParseCsi(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
+  Step ParseString(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out, char introducer);
+  void Csi(char prefix, const std::vector<int>& params, char final, std::vector<TerminalEvent>& out);
+  void Mouse(const std::vector<int>& params, bool press, std::vector<TerminalEvent>& out);
+  void PastedByte(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
+
+  std::string pending_;
+  uint32_t buttonsDown_ = 0;
+  bool pasting_ = false;
+  bool pastedCr_ = false;  // a pasted CR LF is one Enter
+};
+
+// A key press as the console delivers it: a key-down and a key-up record.
+void AppendKeyPress(std::vector<console::InputRecord>& records, char32_t character, uint16_t keyCode);
+
+}  // namespace terminal
