@@ -88,7 +88,7 @@ TEST(RenderFrameTest, EveryAttributeHasItsLegacyConsoleColour) {
       {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
       {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
   };
-  console::ConsoleHost host(16, 2)  /* writing the last cell of the last row would scroll */;
+  console::ConsoleHost host(16, 2);  // a second row, so that filling the first does not scroll it away
   for (uint8_t attr = 0; attr < 16; ++attr) {
     host.SetAttribute(attr);
     host.Write("#");
@@ -124,7 +124,7 @@ TEST(RenderFrameTest, NarrowGlyphOfATwoCellCharacterIsDoubled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<unsigned>(c.unicode));
-    console::ConsoleHost host(6, 2);
+    console::ConsoleHost host(6, 1);
     host.SetAttribute(15);
     host.Write(std::string(c.cp949) + c.cp949);
     const raster::Image image = raster::RenderFrame(host);
@@ -137,7 +137,7 @@ TEST(RenderFrameTest, NarrowGlyphOfATwoCellCharacterIsDoubled) {
 
 TEST(RenderFrameTest, HeavyHorizontalLineJoinsAcrossCharacters) {
   console::ConsoleHost host(6, 2);
-  host.Write("\xA6\xAC\xA6\xAC\xA6\xAC");  // ━━━
+  host.Write("\xA6\xAC\xA6\xAC\xA6\xAC");  // ━━━ fills the first row
   const raster::Image image = raster::RenderFrame(host);
   const UnifontGlyph line = ReadUnifont(U'━');
   for (int y = 0; y < 16; ++y) {
