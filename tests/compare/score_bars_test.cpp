@@ -5,10 +5,14 @@
 #include <climits>
 #include <cstdlib>
 
+#include "compare/chart_profile.h"
+
 namespace {
 
-constexpr double kToeicScale = 0.31818;
-constexpr double kToeflScale = 2.625;
+// The charts' own factors, so that a wrong factor in the table shows here.
+constexpr double kToeicScale = kChartProfiles[0].scaleFactor;
+constexpr double kTepsScale = kChartProfiles[1].scaleFactor;
+constexpr double kToeflScale = kChartProfiles[2].scaleFactor;
 
 struct BarCase {
   const char* score;
@@ -21,6 +25,7 @@ TEST(ScoreBars, HeightAndStepsFollowTheScaleFactorTruncated) {
   const BarCase cases[] = {
       {"990", kToeicScale, 314, 63},   // the factor as written: not 315
       {"120", kToeflScale, 315, 63},
+      {"990", kTepsScale, 314, 63},
       {"495", kToeicScale, 157, 32},
       {"0", kToeicScale, 0, 0},
       {"3", kToeicScale, 0, 0},
