@@ -1,0 +1,185 @@
+// A write of UserInfo.dat that fails, or a process that dies while writing, leaves the file as
+// it was.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/console/cp949.h"
+#include "specbook/spec_table.h"
+#include "specbook/spec_table_file.h"
+#include "tests/specbook/spec_scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using spec_testing::AppendThroughLoad;
+using spec_testing::Fields;
+using spec_testing::ReadBytes;
+using spec_testing::ScratchFolder;
+
+const Fields kNew = {"2024 02 29", "1999", "여자", "석사", "955", "870", "111"};
+
+// The file's bytes after `records` appends.
+std::string FileOf(int records) {
+  for (int i = 1; i <= records; ++i) AppendThroughLoad({"2001 01 0" + std::to_string(i % 10), "1990", "남자", "학사", "700", "600", "90"});
+  return ReadBytes(kUserInfoFile);
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// What each failing case tries: an append through the input screen's path, or a change of the
+// newest record and a rewrite, which the screens do only when a record was loaded.
+struct Attempt {
+  const char* name;
+  std::function<void()> write;
+};
+const Attempt kAttempts[] = {
+    {"append", [] { AppendThroughLoad(kNew); }},
+    {"rewrite", [] {
+       if (SpecRecordCount(LoadSpecTable()) == 0) return;
+       specTable.rows[SpecRecordRow(specTable.nextFreeRow, 1)] = spec_testing::MakeRecord(kNew);
+       RewriteSpecFile();
+     }},
+};
+
+// Runs `body` in a child process, as an unprivileged user when the tests run as root (so that
+// permissions hold), with the resource limits and signals `prepare` sets. Returns the wait status.
+int InChild(const std::function<void()>& prepare, const std::function<void()>& body) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    prepare();
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+TEST(SpecFileFailure, NoPermissionLeavesTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    fs::perms folder;
+    fs::perms file;
+  };
+  const Case cases[] = {
+      {"read-only folder", fs::perms(0555), fs::perms(0666)},
+      {"read-only file", fs::perms(0777), fs::perms(0444)},
+      {"write-only file", fs::perms(0777), fs::perms(0222)},
+  };
+  for (const Case& c : cases) {
+    for (const Attempt& attempt : kAttempts) {
+      SCOPED_TRACE(std::string(c.name) + ", " + attempt.name);
+      ScratchFolder folder;
+      const std::string before = FileOf(3);
+      fs::permissions(kUserInfoFile, c.file);
+      fs::permissions(folder.path(), c.folder);
+      int status = InChild([] {}, attempt.write);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+      EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{kUserInfoFile});
+
+      // Given the permission, the same child does write.
+      fs::permissions(folder.path(), fs::perms::all);
+      fs::permissions(kUserInfoFile, fs::perms(0666));
+      InChild([] {}, attempt.write);
+      EXPECT_NE(ReadBytes(kUserInfoFile), before);
+    }
+  }
+}
+
+TEST(SpecFileFailure, FileSizeLimitLeavesTheFileAsItWas) {
+  for (const Attempt& attempt : kAttempts) {
+    SCOPED_TRACE(attempt.name);
+    ScratchFolder folder;
+    const std::string before = FileOf(5);  // 193 bytes; the new file may hold only 100
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::permissions(kUserInfoFile, fs::perms(0666));
+    int status = InChild(
+        [] {
+          signal(SIGXFSZ, SIG_IGN);
+          rlimit limit{100, 100};
+          setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        attempt.write);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{kUserInfoFile});
+
+    // Without the limit the same child does write.
+    InChild([] {}, attempt.write);
+    EXPECT_NE(ReadBytes(kUserInfoFile), before);
+  }
+}
+
+// Killed by the file-size signal in the middle of writing the new file: the old one stands, and
+// the stray new file disturbs neither the next load nor the next write.
+TEST(SpecFileFailure, ProcessKilledWhileWritingLeavesTheFileAsItWas) {
+  for (const Attempt& attempt : kAttempts) {
+    SCOPED_TRACE(attempt.name);
+    ScratchFolder folder;
+    const std::string before = FileOf(5);
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::permissions(kUserInfoFile, fs::perms(0666));
+    int status = InChild(
+        [] {
+          signal(SIGXFSZ, SIG_DFL);
+          rlimit limit{100, 100};
+          setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        attempt.write);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+    EXPECT_EQ(FilesIn(folder.path()).size(), 2u) << "the killed write's new file stays behind";
+
+    EXPECT_EQ(LoadSpecTable(), 9);
+    AppendThroughLoad(kNew);
+    EXPECT_EQ(ReadBytes(kUserInfoFile), before + "\r\n" + cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
+  }
+}
+
+// A full disk: a small file system filled to the last byte. Needs the right to mount one.
+TEST(SpecFileFailure, FullDiskLeavesTheFileAsItWas) {
+  ScratchFolder folder;
+  const fs::path disk = folder.path() / "disk";
+  fs::create_directory(disk);
+  if (geteuid() != 0 || mount("tarvelin-test", disk.c_str(), "tmpfs", 0, "size=16k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here";
+  }
+  fs::current_path(disk);
+  const std::string before = FileOf(14);
+  {
+    std::FILE* filler = std::fopen("filler", "wb");
+    std::vector<char> block(512, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+  }
+  for (const Attempt& attempt : kAttempts) {
+    SCOPED_TRACE(attempt.name);
+    attempt.write();
+    EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+    EXPECT_EQ(FilesIn(disk).size(), 2u);  // UserInfo.dat and the filler only
+  }
+  fs::current_path(folder.path());
+  umount(disk.c_str());
+}
+
+}  // namespace
