@@ -86,6 +86,8 @@ class ConsoleHost {
   int PixelWidth() const { return width_ * kCellWidth; }
   int PixelHeight() const { return height_ * kCellHeight; }
   bool Covered(int px, int py) const { return mask_[static_cast<size_t>(py) * PixelWidth() + px] != 0; }
+  // Row `py` of the coverage mask (PixelWidth() bytes, 1 where a picture lies) and of the pixels.
+  const uint8_t* MaskRow(int py) const { return &mask_[static_cast<size_t>(py) * PixelWidth()]; }
   const uint8_t* PicturePixel(int px, int py) const { return &pixels_[(static_cast<size_t>(py) * PixelWidth() + px) * 3]; }
 
   // ---- Damage --------------------------------------------------------------------------------
