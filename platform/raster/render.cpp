@@ -64,16 +64,17 @@ void DrawCell(const console::ConsoleHost& host, Image& image, int x, int y) {
   const int px0 = x * kCellWidth;
   for (int row = 0; row < kCellHeight; ++row) {
     const int py = y * kCellHeight + row;
-    // Coverage is read before the row is written: stores through a byte pointer would make the
-    // compiler read the host's fields again for every pixel.
-    bool covered = false;
-    for (int i = 0; i < kCellWidth; ++i) covered |= host.Covered(px0 + i, py);
+    const uint8_t* mask = host.MaskRow(py) + px0;
+    static_assert(console::kCellWidth == sizeof(uint64_t));
+    uint64_t coverage;  // the cell's 8 mask bytes at once
+    std::memcpy(&coverage, mask, sizeof coverage);
+    const bool covered = coverage != 0;
     uint8_t* out = image.Pixel(px0, py);
     std::memcpy(out, colour[glyph[row] >> 4], 12);
     std::memcpy(out + 12, colour[glyph[row] & 0x0F], 12);
     if (!covered) continue;
     for (int i = 0; i < kCellWidth; ++i) {
-      if (host.Covered(px0 + i, py)) std::memcpy(out + i * 3, host.PicturePixel(px0 + i, py), 3);
+      if (mask[i]) std::memcpy(out + i * 3, host.PicturePixel(px0 + i, py), 3);
     }
   }
 }
