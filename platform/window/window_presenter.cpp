@@ -123,17 +123,7 @@ void WindowPresenter::Present(ConsoleHost& host) {
   const int height = host.Height();
   const bool resized = host.PixelWidth() != frame_.width || host.PixelHeight() != frame_.height;
 
-  // 1. Window: title, size, first showing.
-  if (damage.title) SDL_SetWindowTitle(window_, host.Title().c_str());
-  if (resized) FollowHostSize(host.PixelWidth(), host.PixelHeight());
-  if (!shown_) {
-    SDL_ShowWindow(window_);
-    shown_ = true;
-    fullRedraw_ = true;
-  }
-  if (!FetchSurface()) return;
-
-  // 2. The changed cells, drawn into the frame; each row's runs of changed cells are the areas
+  // 1. The changed cells, drawn into the frame; each row's runs of changed cells are the areas
   //    to show again.
   std::vector<FrameRect> dirty;
   if (damage.full || resized) {
@@ -153,6 +143,19 @@ void WindowPresenter::Present(ConsoleHost& host) {
         x = end;
       }
     }
+  }
+
+  // 2. Window: title, size, first showing.
+  if (damage.title) SDL_SetWindowTitle(window_, host.Title().c_str());
+  if (resized) FollowHostSize(host.PixelWidth(), host.PixelHeight());
+  if (!shown_) {
+    SDL_ShowWindow(window_);
+    shown_ = true;
+    fullRedraw_ = true;
+  }
+  if (!FetchSurface()) {
+    fullRedraw_ = true;  // drawn whole once a surface is there again
+    return;
   }
 
   // 3. Cursor and composition: where they were is shown again from the frame.
@@ -279,7 +282,10 @@ void WindowPresenter::WaitForInput(ConsoleHost& host) {
 void WindowPresenter::Pause(ConsoleHost& host, int ms) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
   Present(host);
-  while (Clock::now() < deadline) WaitForEvents(host, &deadline);
+  // Events are answered at least once, however short the pause.
+  do {
+    WaitForEvents(host, &deadline);
+  } while (Clock::now() < deadline);
 }
 
 void WindowPresenter::WaitForEvents(ConsoleHost& host, const Clock::time_point* deadline) {
