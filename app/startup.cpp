@@ -1,0 +1,40 @@
+#include "app/startup.h"
+
+#include "app/loading_splash.h"
+#include "menu/main_menu_screen.h"
+#include "stage/bitmap_catalogue.h"
+#include "stage/console_stage.h"
+#include "stage/sound_effects.h"
+
+namespace {
+
+// Runs the screen that the menu's choice names; false for a choice that has none.
+bool RunChosenScreen(int choice) {
+  switch (choice) {
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void RunTarvelin() {
+  SetCursorVisible(false);
+  ResizeConsole(90, 30);
+  SetConsoleTitle("Tarvelin v1.0");
+  Pause(50);
+  InitSoundSystem();
+  LoadSounds();
+  LoadBitmapCatalogue();
+  LoadingSplash();
+  PlaySfx(kSoundBackgroundMusic);
+
+  for (;;) {
+    // After a screen the console is cleared and what was typed there is dropped; a choice without
+    // a screen shows the menu again at once, leaving both as they are.
+    if (RunChosenScreen(MainMenuScreen())) {
+      ClearConsole();
+      DropTypedInput();
+    }
+  }
+}
