@@ -1,0 +1,81 @@
+#include "specbook/spec_input_screen.h"
+
+#include "specbook/placed_text.h"
+#include "specbook/spec_field_entry.h"
+#include "specbook/spec_table.h"
+#include "specbook/spec_table_file.h"
+#include "specbook/spec_table_view.h"
+#include "stage/bitmap_catalogue.h"
+#include "stage/console_stage.h"
+#include "stage/pictures.h"
+
+namespace {
+
+constexpr int kBanner = 122;  // spec input banner, 670 x 50
+constexpr int kBannerX = 25, kBannerY = 25;
+
+constexpr PlacedText kMenuLine = {7, 25, "1. 스펙 입력   2. 나가기"};
+constexpr PlacedText kMenuPrompt = {7, 26, "메뉴 선택 : "};
+constexpr PlacedText kWarning = {7, 7, "★만약 스펙이 14개가 입력 되어 있을시 가장 오래된 스펙은 제거 됩니다."};
+constexpr PlacedText kConfirm = {7, 8, "계속 하시겠습니까 ? (Y/N) : "};
+// The seven prompts stand at column 7, every other row from 11, in field order.
+constexpr int kPromptX = 7, kFirstPromptY = 11, kPromptStep = 2;
+
+// Stores the record typed into the free row. With 14 stored, the new record sits in the spare
+// row 0: every row moves one toward row 14, the oldest is overwritten, the file is rewritten.
+void StoreNewRecord(int nextFreeRow) {
+  if (nextFreeRow > 0) {
+    AppendSpecRecord(nextFreeRow);
+    return;
+  }
+  for (int row = kMaxSpecRecords - 1; row >= 0; --row) specTable.rows[row + 1] = specTable.rows[row];
+  RewriteSpecFile();
+}
+
+void InputPage(int nextFreeRow) {
+  DropTypedInput();
+  ClearConsole();
+  Blit(bitmapCatalogue[kBanner], kBannerX, kBannerY);
+  SetTextAttr(kAttrBrightRed);
+  Print(kWarning);
+  SetTextAttr(kAttrBrightGreen);
+  Print(kConfirm);
+  const int answer = ReadKeyChar();
+  if (answer != 'Y' && answer != 'y') {
+    DropTypedInput();
+    return;
+  }
+  SetTextAttr(kAttrBrightWhite);
+  DropTypedInput();
+  // The file is opened only after the seventh answer: nothing in it changes while the user types.
+  SpecRecord& target = specTable.rows[nextFreeRow];
+  for (int i = 0; i < kSpecFieldCount; ++i) {
+    AskSpecField(target, kSpecFieldPrompts[i].field, kPromptX, kFirstPromptY + i * kPromptStep);
+  }
+  StoreNewRecord(nextFreeRow);
+  DropTypedInput();
+}
+
+}  // namespace
+
+void SpecInputScreen() {
+  for (;;) {
+    ClearStage();
+    Blit(bitmapCatalogue[kBanner], kBannerX, kBannerY);
+    const int nextFreeRow = LoadSpecTable();
+    ShowSpecTable(nextFreeRow);
+    Print(kMenuLine);
+    Print(kMenuPrompt);
+    SetCursorVisible(true);
+    const int choice = ReadKeyChar();
+    if (choice == '1') {
+      InputPage(nextFreeRow);
+    } else if (choice == '2') {
+      SetCursorVisible(false);
+      DropTypedInput();
+      return;
+    } else {
+      DropTypedInput();
+    }
+  }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Runs the spec screens in this process on a console host fed with typed lines, in a scratch
+// folder that holds UserInfo.dat.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/console/console_host.h"
+#include "platform/console/cp949.h"
+#include "platform/headless/snapshot.h"
+#include "specbook/spec_table_file.h"
+#include "stage/host_access.h"
+#include "tests/platform/console/fake_presenter.h"
+#include "tests/specbook/spec_scratch_folder.h"
+
+namespace spec_testing {
+
+class SpecScreenTest : public testing::Test {
+ protected:
+  SpecScreenTest() {
+    host_.AttachPresenter(&presenter_);
+    InstallConsoleHost(&host_);
+  }
+  ~SpecScreenTest() override { InstallConsoleHost(nullptr); }
+
+  // Each line is typed and ended with Enter.
+  void Type(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) presenter_.Type(line + "\n");
+  }
+
+  // The console's row y as UTF-8, trailing blanks removed.
+  std::string Row(int y) const {
+    std::istringstream rows(headless::SnapshotText(host_));
+    std::string row;
+    for (int i = 0; i <= y; ++i) std::getline(rows, row);
+    return row;
+  }
+  // Table line n (1 to 14) stands on row 8 + n.
+  std::string TableLine(int n) const { return Row(8 + n); }
+
+  void WriteFile(const std::string& bytes) const { WriteBytes(kUserInfoFile, bytes); }
+  std::string File() const { return ReadBytes(kUserInfoFile); }
+  // Every write replaces the file by a new one: the same inode means the file was not touched.
+  static ino_t FileInode() {
+    struct stat st {};
+    return stat(kUserInfoFile, &st) == 0 ? st.st_ino : 0;
+  }
+
+  // `count` file lines, numbered so that each can be told apart: line i has date 2000 01 ii.
+  static std::vector<std::string> NumberedLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) {
+      char line[64];
+      std::snprintf(line, sizeof line, "2000 01 %02d %4d %s %s %3d %3d %3d", i, 1980 + i, "\xB3\xB2\xC0\xDA",
+                    "\xC7\xD0\xBB\xE7", 700 + i, 600 + i, 90 + i);  // 남자, 학사
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\r\n" : "") + lines[i];
+    return bytes;
+  }
+
+  ScratchFolder folder_;
+  console::ConsoleHost host_{90, 30};
+  testing_support::FakePresenter presenter_;
+};
+
+}  // namespace spec_testing
