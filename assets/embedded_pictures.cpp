@@ -1,0 +1,28 @@
+#include "assets/embedded_pictures.h"
+
+namespace {
+
+// Laid out by the generated assembler file: three 64-bit words per picture, ended by zeros.
+struct EmbeddedEntry {
+  int64_t id;
+  const uint8_t* data;
+  int64_t size;
+};
+static_assert(sizeof(EmbeddedEntry) == 24);
+
+}  // namespace
+
+extern "C" const EmbeddedEntry tarvelin_embedded_pictures[];
+
+std::span<const uint8_t> EmbeddedPicture(int id) {
+  for (const EmbeddedEntry* e = tarvelin_embedded_pictures; e->data != nullptr; ++e) {
+    if (e->id == id) return {e->data, static_cast<size_t>(e->size)};
+  }
+  return {};
+}
+
+std::vector<int> EmbeddedPictureIds() {
+  std::vector<int> ids;
+  for (const EmbeddedEntry* e = tarvelin_embedded_pictures; e->data != nullptr; ++e) ids.push_back(static_cast<int>(e->id));
+  return ids;
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The baked pictures carried inside the executable, as the BMP files they were baked to.
+
+// The BMP file of picture `id`; empty when the executable carries no such picture.
+std::span<const uint8_t> EmbeddedPicture(int id);
+
+// The ids of every embedded picture, ascending.
+std::vector<int> EmbeddedPictureIds();
