@@ -14,6 +14,7 @@
 #include "platform/raster/png_file.h"
 #include "platform/raster/render.h"
 #include "platform/window/composition.h"
+#include "platform/window/frame_trace.h"
 #include "platform/window/input_translator.h"
 #include "platform/window/surface_painter.h"
 #include "platform/window/view_geometry.h"
@@ -112,6 +113,7 @@ class WindowPresenter final : public console::Presenter {
 
   InputTranslator translator_;
   std::string dumpPath_;
+  FrameTrace trace_;
 };
 
 // ---- Presenting --------------------------------------------------------------------------------
@@ -185,6 +187,7 @@ void WindowPresenter::Present(ConsoleHost& host) {
   DrawOverlay(overlay);
   if (fullRedraw_) {
     SDL_UpdateWindowSurface(window_);
+    trace_.Frame(-1);
   } else {
     for (const FrameRect& area : overlay.Areas()) dirty.push_back(area);
     std::vector<SDL_Rect> rects;
@@ -193,6 +196,9 @@ void WindowPresenter::Present(ConsoleHost& host) {
       if (r.w > 0 && r.h > 0) rects.push_back(r);
     }
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    int cells = 0;
+    for (const FrameRect& area : dirty) cells += (area.w / console::kCellWidth) * (area.h / console::kCellHeight);
+    trace_.Frame(cells);
   }
   drawn_ = overlay;
   fullRedraw_ = false;
@@ -275,12 +281,14 @@ void WindowPresenter::PlaceInputMethod(const Overlay& overlay) {
 
 void WindowPresenter::WaitForInput(ConsoleHost& host) {
   Present(host);
+  trace_.Wait();
   if (!dumpPath_.empty()) WriteDump();
   while (host.QueuedRecords() == 0) WaitForEvents(host, nullptr);
 }
 
 void WindowPresenter::Pause(ConsoleHost& host, int ms) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  trace_.Pause(ms);
   Present(host);
   // Events are answered at least once, however short the pause.
   do {

@@ -1,0 +1,156 @@
+// The real program in its window, measured from outside: the time from start to the first
+// splash frame, the splash's length from the start-up pause to the menu's first wait (2710 ms by
+// design: 50 + 256 x 10 + 100), the CPU time used while the menu waits 10 s for input, and the
+// peak memory. Needs a display: xvfb-run -a build/bench/window_program_bench
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long long MonotonicMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+struct TraceLine {
+  long long us;
+  std::string event;
+  int value;
+};
+
+std::vector<TraceLine> ReadTrace(const fs::path& path) {
+  std::vector<TraceLine> lines;
+  std::ifstream in(path);
+  for (std::string text; std::getline(in, text);) {
+    std::istringstream fields(text);
+    TraceLine line{0, "", 0};
+    fields >> line.us >> line.event >> line.value;
+    if (!line.event.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// CPU time (ms) of one thread, or of all, from /proc.
+double ThreadCpuMs(const fs::path& stat) {
+  std::ifstream in(stat);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15; ++i) {
+    fields >> field;
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Cpu {
+  double main = 0;
+  double all = 0;
+};
+Cpu ProcessCpu(pid_t pid) {
+  Cpu cpu;
+  const fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
+  std::error_code ignored;
+  for (const auto& task : fs::directory_iterator(tasks, ignored)) {
+    const double ms = ThreadCpuMs(task.path() / "stat");
+    cpu.all += ms;
+    if (task.path().filename() == std::to_string(pid)) cpu.main = ms;
+  }
+  return cpu;
+}
+
+double PeakMemoryMb(pid_t pid) {
+  std::ifstream in(fs::path("/proc") / std::to_string(pid) / "status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "needs a display: run it under xvfb-run -a\n");
+    return 2;
+  }
+  // The program opens its data files by bare name: run it beside them, where the build put them.
+  const fs::path exe = TARVELIN_EXE;
+  const fs::path trace = fs::temp_directory_path() / ("tarvelin-trace-" + std::to_string(getpid()));
+
+  const long long start = MonotonicMicroseconds();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(exe.parent_path().c_str()) != 0) _exit(127);
+    setenv("TARVELIN_WINDOW_TRACE", trace.c_str(), 1);
+    execl(exe.c_str(), "tarvelin", "--window", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  // The menu's first wait ends start-up and the splash.
+  std::vector<TraceLine> lines;
+  bool waiting = false;
+  for (int i = 0; i < 3000 && !waiting; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    lines = ReadTrace(trace);
+    for (const TraceLine& l : lines) waiting = waiting || l.event == "wait";
+  }
+  if (!waiting) {
+    std::fprintf(stderr, "the program never waited for input\n");
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return 1;
+  }
+
+  // The first splash frame: the first frame shown after the splash's first 10 ms pause began.
+  long long firstPause = -1, firstSplashPause = -1, firstSplashFrame = -1, firstWait = -1;
+  for (const TraceLine& l : lines) {
+    if (l.event == "pause" && firstPause < 0) firstPause = l.us;
+    if (l.event == "pause" && l.value == 10 && firstSplashPause < 0) firstSplashPause = l.us;
+    if (l.event == "frame" && firstSplashPause >= 0 && firstSplashFrame < 0) firstSplashFrame = l.us;
+    if (l.event == "wait" && firstWait < 0) firstWait = l.us;
+  }
+  if (firstSplashFrame >= 0) {
+    std::printf("start to first splash frame: %.1f ms (goal under 150 ms)\n", (firstSplashFrame - start) / 1000.0);
+  } else {
+    std::printf("start to first splash frame: no splash seen\n");
+  }
+  if (firstPause >= 0) {
+    const double ms = (firstWait - firstPause) / 1000.0;
+    std::printf("splash, start-up pause to the menu: %.1f ms against 2710 ms by design (%+.2f %%, goal within 2 %%)\n",
+                ms, (ms - 2710.0) / 27.10);
+  }
+  std::printf("start to the menu's first wait: %.1f ms\n", (firstWait - start) / 1000.0);
+
+  const Cpu before = ProcessCpu(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  const Cpu after = ProcessCpu(pid);
+  std::printf("CPU while the menu waits 10 s: %.1f ms in the program's thread (goal under 10 ms), "
+              "%.1f ms in all threads (music decoding included)\n",
+              after.main - before.main, after.all - before.all);
+  std::printf("peak memory: %.1f MB (goal under 30 MB)\n", PeakMemoryMb(pid));
+
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  fs::remove(trace);
+  return 0;
+}
