@@ -31,6 +31,13 @@ class SpecScreenTest : public testing::Test {
     for (const std::string& line : lines) presenter_.Type(line + "\n");
   }
 
+  // Key presses typed but never read: the screen returned before it took them.
+  int UnreadKeys() const {
+    int keys = 0;
+    for (const console::InputRecord& record : presenter_.pending) keys += record.keyDown;
+    return keys;
+  }
+
   // The console's row y as UTF-8, trailing blanks removed.
   std::string Row(int y) const {
     std::istringstream rows(headless::SnapshotText(host_));
