@@ -1,0 +1,78 @@
+// Fuzz target of the UserInfo.dat reader: any bytes load within the table, and what the loaded
+// table writes back reads back as the same records.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "specbook/spec_table.h"
+#include "specbook/spec_table_file.h"
+
+namespace {
+
+constexpr char kUntouched = 'S';
+
+void Check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "spec table fuzz: %s\n", what);
+  std::abort();
+}
+
+int Load(const std::string& bytes) {
+  std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+  Check(stream != nullptr, "fmemopen failed");
+  const int nextFreeRow = LoadSpecTableFrom(stream);
+  std::fclose(stream);
+  return nextFreeRow;
+}
+
+bool RowUntouched(int row) {
+  const char* bytes = reinterpret_cast<const char*>(&specTable.rows[row]);
+  for (size_t i = 0; i < sizeof(SpecRecord); ++i) {
+    if (bytes[i] != kUntouched) return false;
+  }
+  return true;
+}
+
+// The field as the writer puts it into its line: right-aligned in its width.
+std::string Padded(const char* text, int width) {
+  char line[kSpecFieldBuffer + 1];
+  std::snprintf(line, sizeof line, "%*s", width, text);
+  return line;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::memset(specTable.rows, kUntouched, sizeof specTable.rows);
+  const int nextFreeRow = Load(std::string(reinterpret_cast<const char*>(data), size));
+
+  Check(nextFreeRow >= 0 && nextFreeRow <= kMaxSpecRecords, "nextFreeRow out of range");
+  Check(specTable.nextFreeRow == nextFreeRow, "nextFreeRow not left in the table");
+  // Free rows below nextFreeRow are never written; row nextFreeRow may hold a date read last.
+  for (int row = 0; row < nextFreeRow; ++row) Check(RowUntouched(row), "a free row was written");
+  for (int row = nextFreeRow + 1; row <= kMaxSpecRecords; ++row) {
+    for (int f = 0; f < kSpecFieldCount; ++f) {
+      const char* field = specTable.rows[row].fields[f];
+      Check(std::memchr(field, '\0', kSpecFieldBuffer) != nullptr, "field without its NUL");
+      Check(std::strlen(field) <= static_cast<size_t>(kSpecFieldWidths[f]), "field wider than its column");
+      Check(std::strchr(field, '\n') == nullptr, "line break inside a field");
+    }
+  }
+
+  const SpecTable loaded = specTable;
+  const std::string written = SpecFileBytes();
+  const size_t records = SpecRecordCount(nextFreeRow);
+  Check(written.size() == (records ? records * 37 + (records - 1) * 2 : 0), "written file of the wrong size");
+
+  Check(Load(written) == nextFreeRow, "the written file holds another number of records");
+  for (int row = nextFreeRow + 1; row <= kMaxSpecRecords; ++row) {
+    for (int f = 0; f < kSpecFieldCount; ++f) {
+      Check(Padded(loaded.rows[row].fields[f], kSpecFieldWidths[f]) == specTable.rows[row].fields[f],
+            "a field read back differs from what was written");
+    }
+  }
+  Check(SpecFileBytes() == written, "writing the reloaded table gives other bytes");
+  return 0;
+}
