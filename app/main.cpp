@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/startup.h"
 #include "platform/console/console_host.h"
 #include "platform/headless/headless_run.h"
 #include "platform/window/window_presenter.h"
@@ -29,18 +30,6 @@ constexpr const char* kUsage =
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
   std::exit(2);
-}
-
-// Placeholder start: exercises the primitives until the real start-up is wired in.
-[[noreturn]] void RunPlaceholder() {
-  SetConsoleTitle("Tarvelin v1.0");
-  SetTextAttr(kAttrBrightGreen);
-  MoveToCell(29, 5);
-  PrintText("%s", Text("Tarvelin v1.0"));
-  SetTextAttr(kAttrBrightCyan);
-  MoveToCell(28, 9);
-  PrintText("%s", Text("각 버튼 위에 마우스를 올려 보세요"));
-  for (;;) ReadInputRecord();
 }
 
 }  // namespace
@@ -87,5 +76,5 @@ int main(int argc, char** argv) {
   static console::ConsoleHost host(90, 30);
   host.AttachPresenter(presenter.get());
   InstallConsoleHost(&host);
-  RunPlaceholder();
+  RunTarvelin();
 }

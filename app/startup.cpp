@@ -1,7 +1,10 @@
 #include "app/startup.h"
 
 #include "app/loading_splash.h"
+#include "company/company_search_screen.h"
 #include "menu/main_menu_screen.h"
+#include "specbook/spec_input_screen.h"
+#include "specbook/spec_modify_delete_screen.h"
 #include "stage/bitmap_catalogue.h"
 #include "stage/console_stage.h"
 #include "stage/sound_effects.h"
@@ -11,6 +14,15 @@ namespace {
 // Runs the screen that the menu's choice names; false for a choice that has none.
 bool RunChosenScreen(int choice) {
   switch (choice) {
+    case kChoiceSpecInput:
+      SpecInputScreen();
+      return true;
+    case kChoiceSpecModify:
+      SpecModifyDeleteScreen();
+      return true;
+    case kChoiceCompanySearch:
+      CompanySearchScreen();
+      return true;
     default:
       return false;
   }

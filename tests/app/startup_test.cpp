@@ -1,0 +1,99 @@
+// Start-up, the loading splash and the dispatch loop, through the real program run headless.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stage/bitmap_catalogue.h"
+#include "tests/support/headless_run.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using testing_support::HeadlessFolder;
+using testing_support::HeadlessResult;
+
+// The time of `snap NAME` in the transcript; -1 without one.
+int SnapTime(const HeadlessResult& result, const std::string& name) {
+  const std::string prefix = "snap " + name + " at ";
+  for (const std::string& line : result.lines) {
+    if (line.starts_with(prefix)) return std::stoi(line.substr(prefix.size()));
+  }
+  return -1;
+}
+
+TEST(StartUp, SplashEndsAndTheMenuWaitsWithTheMusicPlaying) {
+  HeadlessFolder folder;
+  HeadlessResult result = folder.Run("snap menu\n");
+  EXPECT_EQ(result.status, 0) << result.errors;
+
+  // 50 ms before the splash, 256 steps of 10 ms and 100 ms after them.
+  const int at = SnapTime(result, "menu");
+  EXPECT_GE(at, 2710);
+  EXPECT_LE(at, 2800);
+  ASSERT_GE(result.lines.size(), 2u);
+  EXPECT_EQ(result.lines[0], "play BGM.mp3");
+  EXPECT_EQ(result.Count("play BGM.mp3"), 1);
+  EXPECT_EQ(result.transcript.find("box "), std::string::npos) << result.transcript;
+  EXPECT_THAT(result.SnapRows("menu")[5], HasSubstr("Tarvelin v1.0"));
+}
+
+// The splash's closing repaint removes the logo, which lay over the menu's description box.
+TEST(StartUp, LogoIsGoneOnceTheMenuShows) {
+  HeadlessFolder folder;
+  testing_support::Png png = folder.Run("snap menu\n").SnapPng("menu");
+  if (!bitmapCatalogue.Has(106)) LoadBitmapCatalogue();
+  const console::Bitmap& logo = bitmapCatalogue[106];
+  // Blank rows 4, 6 and 8 of the box, columns 30 to 59: inside the logo (pixels 231-486, 70-325).
+  int logoPixels = 0;
+  int black = 0;
+  for (int row : {4, 6, 8}) {
+    for (int y = row * 16; y < row * 16 + 16; ++y) {
+      for (int x = 30 * 8; x < 60 * 8; ++x) {
+        const uint8_t* p = logo.Pixel(x - 231, y - 70);
+        if (p[0] + p[1] + p[2] == 0) continue;
+        ++logoPixels;
+        black += png.At(x, y) == testing_support::Png::Rgb{0, 0, 0};
+      }
+    }
+  }
+  ASSERT_GT(logoPixels, 0);
+  EXPECT_EQ(black, logoPixels);
+}
+
+// Choices without a screen bring the menu back at once, without "cls": a help text long enough to
+// run below the box keeps its last rows there, while the box itself is drawn afresh.
+TEST(DispatchLoop, ChoicesWithoutAScreenShowTheMenuAgainWithoutClearing) {
+  HeadlessFolder folder;
+  std::string texts;
+  for (int slot = 0; slot < 9; ++slot) texts += "#\r\n" + std::string(7 * 42, static_cast<char>('A' + slot)) + "\r\n";
+  folder.WriteFile("menuinfo.dat", texts);
+  struct Choice {
+    int x, y;
+    char letter;
+  };
+  for (Choice c : {Choice{10, 24, 'C'}, Choice{28, 24, 'D'}, Choice{78, 24, 'G'}, Choice{60, 24, 'H'}}) {
+    const std::string at = std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+    HeadlessResult result = folder.Run("move " + at + "press " + at + "snap again\n");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    std::vector<std::string> rows = result.SnapRows("again");
+    EXPECT_THAT(rows[21], HasSubstr(std::string(42, c.letter))) << c.letter;
+    EXPECT_THAT(rows[9], HasSubstr("각 버튼 위에 마우스를 올려 보세요")) << c.letter;
+  }
+}
+
+// After a screen the console is cleared before the menu comes back: nothing of the company
+// search screen's names stays behind, and the menu is back on its 90 x 30 console.
+TEST(DispatchLoop, AScreenIsFollowedByAClearedConsole) {
+  HeadlessFolder folder;
+  HeadlessResult result = folder.Run("press 78 5\nmove 0 0\nsnap company\npress 30 10\nsnap back\n");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  ASSERT_THAT(result.SnapRows("company")[25], HasSubstr("전문·과학기술서비스업"));
+  std::vector<std::string> rows = result.SnapRows("back");
+  ASSERT_EQ(rows.size(), 30u);
+  EXPECT_THAT(rows[9], HasSubstr("각 버튼 위에 마우스를 올려 보세요"));
+  for (int row = 20; row < 30; ++row) EXPECT_EQ(rows[row], "") << row;
+}
+
+}  // namespace
