@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kHelpTextColumn = 24;
 constexpr int kFirstHelpRow = 9;
+// Rows stop short of the console's last row, where a text's line break would scroll the screen.
+constexpr int kLastHelpRow = 27;
 
 std::FILE* helpTextFile = nullptr;
 
@@ -78,7 +80,7 @@ size_t HelpRowEnd(std::string_view text, size_t from) {
 void ShowHelpText(int slot) {
   const std::string& text = helpTextSlots[slot];
   textEnd = text.size();
-  while (printedUpTo < textEnd) {
+  while (printedUpTo < textEnd && textRow <= kLastHelpRow) {
     MoveToCell(kHelpTextColumn, textRow);
     size_t rowEnd = HelpRowEnd(text, printedUpTo);
     for (; printedUpTo < rowEnd; ++printedUpTo) PrintText("%c", text[printedUpTo]);

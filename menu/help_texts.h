@@ -26,7 +26,8 @@ void LoadHelpTexts(const std::filesystem::path& file);
 // Puts the print position at rest: the next text starts on row 9.
 void ResetHelpText();
 // Prints the slot's text into the description box, 42 bytes or fewer to a row on every second
-// row from row 9, in the current attribute. Called with the print position at rest.
+// row from row 9 to row 27 at most, in the current attribute. Called with the print position at
+// rest.
 void ShowHelpText(int slot);
 // Closes menuinfo.dat if it is open.
 void CloseHelpTexts();

@@ -28,6 +28,7 @@ struct Spot {
 constexpr Spot kSpecInput{10, 5};
 constexpr Spot kSpecModify{10, 14};
 constexpr Spot kEnglishWords{10, 24};
+constexpr Spot kCompanySearch{78, 5};
 constexpr Spot kToeicQuestions{28, 24};
 constexpr Spot kUpdate{78, 24};
 constexpr Spot kSettings{60, 24};
@@ -40,7 +41,7 @@ std::string At(const char* command, Spot spot) {
 
 // Help texts that show the faults a menuinfo.dat can bring out: a dropped line longer than the
 // help line after it (slot 1), a row cut inside a Hangul syllable (slot 2), a text too long for
-// the box (slot 3: seven rows of 42 bytes, A to G).
+// the box (slot 3: seven rows of 42 bytes, A to G), a text far too long for the console (slot 4).
 std::string FixtureHelpTexts() {
   std::string bytes = "#0\r\nHelp text 0\r\n";
   bytes += "DROPPED LINE THAT IS LONGER THAN THE HELP TEXT\r\nHelp text 1\r\n";
@@ -48,7 +49,8 @@ std::string FixtureHelpTexts() {
   bytes += "#3\r\n";
   for (char c = 'A'; c <= 'G'; ++c) bytes += std::string(42, c);
   bytes += "\r\n";
-  for (int k = 4; k < 9; ++k) bytes += "#" + std::to_string(k) + "\r\nHelp text " + std::to_string(k) + "\r\n";
+  bytes += "#4\r\n" + std::string(1000, 'x') + "\r\n";
+  for (int k = 5; k < 9; ++k) bytes += "#" + std::to_string(k) + "\r\nHelp text " + std::to_string(k) + "\r\n";
   return bytes;
 }
 
@@ -143,6 +145,17 @@ TEST_F(MainMenu, RowCutNeverSplitsASyllable) {
   EXPECT_THAT(rows[9], HasSubstr(std::string(41, 'a')));
   EXPECT_THAT(rows[11], HasSubstr("┃　가나다"));
   EXPECT_EQ(rows[11].find('?'), std::string::npos) << rows[11];
+}
+
+// A text too long for the console stops at row 27: nothing lands on the last row, whose line
+// break would scroll the whole menu up.
+TEST_F(MainMenu, TextTooLongForTheConsoleNeverScrollsIt) {
+  std::vector<std::string> rows = RowsAfter(At("move", kCompanySearch));
+  EXPECT_THAT(rows[1], HasSubstr("┏"));
+  EXPECT_THAT(rows[3], HasSubstr("년"));
+  EXPECT_THAT(rows[27], HasSubstr(std::string(42, 'x')));
+  EXPECT_EQ(rows[28], "");
+  EXPECT_EQ(rows[29], "");
 }
 
 TEST_F(MainMenu, MissingHelpTextFilePrintsNothingButStillPlays) {
