@@ -1,0 +1,62 @@
+#include "platform/terminal/cell_glyph.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "platform/console/cp949.h"
+
+namespace terminal {
+
+namespace {
+
+// Ranges drawn two columns wide by every terminal; together they hold every two-byte character
+// of code page 949 that is not of ambiguous width.
+constexpr std::array<std::pair<char32_t, char32_t>, 11> kWideRanges = {{
+    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA960, 0xA97F},
+    {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6},
+}};
+
+// The right arm of each box-drawing character U+2500..U+254B: 0 none, 1 light, 2 heavy.
+constexpr std::string_view kRightArm = "1200120012001212000012120000121112220000000011221122112211221122111121222122";
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+}  // namespace
+
+bool IsWide(char32_t c) {
+  for (const auto& [first, last] : kWideRanges)
+    if (c >= first && c <= last) return true;
+  return false;
+}
+
+char32_t RightContinuation(char32_t c) {
+  if (c >= 0x2500 && c < 0x2500 + kRightArm.size()) {
+    switch (kRightArm[c - 0x2500]) {
+      case '1': return U'─';
+      case '2': return U'━';
+      default: return U' ';
+    }
+  }
+  return U' ';
+}
+
+Glyph SingleGlyph(uint8_t byte) {
+  return Glyph{std::string(1, byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?'), 1};
+}
+
+Glyph DoubleGlyph(uint8_t lead, uint8_t trail, AmbiguousWidth ambiguous) {
+  const char32_t c = cp949::ToUnicode(lead, trail);
+  Glyph glyph{"", 2};
+  if (c == 0 || IsControl(c) || c < 0x80) {
+    glyph.utf8 = "??";
+  } else if (IsWide(c) || ambiguous == AmbiguousWidth::Wide) {
+    cp949::AppendUtf8(glyph.utf8, c);
+  } else {
+    cp949::AppendUtf8(glyph.utf8, c);
+    cp949::AppendUtf8(glyph.utf8, RightContinuation(c));
+  }
+  return glyph;
+}
+
+}  // namespace terminal

@@ -1,0 +1,236 @@
+#include "platform/terminal/screen_writer.h"
+
+#include <algorithm>
+
+#include "platform/console/cp949.h"
+
+namespace terminal {
+
+using console::Cell;
+using console::ConsoleHost;
+using console::Damage;
+
+namespace {
+
+constexpr uint8_t kIdeographicSpaceLead = 0xA1;  // U+3000 in code page 949: A1 A1
+constexpr uint8_t kIdeographicSpaceTrail = 0xA1;
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+}  // namespace
+
+int AnsiForeground(uint8_t attr) {
+  // Console colour bits: 1 blue, 2 green, 4 red, 8 bright. ANSI: 1 red, 2 green, 4 blue.
+  const int index = ((attr & 4) ? 1 : 0) | (attr & 2) | ((attr & 1) ? 4 : 0);
+  return ((attr & 8) ? 90 : 30) + index;
+}
+
+ScreenWriter::ScreenWriter(AmbiguousWidth ambiguous, PictureMode pictures)
+    : ambiguous_(ambiguous), pictures_(pictures) {}
+
+void ScreenWriter::SetTerminalSize(int columns, int rows) {
+  if (columns == termColumns_ && rows == termRows_) return;
+  termColumns_ = std::max(columns, 1);
+  termRows_ = std::max(rows, 1);
+  shown_.assign(static_cast<size_t>(termColumns_) * termRows_, Shown{});
+  ForgetCursorPosition();
+}
+
+void ScreenWriter::ForgetCell(int x, int y) {
+  if (x >= 0 && y >= 0 && x < termColumns_ && y < termRows_) ShownAt(x, y) = Shown{};
+}
+
+void ScreenWriter::ForgetAll() {
+  std::fill(shown_.begin(), shown_.end(), Shown{});
+  ForgetCursorPosition();
+  attr_ = -2;
+  background_ = -1;
+  cursorVisible_ = -1;
+}
+
+void ScreenWriter::ClearScreen(std::string& out) {
+  // Erasing takes the current background (xterm's "bce"), so the cleared terminal is black.
+  SetColours(attr_ >= 0 ? attr_ : 7, true, out);
+  out += "\x1B[H\x1B[2J";
+  cursorX_ = cursorY_ = 0;
+  Shown blank;
+  blank.kind = Shown::Kind::Blank;
+  std::fill(shown_.begin(), shown_.end(), blank);
+}
+
+void ScreenWriter::MoveTo(int x, int y, std::string& out) {
+  if (x == cursorX_ && y == cursorY_) return;
+  std::string best = "\x1B[";
+  if (x != 0 || y != 0) {
+    AppendNumber(best, y + 1);
+    best += ';';
+    AppendNumber(best, x + 1);
+  }
+  best += 'H';
+  if (y == cursorY_ && cursorX_ >= 0) {
+    auto consider = [&](std::string candidate) {
+      if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    if (x > cursorX_) consider("\x1B[" + (x - cursorX_ == 1 ? std::string() : std::to_string(x - cursorX_)) + "C");
+    if (x < cursorX_ && cursorX_ - x <= 4) consider(std::string(static_cast<size_t>(cursorX_ - x), '\b'));
+    consider("\x1B[" + std::to_string(x + 1) + "G");
+    consider(x == 0 ? std::string("\r") : "\r\x1B[" + (x == 1 ? std::string() : std::to_string(x)) + "C");
+  }
+  out += best;
+  cursorX_ = x;
+  cursorY_ = y;
+}
+
+void ScreenWriter::SetColours(int attr, bool blackBackground, std::string& out) {
+  const int background = blackBackground ? 1 : 0;
+  if (attr == attr_ && background == background_) return;
+  std::string sgr = "\x1B[";
+  bool first = true;
+  auto add = [&](int n) {
+    if (!first) sgr += ';';
+    AppendNumber(sgr, n);
+    first = false;
+  };
+  if (attr != attr_) add(attr < 0 ? 39 : AnsiForeground(static_cast<uint8_t>(attr)));
+  if (background != background_) add(blackBackground ? 40 : 49);
+  sgr += 'm';
+  out += sgr;
+  attr_ = attr;
+  background_ = background;
+}
+
+void ScreenWriter::HideCursor(std::string& out) {
+  if (cursorVisible_ != 0) out += "\x1B[?25l";
+  cursorVisible_ = 0;
+}
+
+void ScreenWriter::ShowCursor(const ConsoleHost& host, std::string& out) {
+  if (!host.CursorVisible() || host.CursorX() >= termColumns_ || host.CursorY() >= termRows_) {
+    HideCursor(out);
+    return;
+  }
+  MoveTo(host.CursorX(), host.CursorY(), out);
+  if (cursorVisible_ != 1) out += "\x1B[?25h";
+  cursorVisible_ = 1;
+}
+
+bool ScreenWriter::CellCovered(const ConsoleHost& host, int x, int y) {
+  for (int py = y * console::kCellHeight; py < (y + 1) * console::kCellHeight; ++py)
+    for (int px = x * console::kCellWidth; px < (x + 1) * console::kCellWidth; ++px)
+      if (host.Covered(px, py)) return true;
+  return false;
+}
+
+uint64_t ScreenWriter::CellPixelsHash(const ConsoleHost& host, int x, int y) {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&](uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
+  for (int py = y * console::kCellHeight; py < (y + 1) * console::kCellHeight; ++py)
+    for (int px = x * console::kCellWidth; px < (x + 1) * console::kCellWidth; ++px) {
+      if (!host.Covered(px, py)) {
+        mix(0x1000000);
+        continue;
+      }
+      const uint8_t* p = host.PicturePixel(px, py);
+      mix(static_cast<uint64_t>(p[0]) << 16 | static_cast<uint64_t>(p[1]) << 8 | p[2]);
+    }
+  return hash;
+}
+
+// What a cell whose text is a one-byte character (or a blank) should show.
+ScreenWriter::Shown ScreenWriter::WantedUnder(const ConsoleHost& host, int x, int y) const {
+  Shown wanted;
+  if (pictures_ != PictureMode::None && CellCovered(host, x, y)) {
+    if (pictures_ == PictureMode::Kitty) {
+      wanted.kind = Shown::Kind::Hole;
+    } else {
+      wanted.kind = Shown::Kind::Picture;
+      wanted.pixels = CellPixelsHash(host, x, y);
+    }
+    return wanted;
+  }
+  const Cell& cell = host.CellAt(x, y);
+  const uint8_t byte = cell.part == Cell::Part::Single ? cell.byte : ' ';
+  if (byte == ' ') {
+    wanted.kind = Shown::Kind::Blank;
+  } else {
+    wanted.kind = Shown::Kind::Text;
+    wanted.lead = byte;
+    wanted.attr = cell.attr;
+  }
+  return wanted;
+}
+
+void ScreenWriter::WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr, std::string& out) {
+  MoveTo(x, y, out);
+  SetColours(attr, true, out);
+  out += utf8;
+  cursorX_ += columns;
+  // At the right edge the terminal waits to wrap: where the cursor is then is not certain.
+  if (cursorX_ >= termColumns_) ForgetCursorPosition();
+}
+
+std::vector<GridPos> ScreenWriter::Draw(const ConsoleHost& host, const Damage& damage, std::string& out) {
+  std::vector<GridPos> toPaint;
+  const int width = std::min(host.Width(), termColumns_);
+  const int height = std::min(host.Height(), termRows_);
+  const bool all = damage.full || damage.cells.size() != static_cast<size_t>(host.Width()) * host.Height();
+  auto damaged = [&](int x, int y) { return all || damage.cells[static_cast<size_t>(y) * host.Width() + x] != 0; };
+
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width;) {
+      const Cell& cell = host.CellAt(x, y);
+      const bool pair = cell.part == Cell::Part::Lead && x + 1 < width && host.CellAt(x + 1, y).part == Cell::Part::Trail;
+      const int span = pair ? 2 : 1;
+      if (!damaged(x, y) && !(pair && damaged(x + 1, y))) {
+        x += span;
+        continue;
+      }
+      const bool blankPair = pair && cell.byte == kIdeographicSpaceLead && host.CellAt(x + 1, y).byte == kIdeographicSpaceTrail;
+      if (pair && !blankPair &&
+          (pictures_ == PictureMode::None || (!CellCovered(host, x, y) && !CellCovered(host, x + 1, y)))) {
+        Shown first{Shown::Kind::Text, cell.byte, host.CellAt(x + 1, y).byte, 0, cell.attr, 0};
+        Shown second = first;
+        second.half = 1;
+        if (ShownAt(x, y) != first || ShownAt(x + 1, y) != second) {
+          const Glyph glyph = DoubleGlyph(first.lead, first.trail, ambiguous_);
+          WriteText(x, y, glyph.utf8, glyph.columns, cell.attr, out);
+          ShownAt(x, y) = first;
+          ShownAt(x + 1, y) = second;
+        }
+        x += 2;
+        continue;
+      }
+      // One column at a time: a one-byte character, a blank, a cell under a picture, or one half
+      // of a two-column character that a picture partly covers (its uncovered half is blank).
+      for (int i = x; i < x + span; ++i) {
+        Shown wanted = WantedUnder(host, i, y);
+        if (wanted == ShownAt(i, y)) continue;
+        switch (wanted.kind) {
+          case Shown::Kind::Picture:
+            toPaint.push_back({i, y});
+            break;
+          case Shown::Kind::Hole:
+            MoveTo(i, y, out);
+            SetColours(attr_ >= 0 ? attr_ : 7, false, out);
+            out += ' ';
+            ++cursorX_;
+            if (cursorX_ >= termColumns_) ForgetCursorPosition();
+            break;
+          case Shown::Kind::Blank:
+            WriteText(i, y, " ", 1, static_cast<uint8_t>(attr_ >= 0 ? attr_ : 7), out);
+            break;
+          default: {
+            const Glyph glyph = SingleGlyph(wanted.lead);
+            WriteText(i, y, glyph.utf8, 1, wanted.attr, out);
+            break;
+          }
+        }
+        ShownAt(i, y) = wanted;
+      }
+      x += span;
+    }
+  }
+  return toPaint;
+}
+
+}  // namespace terminal

@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/console/console_host.h"
+#include "platform/terminal/cell_glyph.h"
+
+namespace terminal {
+
+// How the terminal shows the console's pictures.
+enum class PictureMode : uint8_t {
+  None,    // not at all: the text under them shows
+  Kitty,   // kitty graphics protocol: placements under the text layer, cells left see-through
+  Sixel,   // sixel images painted into the cells
+  Blocks,  // coloured block symbols in the cells
+};
+
+struct GridPos {
+  int x;
+  int y;
+  bool operator==(const GridPos&) const = default;
+};
+
+// Turns the console host's cells into the bytes that make the terminal show them, writing only
+// what differs from what the terminal shows already (its own copy of the last frame). Every
+// console cell keeps its column: characters the terminal draws narrower than the console are
+// filled out (see DoubleGlyph), and the cursor is placed explicitly before every run.
+//
+// Text is always written on an explicit black background. In kitty mode a cell under a picture
+// is a blank on the terminal's default background instead, which lets the placement below the
+// text layer show through; in sixel and block mode such cells are left to the picture painter.
+class ScreenWriter {
+ public:
+  ScreenWriter(AmbiguousWidth ambiguous, PictureMode pictures);
+
+  // The terminal's size in cells; the console is drawn at its top-left corner.
+  void SetTerminalSize(int columns, int rows);
+  int TerminalColumns() const { return termColumns_; }
+  int TerminalRows() const { return termRows_; }
+
+  // Blanks the whole terminal (black) and forgets the last frame: the next Draw writes all.
+  void ClearScreen(std::string& out);
+
+  // Writes every damaged cell that differs from what the terminal shows. Returns the cells under
+  // pictures that the picture painter must paint (sixel and block mode), taken as painted.
+  std::vector<GridPos> Draw(const console::ConsoleHost& host, const console::Damage& damage, std::string& out);
+
+  // Cursor visibility, shape and position as the host has them.
+  void ShowCursor(const console::ConsoleHost& host, std::string& out);
+
+  // For painters and boxes that write into the terminal themselves.
+  void MoveTo(int x, int y, std::string& out);
+  // `attr`: console colour 0-15, or -1 for the terminal's default; background black or default.
+  void SetColours(int attr, bool blackBackground, std::string& out);
+  void HideCursor(std::string& out);
+  void ForgetCursorPosition() { cursorX_ = cursorY_ = -1; }
+  // A cell now shows something else than the writer wrote (a painter or a box covered it).
+  void ForgetCell(int x, int y);
+  void ForgetAll();
+
+  AmbiguousWidth Ambiguous() const { return ambiguous_; }
+  PictureMode Pictures() const { return pictures_; }
+
+  // Whether any picture pixel lies over the cell, and a hash of those pixels.
+  static bool CellCovered(const console::ConsoleHost& host, int x, int y);
+  static uint64_t CellPixelsHash(const console::ConsoleHost& host, int x, int y);
+
+ private:
+  // What the terminal shows in one cell as far as we know.
+  struct Shown {
+    enum class Kind : uint8_t { Unknown, Blank, Text, Hole, Picture };
+    Kind kind = Kind::Unknown;
+    uint8_t lead = 0;    // Text: the console byte(s) of the character the cell belongs to
+    uint8_t trail = 0;
+    uint8_t half = 0;    // Text: 1 in the second column of a two-column character
+    uint8_t attr = 0;    // Text: its colour
+    uint64_t pixels = 0; // Picture: hash of the pixels over the cell
+    bool operator==(const Shown&) const = default;
+  };
+
+  Shown& ShownAt(int x, int y) { return shown_[static_cast<size_t>(y) * termColumns_ + x]; }
+  Shown WantedUnder(const console::ConsoleHost& host, int x, int y) const;
+  void WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr, std::string& out);
+
+  AmbiguousWidth ambiguous_;
+  PictureMode pictures_;
+  int termColumns_ = 0;
+  int termRows_ = 0;
+  std::vector<Shown> shown_;  // termColumns_ x termRows_
+  int cursorX_ = -1;          // -1: not known
+  int cursorY_ = -1;
+  int attr_ = -2;             // -2: not known
+  int background_ = -1;       // -1 not known, 0 default, 1 black
+  int cursorVisible_ = -1;    // -1: not known
+};
+
+// The SGR colour number (30-37, 90-97) of a console attribute's foreground.
+int AnsiForeground(uint8_t attr);
+
+}  // namespace terminal
