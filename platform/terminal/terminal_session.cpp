@@ -1,0 +1,187 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace terminal {
+
+namespace {
+
+// Title pushed, alternate screen, no autowrap (a width surprise must never wrap a row), mouse
+// buttons and every move in SGR form, focus changes, bracketed paste, a thin blinking cursor.
+constexpr char kSetup[] =
+    "\x1B[22;0t\x1B[?1049h\x1B[?7l\x1B[?25l\x1B[?1000h\x1B[?1003h\x1B[?1006h\x1B[?1004h\x1B[?2004h\x1B[3 q";
+constexpr char kRestore[] =
+    "\x1B[?2004l\x1B[?1004l\x1B[?1006l\x1B[?1003l\x1B[?1000l\x1B[0m\x1B[0 q\x1B[?7h\x1B[?25h\x1B[?1049l\x1B[23;0t";
+
+// Everything the signal handlers touch: plain storage filled before they are installed.
+struct State {
+  termios saved{};
+  bool active = false;
+  char restore[512] = {};
+  size_t restoreLength = 0;
+  int wakePipe[2] = {-1, -1};
+};
+State state;
+std::atomic<bool> restored{true};
+
+void WriteAll(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+        continue;
+      }
+      return;
+    }
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+termios RawMode(termios t) {
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+// Async-signal-safe: write(2), tcsetattr(3) and tcflush(3) only.
+void RestoreNow() {
+  if (restored.exchange(true)) return;
+  WriteAll(state.restore, state.restoreLength);
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.saved);
+}
+
+void Wake() {
+  const int saved = errno;
+  const char byte = 1;
+  if (state.wakePipe[1] >= 0) [[maybe_unused]] ssize_t n = ::write(state.wakePipe[1], &byte, 1);
+  errno = saved;
+}
+
+void OnEndingSignal(int sig) {
+  RestoreNow();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void OnStop(int) {
+  RestoreNow();
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+}
+
+void OnContinue(int) {
+  // Back from a stop: take the terminal again and have everything drawn anew.
+  if (!restored.load()) return;
+  const termios raw = RawMode(state.saved);
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  WriteAll(kSetup, sizeof kSetup - 1);
+  restored.store(false);
+  ::signal(SIGTSTP, OnStop);
+  Wake();
+}
+
+void OnResize(int) { Wake(); }
+
+void Install(int sig, void (*handler)(int), int flags = SA_RESTART) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+bool TerminalSession::Start(std::string* error) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    if (error) *error = "the terminal presenter needs a terminal on standard input and output";
+    return false;
+  }
+  if (::tcgetattr(STDIN_FILENO, &state.saved) != 0) {
+    if (error) *error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    return false;
+  }
+  if (state.wakePipe[0] < 0 && ::pipe2(state.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (error) *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  std::memcpy(state.restore, kRestore, sizeof kRestore - 1);
+  state.restoreLength = sizeof kRestore - 1;
+
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+    Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+  Install(SIGTSTP, OnStop);
+  Install(SIGCONT, OnContinue);
+  Install(SIGWINCH, OnResize);
+  ::signal(SIGPIPE, SIG_IGN);
+  static bool atExitInstalled = false;
+  if (!atExitInstalled) {
+    std::atexit(Restore);
+    atExitInstalled = true;
+  }
+
+  const termios raw = RawMode(state.saved);
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  restored.store(false);
+  state.active = true;
+  WriteAll(kSetup, sizeof kSetup - 1);
+  return true;
+}
+
+void TerminalSession::AddRestoreBytes(std::string_view bytes) {
+  // Undone first, before the screen is switched back.
+  if (state.restoreLength + bytes.size() > sizeof state.restore) return;
+  std::memmove(state.restore + bytes.size(), state.restore, state.restoreLength);
+  std::memcpy(state.restore, bytes.data(), bytes.size());
+  state.restoreLength += bytes.size();
+}
+
+void TerminalSession::Restore() {
+  if (!state.active) return;
+  RestoreNow();
+}
+
+void TerminalSession::Write(std::string_view bytes) { WriteAll(bytes.data(), bytes.size()); }
+
+int TerminalSession::InputFd() { return STDIN_FILENO; }
+int TerminalSession::WakeFd() { return state.wakePipe[0]; }
+
+bool TerminalSession::TakeWake() {
+  char buffer[64];
+  bool any = false;
+  while (state.wakePipe[0] >= 0 && ::read(state.wakePipe[0], buffer, sizeof buffer) > 0) any = true;
+  return any;
+}
+
+TerminalSession::Size TerminalSession::QuerySize() {
+  Size size;
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+    size.columns = ws.ws_col;
+    size.rows = ws.ws_row;
+    size.pixelWidth = ws.ws_xpixel;
+    size.pixelHeight = ws.ws_ypixel;
+  }
+  return size;
+}
+
+}  // namespace terminal

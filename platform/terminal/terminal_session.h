@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace terminal {
+
+// The user's terminal while the program runs: raw input, the alternate screen, mouse reports.
+// Whatever way the process ends (a normal exit, Ctrl+C, SIGTERM, SIGHUP, SIGINT, a crash), the
+// terminal is put back as it was: main screen, cursor shown, mouse off, line discipline restored.
+// There is one terminal per process, so the state is process-wide.
+class TerminalSession {
+ public:
+  // Takes over standard input and output. False, with a message, when they are not a terminal.
+  static bool Start(std::string* error);
+  // Puts the terminal back. Safe to call more than once and from a signal handler.
+  static void Restore();
+
+  // Extra bytes that undo what we did beyond the basics (kitty pictures); taken into the
+  // restore sequence. Must be called before anything else is written by other threads (there
+  // are none) and is copied into a fixed buffer, so it is safe for the signal handlers.
+  static void AddRestoreBytes(std::string_view bytes);
+
+  // Writes all of `bytes` to the terminal. A terminal that has gone away is not an error here:
+  // the next read finds out.
+  static void Write(std::string_view bytes);
+
+  static int InputFd();
+  // Becomes readable when the window was resized or the program continued after a stop.
+  static int WakeFd();
+  // Empties the wake pipe; true if the terminal may have changed size or needs a full redraw.
+  static bool TakeWake();
+
+  struct Size {
+    int columns = 0;
+    int rows = 0;
+    int pixelWidth = 0;   // 0 when the terminal does not say
+    int pixelHeight = 0;
+  };
+  static Size QuerySize();
+};
+
+}  // namespace terminal
