@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "platform/console/console_host.h"
 #include "platform/headless/headless_run.h"
+#include "platform/terminal/terminal_presenter.h"
 #include "platform/window/window_presenter.h"
 #include "stage/console_stage.h"
 #include "stage/host_access.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
   if (mode == Mode::Window || mode == Mode::Default) {
     presenter = window::CreateWindowPresenter(&error);
     if (!presenter && mode == Mode::Window) Fail(error);
+  }
+  if (mode == Mode::Terminal || (mode == Mode::Default && !presenter)) {
+    presenter = terminal::CreateTerminalPresenter(&error);
   }
   if (!presenter) Fail(error.empty() ? "this presenter is not available yet" : error);
 

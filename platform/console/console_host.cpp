@@ -85,6 +85,7 @@ void ConsoleHost::Scroll() {
   std::fill(cells_.end() - width_, cells_.end(), Cell{' ', attr_, Cell::Part::Single});
   // Scrolling repaints the window, so no picture survives it.
   std::fill(mask_.begin(), mask_.end(), 0);
+  pictureCopies_.clear();
   TouchAll();
 }
 
@@ -166,6 +167,7 @@ void ConsoleHost::Clear() {
   pendingLead_ = -1;
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) PutCell(x, y, Cell{' ', attr_, Cell::Part::Single});
+  pictureCopies_.clear();
   SetCursorPosition(0, 0);
 }
 
@@ -189,6 +191,7 @@ void ConsoleHost::Resize(int width, int height) {
   cells_ = std::move(cells);
   pixels_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight() * 3, 0);
   mask_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight(), 0);
+  pictureCopies_.clear();
   damagedCells_.assign(cells_.size(), 0);
   cursorX_ = std::min(cursorX_, width_ - 1);
   cursorY_ = std::min(cursorY_, height_ - 1);
@@ -199,15 +202,27 @@ void ConsoleHost::Resize(int width, int height) {
 void ConsoleHost::Repaint() {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) ClearMaskOverCell(x, y);
+  pictureCopies_.clear();
 }
 
 // ---- Pictures ----------------------------------------------------------------------------------
+
+void ConsoleHost::RecordPictureCopy(const PictureCopy& copy) {
+  if (copy.w <= 0 || copy.h <= 0) return;
+  std::erase_if(pictureCopies_, [&](const PictureCopy& old) {
+    return old.x >= copy.x && old.y >= copy.y && old.x + old.w <= copy.x + copy.w && old.y + old.h <= copy.y + copy.h;
+  });
+  constexpr size_t kMostCopies = 256;  // far more than any screen shows at once
+  if (pictureCopies_.size() >= kMostCopies) pictureCopies_.erase(pictureCopies_.begin());
+  pictureCopies_.push_back(copy);
+}
 
 void ConsoleHost::DrawPicture(const Bitmap& bitmap, int x, int y, int w, int h) {
   w = std::min(w, bitmap.width);
   h = std::min(h, bitmap.height);
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, PixelWidth()), y1 = std::min(y + h, PixelHeight());
+  RecordPictureCopy(PictureCopy{&bitmap, x0, y0, x0 - x, y0 - y, x1 - x0, y1 - y0});
   for (int py = y0; py < y1; ++py) {
     for (int px = x0; px < x1; ++px) {
       const uint8_t* src = bitmap.Pixel(px - x, py - y);

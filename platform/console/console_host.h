@@ -90,6 +90,20 @@ class ConsoleHost {
   const uint8_t* MaskRow(int py) const { return &mask_[static_cast<size_t>(py) * PixelWidth()]; }
   const uint8_t* PicturePixel(int px, int py) const { return &pixels_[(static_cast<size_t>(py) * PixelWidth() + px) * 3]; }
 
+  // The picture copies that may still show, oldest first, for presenters that place whole
+  // pictures rather than pixels (the terminal's kitty graphics). Which pixels show is still the
+  // mask's say. Emptied with the whole layer (cls, repaint, resize, scroll); a copy that a later
+  // one hides entirely is dropped, so the list stays as short as what is on screen. A bitmap
+  // must outlive its copies (the catalogue's live as long as the program).
+  struct PictureCopy {
+    const Bitmap* bitmap = nullptr;
+    int x = 0, y = 0;              // window pixel of the copied part's top-left, clipped to the window
+    int sourceX = 0, sourceY = 0;  // where that part starts in the bitmap
+    int w = 0, h = 0;
+    bool operator==(const PictureCopy&) const = default;
+  };
+  const std::vector<PictureCopy>& PictureCopies() const { return pictureCopies_; }
+
   // ---- Damage --------------------------------------------------------------------------------
   // What changed since the last call; the next call starts afresh. One presenter takes it.
   Damage TakeDamage();
@@ -134,6 +148,7 @@ class ConsoleHost {
   void PutCell(int x, int y, Cell cell);
   void BreakCharacterAt(int x, int y);
   void ClearMaskOverCell(int x, int y);
+  void RecordPictureCopy(const PictureCopy& copy);
   void Touch(int x, int y);
   void TouchAll();
   void NewLine();
@@ -153,6 +168,7 @@ class ConsoleHost {
   std::vector<Cell> cells_;
   std::vector<uint8_t> pixels_;  // RGB
   std::vector<uint8_t> mask_;    // 1 where a picture covers the pixel
+  std::vector<PictureCopy> pictureCopies_;
   int cursorX_ = 0;
   int cursorY_ = 0;
   bool cursorVisible_ = true;

@@ -59,4 +59,27 @@ Glyph DoubleGlyph(uint8_t lead, uint8_t trail, AmbiguousWidth ambiguous) {
   return glyph;
 }
 
+int ColumnsOf(char32_t c, AmbiguousWidth ambiguous) {
+  if (c < 0x80) return 1;
+  if (IsWide(c)) return 2;
+  return ambiguous == AmbiguousWidth::Wide ? 2 : 1;
+}
+
+std::u32string SafeText(std::string_view utf8, bool keepLineBreaks) {
+  std::u32string out;
+  for (size_t pos = 0; pos < utf8.size();) {
+    const char32_t c = cp949::DecodeUtf8(utf8, pos);
+    if (c == U'\n' && keepLineBreaks) out += c;
+    else if (c == U'\t') out += U' ';
+    else if (!IsControl(c) && !(c >= 0x200B && c <= 0x200F) && !(c >= 0x202A && c <= 0x202E) && c != 0xFEFF) out += c;
+  }
+  return out;
+}
+
+std::string ToUtf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) cp949::AppendUtf8(out, c);
+  return out;
+}
+
 }  // namespace terminal

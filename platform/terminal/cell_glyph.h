@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace terminal {
 
@@ -29,5 +30,14 @@ Glyph DoubleGlyph(uint8_t lead, uint8_t trail, AmbiguousWidth ambiguous);
 // The character that continues `c` to its right when it is drawn narrow: the horizontal line of
 // the weight of its right arm for box drawing, a blank for anything else.
 char32_t RightContinuation(char32_t c);
+
+// Columns a terminal gives one character of free text (titles, boxes): 2 for wide characters,
+// the measured width for other non-ASCII ones, 1 for ASCII.
+int ColumnsOf(char32_t c, AmbiguousWidth ambiguous);
+
+// Text from anywhere (a title, a box's words) made safe to write: valid UTF-8 with every control
+// character of either set removed (line breaks too, unless `keepLineBreaks`).
+std::u32string SafeText(std::string_view utf8, bool keepLineBreaks = false);
+std::string ToUtf8(std::u32string_view text);
 
 }  // namespace terminal

@@ -40,6 +40,12 @@ void ScreenWriter::ForgetCell(int x, int y) {
   if (x >= 0 && y >= 0 && x < termColumns_ && y < termRows_) ShownAt(x, y) = Shown{};
 }
 
+void ScreenWriter::NoteWritten(int columns) {
+  if (cursorX_ < 0) return;
+  cursorX_ += columns;
+  if (cursorX_ >= termColumns_) ForgetCursorPosition();
+}
+
 void ScreenWriter::ForgetAll() {
   std::fill(shown_.begin(), shown_.end(), Shown{});
   ForgetCursorPosition();

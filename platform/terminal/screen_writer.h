@@ -55,6 +55,9 @@ class ScreenWriter {
   void SetColours(int attr, bool blackBackground, std::string& out);
   void HideCursor(std::string& out);
   void ForgetCursorPosition() { cursorX_ = cursorY_ = -1; }
+  // Someone else wrote `columns` columns of text at the cursor, or set colours of their own.
+  void NoteWritten(int columns);
+  void ForgetColours() { attr_ = -2; background_ = -1; }
   // A cell now shows something else than the writer wrote (a painter or a box covered it).
   void ForgetCell(int x, int y);
   void ForgetAll();

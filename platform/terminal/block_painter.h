@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/terminal/picture_painter.h"
+
+typedef struct ChafaSymbolMap ChafaSymbolMap;
+
+namespace terminal {
+
+// Pictures as coloured block symbols (chafa), one symbol a cell: for terminals without graphics.
+// Only symbols one column wide in this terminal are used: in a terminal that draws ambiguous
+// characters wide, that leaves the blank, so each cell becomes one colour.
+class BlockPainter : public PicturePainter {
+ public:
+  explicit BlockPainter(const TerminalTraits& traits);
+  ~BlockPainter() override;
+  BlockPainter(const BlockPainter&) = delete;
+  BlockPainter& operator=(const BlockPainter&) = delete;
+
+  void Reset(std::string&) override {}
+  void Paint(const console::ConsoleHost& host, const std::vector<GridPos>& cells, ScreenWriter& writer,
+             std::string& out) override;
+
+ private:
+  TerminalTraits traits_;
+  ChafaSymbolMap* symbols_;
+};
+
+}  // namespace terminal

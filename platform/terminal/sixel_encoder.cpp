@@ -1,0 +1,158 @@
+#include "platform/terminal/sixel_encoder.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace terminal {
+
+namespace {
+
+// Colours are counted in 5 bits a channel: 32768 bins.
+constexpr int kBins = 32 * 32 * 32;
+int BinOf(const uint8_t* p) { return (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3); }
+int Channel(int bin, int c) { return (bin >> (10 - 5 * c)) & 31; }
+
+struct Box {
+  std::vector<int> bins;
+  uint64_t count = 0;
+  int longest = 0;  // channel with the widest range
+  int range = 0;
+  void Measure(const std::vector<uint32_t>& histogram) {
+    std::array<int, 3> lo{31, 31, 31}, hi{0, 0, 0};
+    count = 0;
+    for (int b : bins) {
+      count += histogram[static_cast<size_t>(b)];
+      for (int c = 0; c < 3; ++c) {
+        lo[c] = std::min(lo[c], Channel(b, c));
+        hi[c] = std::max(hi[c], Channel(b, c));
+      }
+    }
+    range = -1;
+    for (int c = 0; c < 3; ++c)
+      if (hi[c] - lo[c] > range) {
+        range = hi[c] - lo[c];
+        longest = c;
+      }
+  }
+};
+
+struct Palette {
+  std::vector<std::array<int, 3>> colours;  // 0-255
+  std::vector<int16_t> indexOfBin;
+};
+
+Palette MedianCut(const std::vector<uint32_t>& histogram, const std::vector<std::array<uint64_t, 3>>& sums, int most) {
+  std::vector<Box> boxes(1);
+  for (int b = 0; b < kBins; ++b)
+    if (histogram[static_cast<size_t>(b)]) boxes[0].bins.push_back(b);
+  boxes[0].Measure(histogram);
+  while (static_cast<int>(boxes.size()) < most) {
+    auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+      return a.range * (a.bins.size() > 1) < b.range * (b.bins.size() > 1);
+    });
+    if (widest->bins.size() < 2 || widest->range == 0) break;
+    const int c = widest->longest;
+    std::sort(widest->bins.begin(), widest->bins.end(), [c](int a, int b) { return Channel(a, c) < Channel(b, c); });
+    uint64_t half = 0, target = widest->count / 2;
+    size_t cut = 1;
+    for (; cut < widest->bins.size() - 1; ++cut) {
+      half += histogram[static_cast<size_t>(widest->bins[cut - 1])];
+      if (half >= target) break;
+    }
+    Box upper;
+    upper.bins.assign(widest->bins.begin() + static_cast<long>(cut), widest->bins.end());
+    widest->bins.resize(cut);
+    widest->Measure(histogram);
+    upper.Measure(histogram);
+    boxes.push_back(std::move(upper));
+  }
+  Palette palette;
+  palette.indexOfBin.assign(kBins, 0);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    std::array<uint64_t, 3> total{};
+    uint64_t n = 0;
+    for (int b : boxes[i].bins) {
+      for (int c = 0; c < 3; ++c) total[c] += sums[static_cast<size_t>(b)][c];
+      n += histogram[static_cast<size_t>(b)];
+      palette.indexOfBin[static_cast<size_t>(b)] = static_cast<int16_t>(i);
+    }
+    std::array<int, 3> colour{};
+    for (int c = 0; c < 3; ++c) colour[c] = n ? static_cast<int>(total[c] / n) : 0;
+    palette.colours.push_back(colour);
+  }
+  return palette;
+}
+
+void AppendRun(std::string& out, char sixel, int run) {
+  if (run >= 4) {
+    out += '!';
+    out += std::to_string(run);
+    out += sixel;
+  } else {
+    out.append(static_cast<size_t>(run), sixel);
+  }
+}
+
+}  // namespace
+
+std::string EncodeSixel(const uint8_t* rgb, const uint8_t* mask, int w, int h, int colours) {
+  colours = std::clamp(colours, 2, 256);
+  std::vector<uint32_t> histogram(kBins, 0);
+  std::vector<std::array<uint64_t, 3>> sums(kBins, {0, 0, 0});
+  const size_t pixels = static_cast<size_t>(w) * h;
+  for (size_t i = 0; i < pixels; ++i) {
+    if (!mask[i]) continue;
+    const int bin = BinOf(rgb + i * 3);
+    ++histogram[static_cast<size_t>(bin)];
+    for (int c = 0; c < 3; ++c) sums[static_cast<size_t>(bin)][c] += rgb[i * 3 + c];
+  }
+  const Palette palette = MedianCut(histogram, sums, colours);
+
+  std::string out = "\x1BP0;1;0q\"1;1;" + std::to_string(w) + ";" + std::to_string(h);
+  for (size_t i = 0; i < palette.colours.size(); ++i) {
+    out += "#" + std::to_string(i) + ";2";
+    for (int c = 0; c < 3; ++c) out += ";" + std::to_string((palette.colours[i][c] * 100 + 127) / 255);
+  }
+  std::vector<int16_t> index(pixels, -1);
+  for (size_t i = 0; i < pixels; ++i)
+    if (mask[i]) index[i] = palette.indexOfBin[static_cast<size_t>(BinOf(rgb + i * 3))];
+
+  std::vector<uint8_t> bandBits(static_cast<size_t>(w));
+  std::vector<char> used(palette.colours.size());
+  for (int top = 0; top < h; top += 6) {
+    std::fill(used.begin(), used.end(), 0);
+    for (int y = top; y < std::min(top + 6, h); ++y)
+      for (int x = 0; x < w; ++x) {
+        const int16_t k = index[static_cast<size_t>(y) * w + x];
+        if (k >= 0) used[static_cast<size_t>(k)] = 1;
+      }
+    bool first = true;
+    for (size_t k = 0; k < used.size(); ++k) {
+      if (!used[k]) continue;
+      for (int x = 0; x < w; ++x) {
+        uint8_t bits = 0;
+        for (int r = 0; r < 6 && top + r < h; ++r)
+          if (index[static_cast<size_t>(top + r) * w + x] == static_cast<int16_t>(k)) bits |= static_cast<uint8_t>(1 << r);
+        bandBits[static_cast<size_t>(x)] = bits;
+      }
+      // Trailing empty sixels need not be sent.
+      int end = w;
+      while (end > 0 && bandBits[static_cast<size_t>(end - 1)] == 0) --end;
+      if (!first) out += '$';
+      first = false;
+      out += '#' + std::to_string(k);
+      for (int x = 0; x < end;) {
+        int run = 1;
+        while (x + run < end && bandBits[static_cast<size_t>(x + run)] == bandBits[static_cast<size_t>(x)]) ++run;
+        AppendRun(out, static_cast<char>('?' + bandBits[static_cast<size_t>(x)]), run);
+        x += run;
+      }
+    }
+    if (top + 6 < h) out += '-';
+  }
+  out += "\x1B\\";
+  return out;
+}
+
+}  // namespace terminal

@@ -1,0 +1,58 @@
+#include "platform/terminal/sixel_painter.h"
+
+#include "platform/terminal/pixel_scale.h"
+#include "platform/terminal/sixel_encoder.h"
+
+namespace terminal {
+
+using console::ConsoleHost;
+using console::kCellHeight;
+using console::kCellWidth;
+
+CellRectPixels RectPixels(const ConsoleHost& host, const CellRect& rect, int cellWidth, int cellHeight) {
+  const int w = rect.w * kCellWidth, h = rect.h * kCellHeight;
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0), mask(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    const int py = rect.y * kCellHeight + y;
+    const uint8_t* maskRow = host.MaskRow(py) + rect.x * kCellWidth;
+    const uint8_t* pixelRow = host.PicturePixel(rect.x * kCellWidth, py);
+    for (int x = 0; x < w; ++x) {
+      if (!maskRow[x]) continue;
+      mask[static_cast<size_t>(y) * w + x] = 255;
+      for (int c = 0; c < 3; ++c) rgb[(static_cast<size_t>(y) * w + x) * 3 + c] = pixelRow[x * 3 + c];
+    }
+  }
+  CellRectPixels out;
+  out.width = rect.w * cellWidth;
+  out.height = rect.h * cellHeight;
+  if (cellWidth == kCellWidth && cellHeight == kCellHeight) {
+    out.rgb = std::move(rgb);
+    out.mask = std::move(mask);
+  } else {
+    out.rgb = ScaleArea(rgb.data(), w, h, static_cast<size_t>(w) * 3, 3, out.width, out.height);
+    out.mask = ScaleArea(mask.data(), w, h, static_cast<size_t>(w), 1, out.width, out.height);
+  }
+  for (uint8_t& m : out.mask) m = m >= 128 ? 1 : 0;
+  return out;
+}
+
+void SixelPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& cells, ScreenWriter& writer,
+                         std::string& out) {
+  const int lastRow = writer.TerminalRows() - 1;
+  for (CellRect rect : GroupCells(cells)) {
+    if (rect.y + rect.h > lastRow) {
+      for (int y = std::max(rect.y, lastRow); y < rect.y + rect.h; ++y)
+        for (int x = rect.x; x < rect.x + rect.w; ++x) writer.ForgetCell(x, y);
+      rect.h = lastRow - rect.y;
+      if (rect.h <= 0) continue;
+    }
+    CellRectPixels pixels = RectPixels(host, rect, traits_.cellWidth, traits_.cellHeight);
+    // Under a picture's edge a cell is black where the picture is not: the whole cell is drawn.
+    std::fill(pixels.mask.begin(), pixels.mask.end(), 1);
+    writer.MoveTo(rect.x, rect.y, out);
+    out += EncodeSixel(pixels.rgb.data(), pixels.mask.data(), pixels.width, pixels.height, traits_.colourRegisters);
+    writer.ForgetCursorPosition();
+  }
+}
+
+}  // namespace terminal

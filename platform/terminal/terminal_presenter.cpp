@@ -1,0 +1,238 @@
+#include "platform/terminal/terminal_presenter.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/console/console_host.h"
+#include "platform/terminal/terminal_probe.h"
+
+namespace terminal {
+
+using console::ConsoleHost;
+using console::InputRecord;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// How long a lone ESC waits for the rest of a sequence before it is the Escape key.
+constexpr microseconds kEscapeWait = milliseconds(30);
+// How long the terminal gets to follow our request to resize it.
+constexpr microseconds kResizeWait = milliseconds(150);
+// Pauses that follow each other this closely keep their total length despite the drawing
+// between them (the splash is 256 pauses of 10 ms).
+constexpr auto kPauseChain = milliseconds(20);
+// A terminal that has gone away (hang-up) ends the program the way SIGHUP would.
+constexpr int kHangUpStatus = 129;
+// Ctrl+C: the status of a program ended by the interrupt.
+constexpr int kInterruptStatus = 130;
+
+bool IsInterruptKey(const InputRecord& r) { return r.kind == InputRecord::Kind::Key && r.keyDown && r.character == 3; }
+
+}  // namespace
+
+std::unique_ptr<console::Presenter> CreateTerminalPresenter(std::string* error) {
+  if (!TerminalSession::Start(error)) return nullptr;
+  InputParser parser;
+  std::vector<InputRecord> typed;
+  const TerminalTraits traits = ProbeTerminal(parser, typed);
+  return std::make_unique<TerminalPresenter>(traits, std::move(parser), std::move(typed));
+}
+
+TerminalPresenter::TerminalPresenter(const TerminalTraits& traits, InputParser parser, std::vector<InputRecord> typed)
+    : traits_(traits),
+      writer_(traits.ambiguous, traits.pictures),
+      parser_(std::move(parser)),
+      painter_(MakePicturePainter(traits)),
+      typed_(std::move(typed)) {
+  if (painter_) TerminalSession::AddRestoreBytes(painter_->Farewell());
+  TakeSize();
+}
+
+void TerminalPresenter::TakeSize() {
+  TerminalSession::Size size = TerminalSession::QuerySize();
+  if (size.columns <= 0 || size.rows <= 0) {
+    size.columns = 80;
+    size.rows = 24;
+  }
+  if (size.columns == size_.columns && size.rows == size_.rows) return;
+  size_ = size;
+  writer_.SetTerminalSize(size.columns, size.rows);
+  clearFirst_ = true;
+  noticeShown_ = false;
+}
+
+bool TerminalPresenter::Fits(const ConsoleHost& host) const {
+  return size_.columns >= host.Width() && size_.rows >= host.Height();
+}
+
+void TerminalPresenter::Present(ConsoleHost& host) {
+  console::Damage damage = host.TakeDamage();
+  std::string out;
+  if (damage.title || !titleShown_) {
+    out += "\x1B]2;" + ToUtf8(SafeText(host.Title())) + "\x1B\\";
+    titleShown_ = true;
+  }
+  if (!Fits(host)) {
+    TerminalSession::Write(out);
+    ShowSizeNotice(host);
+    if (!Fits(host)) return;
+    out.clear();
+  }
+  if (noticeShown_) {
+    noticeShown_ = false;
+    clearFirst_ = true;
+  }
+  if (clearFirst_) {
+    writer_.ClearScreen(out);
+    if (painter_) painter_->Reset(out);
+    clearFirst_ = false;
+    redrawAll_ = true;
+  }
+  if (redrawAll_) {
+    damage.full = true;
+    redrawAll_ = false;
+  }
+  const std::vector<GridPos> cells = writer_.Draw(host, damage, out);
+  if (painter_) painter_->Paint(host, cells, writer_, out);
+  if (box_) {
+    out += box_->Draw();
+    writer_.ForgetColours();
+    writer_.ForgetCursorPosition();
+    writer_.HideCursor(out);
+  } else {
+    writer_.ShowCursor(host, out);
+  }
+  TerminalSession::Write(out);
+}
+
+void TerminalPresenter::ShowSizeNotice(ConsoleHost& host) {
+  if (askedColumns_ != host.Width() || askedRows_ != host.Height()) {
+    // Most terminals ignore this (xterm follows it only with allowWindowOps); ask once a size.
+    askedColumns_ = host.Width();
+    askedRows_ = host.Height();
+    TerminalSession::Write("\x1B[8;" + std::to_string(host.Height()) + ";" + std::to_string(host.Width()) + "t");
+    pollfd fd{TerminalSession::WakeFd(), POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(kResizeWait.count() / 1000)) > 0 && TerminalSession::TakeWake()) TakeSize();
+    if (Fits(host)) return;
+  }
+  if (noticeShown_) return;
+  TerminalSession::Write(SizeNotice(size_.columns, size_.rows, host.Width(), host.Height(), traits_.ambiguous));
+  writer_.ForgetAll();
+  noticeShown_ = true;
+}
+
+std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, microseconds timeout) {
+  pollfd fds[2] = {{TerminalSession::InputFd(), POLLIN, 0}, {TerminalSession::WakeFd(), POLLIN, 0}};
+  if (parser_.Pending()) timeout = std::min(timeout, kEscapeWait);
+  timespec wait{};
+  const bool forever = timeout.count() < 0;
+  if (!forever) {
+    wait.tv_sec = static_cast<time_t>(timeout.count() / 1000000);
+    wait.tv_nsec = static_cast<long>(timeout.count() % 1000000 * 1000);
+  }
+  const int ready = ::ppoll(fds, 2, forever ? nullptr : &wait, nullptr);
+  if (ready < 0) return {};  // a signal: the caller looks again
+  if (fds[1].revents) {
+    // Resized, or back from a stop: take the size again and draw everything anew.
+    TerminalSession::TakeWake();
+    TakeSize();
+    clearFirst_ = true;
+    Present(host);
+  }
+  if (fds[0].revents) {
+    char buffer[4096];
+    const ssize_t n = ::read(fds[0].fd, buffer, sizeof buffer);
+    if (n > 0) return parser_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) host.Exit(kHangUpStatus);
+    return {};
+  }
+  if (ready == 0 && parser_.Pending()) return parser_.Expire();
+  return {};
+}
+
+std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host) { return ReadEvents(host, microseconds(-1)); }
+
+void TerminalPresenter::Interrupted(ConsoleHost& host) {
+  box_ = nullptr;
+  host.Exit(kInterruptStatus);
+}
+
+void TerminalPresenter::Deliver(ConsoleHost& host, std::vector<TerminalEvent> events) {
+  for (TerminalEvent& e : events) {
+    if (e.kind == TerminalEvent::Kind::Interrupt) Interrupted(host);
+    if (e.kind != TerminalEvent::Kind::Records) continue;  // late answers to our queries
+    for (const InputRecord& r : e.records) {
+      // While the console cannot be seen, a click could only land somewhere unintended.
+      if (noticeShown_ && r.kind == InputRecord::Kind::Mouse) continue;
+      host.PushInput(r);
+    }
+  }
+}
+
+void TerminalPresenter::DeliverTyped(ConsoleHost& host) {
+  std::vector<InputRecord> typed;
+  typed.swap(typed_);
+  for (const InputRecord& r : typed) {
+    if (IsInterruptKey(r)) Interrupted(host);
+    host.PushInput(r);
+  }
+}
+
+void TerminalPresenter::WaitForInput(ConsoleHost& host) {
+  const size_t before = host.QueuedRecords();
+  DeliverTyped(host);
+  while (host.QueuedRecords() <= before) Deliver(host, ReadEvents(host));
+}
+
+void TerminalPresenter::Pause(ConsoleHost& host, int ms) {
+  DeliverTyped(host);
+  const auto now = Clock::now();
+  const auto start = now - pauseEnd_ < kPauseChain ? pauseEnd_ : now;
+  const auto deadline = start + milliseconds(std::max(ms, 0));
+  pauseEnd_ = deadline;
+  for (auto t = Clock::now(); t < deadline; t = Clock::now())
+    Deliver(host, ReadEvents(host, std::chrono::duration_cast<microseconds>(deadline - t) + microseconds(1)));
+}
+
+std::tm TerminalPresenter::LocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+void TerminalPresenter::MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) {
+  const MessageBoxView view(caption, text, std::min(host.Width(), size_.columns), std::min(host.Height(), size_.rows),
+                            traits_.ambiguous);
+  box_ = &view;
+  Present(host);
+  bool closed = false;
+  while (!closed) {
+    for (const TerminalEvent& e : ReadEvents(host)) {
+      if (e.kind == TerminalEvent::Kind::Interrupt) Interrupted(host);
+      for (const InputRecord& r : e.records) {
+        const bool key = r.kind == InputRecord::Kind::Key && r.keyDown &&
+                         (r.keyCode == InputRecord::kEnter || r.keyCode == InputRecord::kEscape || r.keyCode == InputRecord::kSpace);
+        const bool click = r.kind == InputRecord::Kind::Mouse && r.flags == 0 && (r.buttons & InputRecord::kLeftButton) &&
+                           view.OnButton(r.x, r.y);
+        closed = closed || key || click;
+      }
+    }
+  }
+  box_ = nullptr;
+  // The cells under the box show the console again.
+  for (int y = view.Top(); y < view.Top() + view.Height(); ++y)
+    for (int x = view.Left(); x < view.Left() + view.Width(); ++x) writer_.ForgetCell(x, y);
+  redrawAll_ = true;
+  Present(host);
+}
+
+void TerminalPresenter::Shutdown(int) { TerminalSession::Restore(); }
+
+}  // namespace terminal

@@ -1,0 +1,124 @@
+#include "platform/terminal/terminal_probe.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal/terminal_session.h"
+
+namespace terminal {
+
+namespace {
+
+// A terminal far away (over SSH) may take a while; one that never answers costs this once.
+constexpr auto kPatience = std::chrono::milliseconds(1500);
+
+constexpr char kQueries[] =
+    "\x1B[H\xE2\x94\x81\x1B[6n"                                // "━" at the top-left, then where is the cursor
+    "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\"               // kitty graphics?
+    "\x1B[16t\x1B[14t"                                         // cell and text area size in pixels
+    "\x1B[?1;1;0S"                                             // sixel colour registers
+    "\x1B[c"                                                   // primary device attributes: the end
+    "\x1B[H\x1B[2K";                                           // and the probe character gone again
+
+bool WantsTrueColour() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) return true;
+  const char* term = std::getenv("TERM");
+  return term && (std::strstr(term, "kitty") || std::strstr(term, "direct"));
+}
+
+}  // namespace
+
+std::optional<PictureMode> ForcedPictureMode(const char* value) {
+  if (!value) return std::nullopt;
+  const std::string v = value;
+  if (v == "kitty") return PictureMode::Kitty;
+  if (v == "sixel") return PictureMode::Sixel;
+  if (v == "blocks") return PictureMode::Blocks;
+  if (v == "none") return PictureMode::None;
+  return std::nullopt;
+}
+
+TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> forced, bool trueColour) {
+  TerminalTraits traits;
+  traits.ambiguous = a.cursorColumnAfterProbe == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
+  traits.pictures = a.kittyAnswered ? PictureMode::Kitty : a.sixel ? PictureMode::Sixel : PictureMode::Blocks;
+  if (forced) traits.pictures = *forced;
+  if (a.cellWidth > 0 && a.cellHeight > 0) {
+    traits.cellWidth = a.cellWidth;
+    traits.cellHeight = a.cellHeight;
+  } else if (a.areaWidth > 0 && a.areaHeight > 0 && a.columns > 0 && a.rows > 0) {
+    traits.cellWidth = a.areaWidth / a.columns;
+    traits.cellHeight = a.areaHeight / a.rows;
+  } else if (a.windowPixelWidth > 0 && a.windowPixelHeight > 0 && a.columns > 0 && a.rows > 0) {
+    traits.cellWidth = a.windowPixelWidth / a.columns;
+    traits.cellHeight = a.windowPixelHeight / a.rows;
+  }
+  if (traits.cellWidth < 2 || traits.cellHeight < 4 || traits.cellWidth > 200 || traits.cellHeight > 400) {
+    traits.cellWidth = 8;
+    traits.cellHeight = 16;
+  }
+  traits.colourRegisters = a.colourRegisters >= 2 ? std::min(a.colourRegisters, 256) : 256;
+  traits.trueColour = trueColour || a.kittyAnswered;
+  return traits;
+}
+
+TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputRecord>& typed) {
+  ProbeAnswers answers;
+  const TerminalSession::Size size = TerminalSession::QuerySize();
+  answers.columns = size.columns;
+  answers.rows = size.rows;
+  answers.windowPixelWidth = size.pixelWidth;
+  answers.windowPixelHeight = size.pixelHeight;
+
+  TerminalSession::Write(kQueries);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!answers.deviceAttributes) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd fd{TerminalSession::InputFd(), POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[1024];
+    const ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (TerminalEvent& e : parser.Feed(std::string_view(buffer, static_cast<size_t>(n)))) {
+      switch (e.kind) {
+        case TerminalEvent::Kind::Records: typed.insert(typed.end(), e.records.begin(), e.records.end()); break;
+        case TerminalEvent::Kind::CursorPosition:
+          if (answers.cursorColumnAfterProbe == 0) answers.cursorColumnAfterProbe = e.params[1];
+          break;
+        case TerminalEvent::Kind::KittyGraphics:
+          if (e.text.find("i=31") != std::string::npos && e.text.find(";OK") != std::string::npos) answers.kittyAnswered = true;
+          break;
+        case TerminalEvent::Kind::CellPixels:
+          answers.cellHeight = e.params[0];
+          answers.cellWidth = e.params[1];
+          break;
+        case TerminalEvent::Kind::AreaPixels:
+          answers.areaHeight = e.params[0];
+          answers.areaWidth = e.params[1];
+          break;
+        case TerminalEvent::Kind::GraphicsAttributes:
+          if (e.params.size() >= 3 && e.params[0] == 1 && e.params[1] == 0) answers.colourRegisters = e.params[2];
+          break;
+        case TerminalEvent::Kind::DeviceAttributes:
+          answers.deviceAttributes = true;
+          for (size_t i = 1; i < e.params.size(); ++i)
+            if (e.params[i] == 4) answers.sixel = true;
+          break;
+        case TerminalEvent::Kind::Interrupt: {
+          // Ctrl+C before we even started: keep it for the presenter to act on as the first key.
+          typed.push_back(console::InputRecord::Key(true, 3, 0));
+          break;
+        }
+      }
+    }
+  }
+  return DecideTraits(answers, ForcedPictureMode(std::getenv(kGraphicsVariable)), WantsTrueColour());
+}
+
+}  // namespace terminal

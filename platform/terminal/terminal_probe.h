@@ -1,0 +1,40 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console/input_record.h"
+#include "platform/terminal/input_parser.h"
+#include "platform/terminal/terminal_traits.h"
+
+namespace terminal {
+
+// The environment variable that chooses how pictures are shown, whatever the terminal answers:
+// kitty, sixel, blocks or none.
+inline constexpr const char* kGraphicsVariable = "TARVELIN_GRAPHICS";
+std::optional<PictureMode> ForcedPictureMode(const char* value);
+
+// Asks the terminal (already ours, in raw mode) what it can do, in one round trip that ends with
+// the primary device attributes, which every terminal answers last:
+//   - where the cursor lands after one box-drawing character: ambiguous width;
+//   - the kitty graphics query, which only kitty answers (before the attributes);
+//   - sixel: the attributes list 4; the number of colour registers (XTSMGRAPHICS);
+//   - the cell size in pixels (CSI 16 t, else the text area CSI 14 t, else the window's pixels).
+// Keys and mouse records that arrive meanwhile are kept in `typed`.
+TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputRecord>& typed);
+
+// The decision from the answers, apart from the reading: testable on its own.
+struct ProbeAnswers {
+  int cursorColumnAfterProbe = 0;  // 1-based column after writing the character at column 1
+  bool kittyAnswered = false;
+  bool deviceAttributes = false;
+  bool sixel = false;
+  int colourRegisters = 0;
+  int cellWidth = 0, cellHeight = 0;
+  int areaWidth = 0, areaHeight = 0;
+  int columns = 0, rows = 0;
+  int windowPixelWidth = 0, windowPixelHeight = 0;
+};
+TerminalTraits DecideTraits(const ProbeAnswers& answers, std::optional<PictureMode> forced, bool trueColour);
+
+}  // namespace terminal
