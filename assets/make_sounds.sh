@@ -20,7 +20,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p data
 rate=44100
-sox_new() { sox -R -q -n -r "$rate" -c 1 -b 16 "$@"; }
+# A new mono file made from nothing at our rate: the rate must be the null input's, or sample
+# counts would be taken at sox's default rate and resampled.
+sox_new() { sox -R -q -r "$rate" -c 1 -n -b 16 "$@"; }
 
 # ---- BGM.mp3 ---------------------------------------------------------------------------------
 # 8 bars at 72 beats a minute, 4 beats a bar; one step is an eighth note of exactly 18375 samples.
@@ -70,14 +72,21 @@ for v in arp bass melody; do
   mapfile -t parts < "$scratch/$v.list"
   sox -R -q "${parts[@]}" "$scratch/$v.wav"
 done
+# Soften the harp: a pluck is bright up to the top of the band.
+sox -R -q "$scratch/arp.wav" "$scratch/arp_soft.wav" lowpass 2400
+mv "$scratch/arp_soft.wav" "$scratch/arp.wav"
 sox -R -q -m -v 0.45 "$scratch/arp.wav" -v 0.35 "$scratch/bass.wav" -v 0.4 "$scratch/melody.wav" "$scratch/cycle.wav"
+
+cycle=$((64 * step))
+[ "$(soxi -s "$scratch/cycle.wav")" -eq "$cycle" ] || { echo "the tune is not $cycle samples long" >&2; exit 1; }
 
 # Reverb over three copies, keeping the middle one: its start carries the tail of the copy
 # before it, exactly as the start of every repeat does, so the loop has no seam.
-cycle=$((64 * step))
 sox -R -q "$scratch/cycle.wav" "$scratch/cycle.wav" "$scratch/cycle.wav" "$scratch/three.wav" \
   gain -3 reverb 45 50 70 gain -n -4
-sox -R -q "$scratch/three.wav" "$scratch/loop.wav" trim "${cycle}s" "${cycle}s"
+# A decoder that does not cut the MP3 encoder's padding leaves a few milliseconds of silence at
+# the seam: ten-millisecond fades at both ends keep that from clicking.
+sox -R -q "$scratch/three.wav" "$scratch/loop.wav" trim "${cycle}s" "${cycle}s" fade h 0.01 "${cycle}s" 0.01
 lame --quiet -m m -b 96 "$scratch/loop.wav" data/BGM.mp3
 
 # ---- keymove.wav: a short soft rising blip ---------------------------------------------------
