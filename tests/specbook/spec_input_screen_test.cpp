@@ -13,6 +13,9 @@
 
 namespace {
 
+using spec_testing::Joined;
+using spec_testing::NumberedLines;
+
 using SpecInputScreenTest = spec_testing::SpecScreenTest;
 using testing::StartsWith;
 

@@ -13,6 +13,9 @@
 
 namespace {
 
+using spec_testing::Joined;
+using spec_testing::NumberedLines;
+
 using testing::StartsWith;
 
 class SpecModifyDeleteScreenTest : public spec_testing::SpecScreenTest {

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/console/cp949.h"
 #include "specbook/spec_table.h"
@@ -74,6 +76,26 @@ inline void AppendThroughLoad(const Fields& fields) {
   int nextFreeRow = LoadSpecTable();
   specTable.rows[nextFreeRow] = MakeRecord(fields);
   AppendSpecRecord(nextFreeRow);
+}
+
+// `count` file lines, each told apart by its number i: date 2000 01 ii, birth year 1980 + i,
+// 남자, 학사, TOEIC 700 + i, TEPS 600 + i, TOEFL 90 + i.
+inline std::vector<std::string> NumberedLines(int count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "2000 01 %02d %4d %s %s %3d %3d %3d", i, 1980 + i,
+                  cp949::FromUtf8("남자").c_str(), cp949::FromUtf8("학사").c_str(), 700 + i, 600 + i, 90 + i);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// File lines as the program stores them: CR LF between, none after the last.
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\r\n" : "") + lines[i];
+  return bytes;
 }
 
 }  // namespace spec_testing

@@ -56,23 +56,6 @@ class SpecScreenTest : public testing::Test {
     return stat(kUserInfoFile, &st) == 0 ? st.st_ino : 0;
   }
 
-  // `count` file lines, numbered so that each can be told apart: line i has date 2000 01 ii.
-  static std::vector<std::string> NumberedLines(int count) {
-    std::vector<std::string> lines;
-    for (int i = 1; i <= count; ++i) {
-      char line[64];
-      std::snprintf(line, sizeof line, "2000 01 %02d %4d %s %s %3d %3d %3d", i, 1980 + i, "\xB3\xB2\xC0\xDA",
-                    "\xC7\xD0\xBB\xE7", 700 + i, 600 + i, 90 + i);  // 남자, 학사
-      lines.push_back(line);
-    }
-    return lines;
-  }
-  static std::string Joined(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\r\n" : "") + lines[i];
-    return bytes;
-  }
-
   ScratchFolder folder_;
   console::ConsoleHost host_{90, 30};
   testing_support::FakePresenter presenter_;

@@ -12,6 +12,9 @@
 
 namespace {
 
+using spec_testing::Joined;
+using spec_testing::NumberedLines;
+
 using SpecTableView = spec_testing::SpecScreenTest;
 
 const char* const kTop = "     ┏━━┳━━━━━┳━━━┳━━━━┳━━━━┳━━━━┳━━━━┳━━━━━┓";
