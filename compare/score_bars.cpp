@@ -1,9 +1,10 @@
 #include "compare/score_bars.h"
 
+#include <locale.h>
+
 #include <climits>
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 namespace {
 
