@@ -2,6 +2,7 @@
 
 #include "app/loading_splash.h"
 #include "company/company_search_screen.h"
+#include "compare/score_comparison_screen.h"
 #include "menu/main_menu_screen.h"
 #include "specbook/spec_input_screen.h"
 #include "specbook/spec_modify_delete_screen.h"
@@ -22,6 +23,9 @@ bool RunChosenScreen(int choice) {
       return true;
     case kChoiceCompanySearch:
       CompanySearchScreen();
+      return true;
+    case kChoiceSpecComparison:
+      ScoreComparisonScreen();
       return true;
     default:
       return false;
