@@ -11,6 +11,7 @@
 #include "stage/host_access.h"
 #include "tests/platform/console/fake_presenter.h"
 #include "tests/platform/sound/sound_test_support.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -106,6 +107,38 @@ TEST(SoundErrorText, FormatsCodeAndTextAndCutsAt255Characters) {
       {5, hangul254, "FMOD error! (5) " + hangul254.substr(0, 238 * 3) + "\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(SoundErrorText(c.code, c.text), c.expected) << c.text.size();
+}
+
+
+// The real program, headless: the music starts after the splash, and every hover over a button
+// plays the hover sound, or shows its box when the file is missing. The program goes on either way.
+class SoundEffectsProgramTest : public testing::Test {
+ protected:
+  SoundEffectsProgramTest() {
+    folder_.WriteFile("BGM.mp3", SilentMp3(40));
+    folder_.WriteFile("keymove.wav", ToneWav(80));
+    folder_.WriteFile("keydown.wav", ToneWav(40));
+  }
+
+  // Over spec input, out to the description box, over company search.
+  static constexpr const char* kTwoHovers = "move 10 5\nmove 45 10\nmove 80 5\n";
+
+  testing_support::HeadlessFolder folder_;
+};
+
+TEST_F(SoundEffectsProgramTest, HoversPlayTheHoverSound) {
+  const testing_support::HeadlessResult result = folder_.Run(kTwoHovers);
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.lines, (std::vector<std::string>{"play BGM.mp3", "play keymove.wav", "play keymove.wav", "exit 0"}));
+}
+
+TEST_F(SoundEffectsProgramTest, MissingHoverSoundShowsItsBoxAtStartAndAtEveryHover) {
+  folder_.Remove("keymove.wav");
+  const testing_support::HeadlessResult result = folder_.Run(kTwoHovers);
+  EXPECT_EQ(result.status, 0) << result.errors;
+  const std::string handleBox = "box Test: FMOD error! (1) " + std::string(sound::ResultText(sound::kErrInvalidHandle));
+  EXPECT_EQ(result.lines, (std::vector<std::string>{"box Test: FMOD error! (7) The sound file does not exist.",
+                                                    "play BGM.mp3", handleBox, handleBox, "exit 0"}));
 }
 
 }  // namespace
