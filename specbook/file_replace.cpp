@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace {
 
@@ -49,7 +50,40 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// The file that `name` stands for: a symbolic link's target is replaced, and the link stays.
+std::string RealFile(const char* name) {
+  char* resolved = realpath(name, nullptr);
+  if (!resolved) return name;
+  std::string path = resolved;
+  free(resolved);
+  return path;
+}
+
 }  // namespace
+
+bool ReplaceFile(const char* name, std::string_view bytes) {
+  const std::string path = RealFile(name);
+  struct stat old;
+  bool exists = stat(path.c_str(), &old) == 0;
+  if (exists && access(path.c_str(), W_OK) != 0) return false;
+
+  std::string folder = FolderOf(path);
+  std::string temporary = folder + "/." + BaseOf(path) + ".XXXXXX";
+  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+
+  // The new file takes the old one's owner where that is allowed (else it stays ours) and mode.
+  if (exists) static_cast<void>(fchown(fd, old.st_uid, old.st_gid));
+  bool written = fchmod(fd, ModeForNewFile(exists ? &old : nullptr)) == 0 && WriteAll(fd, bytes) &&
+                 fsync(fd) == 0;
+  if (close(fd) != 0) written = false;
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
 
 std::optional<std::string> ReadFileBytes(const char* name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
@@ -71,25 +105,4 @@ std::optional<std::string> ReadFileBytes(const char* name) {
   }
   close(fd);
   return bytes;
-}
-
-bool ReplaceFile(const char* name, std::string_view bytes) {
-  struct stat old;
-  bool exists = stat(name, &old) == 0;
-  if (exists && access(name, W_OK) != 0) return false;
-
-  std::string folder = FolderOf(name);
-  std::string temporary = folder + "/." + BaseOf(name) + ".XXXXXX";
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-
-  bool written = fchmod(fd, ModeForNewFile(exists ? &old : nullptr)) == 0 && WriteAll(fd, bytes) &&
-                 fsync(fd) == 0;
-  if (close(fd) != 0) written = false;
-  if (!written || rename(temporary.c_str(), name) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  SyncFolder(folder);
-  return true;
 }

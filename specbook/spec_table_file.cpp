@@ -7,7 +7,7 @@ namespace {
 
 constexpr const char* kRecordFormat = "%10s %4s %4s %4s %3s %3s %3s";
 
-// Reads a file as a text-mode stream of the Windows program did: CR LF comes back as one '\n';
+// Reads a file as the Windows program's text-mode stream did: CR LF comes back as one '\n';
 // a bare LF is a line break too; every other byte, NUL and lone CR included, is itself.
 class TextModeReader {
  public:

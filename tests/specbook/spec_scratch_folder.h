@@ -83,7 +83,7 @@ inline void AppendThroughLoad(const Fields& fields) {
 inline std::vector<std::string> NumberedLines(int count) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i) {
-    char line[64];
+    char line[96];
     std::snprintf(line, sizeof line, "2000 01 %02d %4d %s %s %3d %3d %3d", i, 1980 + i,
                   cp949::FromUtf8("남자").c_str(), cp949::FromUtf8("학사").c_str(), 700 + i, 600 + i, 90 + i);
     lines.push_back(line);

@@ -89,7 +89,9 @@ TEST(SpecScreensHeadless, ScreensWriteExactlyTheseBytes) {
       EXPECT_EQ(folder.ReadFile("UserInfo.dat"), *c.after);
     } else {
       EXPECT_EQ(folder.Exists("UserInfo.dat"), c.stored.has_value());
-      if (c.stored) EXPECT_EQ(folder.ReadFile("UserInfo.dat"), before);
+      if (c.stored) {
+        EXPECT_EQ(folder.ReadFile("UserInfo.dat"), before);
+      }
       EXPECT_EQ(Inode(folder), inode) << "the file was written";
     }
   }
@@ -154,7 +156,7 @@ TEST(SpecScreensHeadless, TableSnapshotsWithFourteenRecordsAndEmpty) {
   EXPECT_TRUE(CellHasColour(png, 9, 9, kGrey));    // line number 1
   EXPECT_FALSE(CellHasColour(emptyPng, 13, 9, kCyan));
   EXPECT_TRUE(CellHasColour(emptyPng, 9, 22, kGrey));  // line number 14
-  EXPECT_NE(png.At(360, 50), (Png::Rgb{0, 0, 0}));  // inside the 670 x 50 banner at (25, 25)
+  EXPECT_NE(png.At(360, 50), (Png::Rgb{0, 0, 0}));  // the banner at (25, 25) is dark grey, not black
 }
 
 }  // namespace

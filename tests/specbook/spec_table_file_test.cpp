@@ -140,6 +140,16 @@ TEST(SpecTableFile, AppendKeepsTheFileModeAndLeavesNoOtherFile) {
   EXPECT_EQ(files, 1);
 }
 
+TEST(SpecTableFile, ALinkedFileIsWrittenThroughItsLink) {
+  ScratchFolder folder;
+  std::filesystem::create_directory("kept");
+  WriteBytes("kept/records.dat", kFirstLine);
+  std::filesystem::create_symlink("kept/records.dat", kUserInfoFile);
+  AppendThroughLoad(kSecond);
+  EXPECT_TRUE(std::filesystem::is_symlink(kUserInfoFile));
+  EXPECT_EQ(ReadBytes("kept/records.dat"), kFirstLine + "\r\n" + kSecondLine);
+}
+
 // Typed values are cut to the field's width, never inside a two-byte character.
 TEST(SpecTableFile, FieldCutKeepsWidthAndWholeCharacters) {
   struct Case {

@@ -82,8 +82,12 @@ TEST(SpecTableMalformed, ReadByPositionWithinTheTable) {
 
     EXPECT_EQ(LoadSpecTable(), kMaxSpecRecords - c.records);
     ExpectTableWhole(spare);
-    if (c.oldest) EXPECT_EQ(FieldsOf(specTable.rows[kMaxSpecRecords]), *c.oldest);
-    if (c.newest) EXPECT_EQ(FieldsOf(specTable.rows[specTable.nextFreeRow + 1]), *c.newest);
+    if (c.oldest) {
+      EXPECT_EQ(FieldsOf(specTable.rows[kMaxSpecRecords]), *c.oldest);
+    }
+    if (c.newest) {
+      EXPECT_EQ(FieldsOf(specTable.rows[specTable.nextFreeRow + 1]), *c.newest);
+    }
     EXPECT_EQ(ReadBytes(kUserInfoFile), c.bytes) << "loading changed the file";
 
     // Rewritten, the records come back in the format, and a second round changes nothing.
