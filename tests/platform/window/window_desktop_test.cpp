@@ -1,0 +1,67 @@
+// The real program in its window on an X server of the test's own, driven by real mouse and
+// key events: what the window shows, the exit button, and typed lines.
+#include <gtest/gtest.h>
+
+#include "platform/console/cp949.h"
+#include "tests/platform/window/desktop_session.h"
+#include "tests/support/headless_run.h"
+
+namespace testing_support {
+namespace {
+
+class WindowDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (tools/setup.sh)";
+    ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
+  }
+
+  XServer server_;
+  HeadlessFolder folder_;
+};
+
+// The menu's clock (row 3 inside the box) shows the real time in the window and the script's
+// time headless; everything else must be the same pixels.
+bool InClock(int x, int y) { return y >= 3 * 16 && y < 4 * 16 && x >= 22 * 8 && x < 68 * 8; }
+
+TEST_F(WindowDesktopTest, TheMenuLooksAsTheHeadlessSnapshotAndTheExitButtonEndsWithStatusOne) {
+  const HeadlessResult headless = folder_.Run("snap menu\n");
+  ASSERT_EQ(headless.status, 0) << headless.errors;
+  const Png expected = headless.SnapPng("menu");
+
+  WindowProgram program(server_, folder_.path());
+  ASSERT_TRUE(program.WaitUntilIdle()) << "the menu never waited for input";
+  const Png shown = ReadPng(program.Dump());
+  ASSERT_EQ(shown.width, expected.width);
+  ASSERT_EQ(shown.height, expected.height);
+  int differing = 0;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      if (!InClock(x, y) && !(shown.At(x, y) == expected.At(x, y)) && differing++ == 0) {
+        ADD_FAILURE() << "first differing pixel (" << x << ", " << y << ")";
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+
+  program.Click(44, 24);  // the exit button: columns 39-50, rows 21-27
+  EXPECT_EQ(program.WaitForExit(), 1);
+}
+
+TEST_F(WindowDesktopTest, LinesTypedOnTheKeyboardReachTheSpecInputScreen) {
+  WindowProgram program(server_, folder_.path());
+  ASSERT_TRUE(program.WaitUntilIdle());
+  program.Click(10, 5);  // the spec input button
+  ASSERT_TRUE(program.WaitUntilIdle());
+  for (const char* answer : {"1", "y", "2024 01 30", "1993", "남자", "학사", "900", "450", "110", "2"}) {
+    program.TypeLine(answer);
+    ASSERT_TRUE(program.WaitUntilIdle()) << "after " << answer;
+  }
+  program.Click(44, 24);
+  EXPECT_EQ(program.WaitForExit(), 1);
+  EXPECT_EQ(folder_.ReadFile("UserInfo.dat"),
+            "2024 01 30 1993 " + cp949::FromUtf8("남자") + " " + cp949::FromUtf8("학사") + " 900 450 110");
+}
+
+}  // namespace
+}  // namespace testing_support
