@@ -280,9 +280,13 @@ void WindowPresenter::PlaceInputMethod(const Overlay& overlay) {
 // ---- Waiting -----------------------------------------------------------------------------------
 
 void WindowPresenter::WaitForInput(ConsoleHost& host) {
+  // Whatever the desktop has sent already is taken before the program is shown as waiting.
+  SDL_Event event;
+  while (SDL_PollEvent(&event) == 1) HandleEvent(host, event);
+  if (host.QueuedRecords() > 0) return;
   Present(host);
-  trace_.Wait();
   if (!dumpPath_.empty()) WriteDump();
+  trace_.Wait();
   while (host.QueuedRecords() == 0) WaitForEvents(host, nullptr);
 }
 
@@ -406,7 +410,10 @@ void WindowPresenter::HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent
 }
 
 void WindowPresenter::Push(ConsoleHost& host, const Records& records) {
-  for (const console::InputRecord& record : records) host.PushInput(record);
+  for (const console::InputRecord& record : records) {
+    if (record.kind == console::InputRecord::Kind::Mouse) trace_.Mouse(record.x, record.y);
+    host.PushInput(record);
+  }
 }
 
 // ---- Time, boxes, the end ----------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -78,12 +79,13 @@ class XServer {
   std::string display_;
 };
 
-// `tarvelin --window` in `folder` on `server`, writing what its window shows to window.png in
-// that folder whenever it begins to wait for input.
+// `tarvelin --window` in `folder` on `server`. It writes what its window shows to window.png in
+// that folder whenever it begins to wait for input, and traces its waits and mouse records to
+// trace.txt, by which the test knows when everything sent so far has been taken.
 class WindowProgram {
  public:
   WindowProgram(const XServer& server, const std::filesystem::path& folder)
-      : server_(server), dump_(folder / "window.png") {
+      : server_(server), dump_(folder / "window.png"), trace_(folder / "trace.txt") {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(folder.c_str()) != 0) _exit(127);
@@ -91,6 +93,7 @@ class WindowProgram {
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("SDL_VIDEODRIVER");
       setenv("TARVELIN_WINDOW_DUMP", dump_.c_str(), 1);
+      setenv("TARVELIN_WINDOW_TRACE", trace_.c_str(), 1);
       execl(TARVELIN_EXE, "tarvelin", "--window", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -106,21 +109,34 @@ class WindowProgram {
 
   const std::filesystem::path& Dump() const { return dump_; }
 
-  // Waits until the program waits for input and everything sent so far has been taken: its
-  // window has been written out and not again for a while. False if that never happens.
+  // Waits until the program has taken everything sent so far and waits for input. A pointer
+  // move into a margin cell of the bottom row goes after it; once its record is queued and the
+  // program waits again, all before it has been read (or dropped). False if that never happens.
   bool WaitUntilIdle() {
+    marker_ = 1 - marker_;
+    const std::string line = "mouse " + std::to_string(marker_) + " 29";
+    const std::string id = WindowId();
+    if (id.empty()) return false;
+    MovePointer(id, marker_, 29);
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    std::filesystem::file_time_type last{};
-    auto stableSince = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < deadline) {
       if (Ended()) return false;
-      std::error_code error;
-      const auto written = std::filesystem::last_write_time(dump_, error);
-      const auto now = std::chrono::steady_clock::now();
-      if (error || written != last) {
-        last = error ? std::filesystem::file_time_type{} : written;
-        stableSince = now;
-      } else if (now - stableSince > 400ms) {
+      // The last marker line, then a wait after it.
+      std::ifstream in(trace_);
+      int markers = 0;
+      bool waitAfter = false;
+      for (std::string text; std::getline(in, text);) {
+        const size_t blank = text.find(' ');
+        const std::string event = blank == std::string::npos ? "" : text.substr(blank + 1);
+        if (event == line) {
+          ++markers;
+          waitAfter = false;
+        } else if (event == "wait") {
+          waitAfter = true;
+        }
+      }
+      if (markers > markersSeen_[marker_] && waitAfter) {
+        markersSeen_[marker_] = markers;
         return true;
       }
       std::this_thread::sleep_for(20ms);
@@ -135,23 +151,18 @@ class WindowProgram {
     return id;
   }
 
-  // A left click at the middle of console cell (x, y), through the window's scale.
+  // A left click at the middle of console cell (x, y).
   void Click(int x, int y) const {
-    const std::string id = WindowId();
-    std::filesystem::remove(dump_);  // so that the next idle wait sees the click taken
-    const int scale = std::max(1, WindowWidth(id) / 720);
-    const int px = (x * 8 + 4) * scale;
-    const int py = (y * 16 + 8) * scale;
-    server_.Xdotool("mousemove --sync --window " + id + " " + std::to_string(px) + " " + std::to_string(py));
+    MovePointer(WindowId(), x, y);
     server_.Xdotool("click 1");
   }
 
-  // Types UTF-8 text as key presses, then Enter.
-  void TypeLine(const std::string& text) const {
-    std::filesystem::remove(dump_);
-    if (!text.empty()) server_.Xdotool("type --delay 20 '" + text + "'");
-    server_.Xdotool("key Return");
-  }
+  // Types text as key presses. (Characters missing from the server's keyboard map, such as
+  // Hangul, are typed by remapping a key for each, which races with the program's reading of
+  // the map: keep to ASCII.)
+  void Type(const std::string& text) const { server_.Xdotool("type --delay 20 '" + text + "'"); }
+  // One key by its X name: Return, BackSpace, ...
+  void Key(const std::string& name) const { server_.Xdotool("key " + name); }
 
   // The exit status once the program ends within 20 s; -1 when it does not.
   int WaitForExit() {
@@ -171,16 +182,23 @@ class WindowProgram {
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return true;
   }
-  int WindowWidth(const std::string& id) const {
+  // The pointer to the middle of console cell (x, y), through the window's scale.
+  void MovePointer(const std::string& id, int x, int y) const {
     const std::string shell = server_.Xdotool("getwindowgeometry --shell " + id);
     const size_t at = shell.find("WIDTH=");
-    return at == std::string::npos ? 720 : std::atoi(shell.c_str() + at + 6);
+    const int width = at == std::string::npos ? 720 : std::atoi(shell.c_str() + at + 6);
+    const int scale = std::max(1, width / 720);
+    server_.Xdotool("mousemove --sync --window " + id + " " + std::to_string((x * 8 + 4) * scale) + " " +
+                    std::to_string((y * 16 + 8) * scale));
   }
 
   const XServer& server_;
   std::filesystem::path dump_;
+  std::filesystem::path trace_;
   pid_t pid_ = -1;
   int status_ = -1;
+  int marker_ = 0;
+  int markersSeen_[2] = {0, 0};
 };
 
 }  // namespace testing_support

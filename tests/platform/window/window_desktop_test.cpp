@@ -2,7 +2,6 @@
 // key events: what the window shows, the exit button, and typed lines.
 #include <gtest/gtest.h>
 
-#include "platform/console/cp949.h"
 #include "tests/platform/window/desktop_session.h"
 #include "tests/support/headless_run.h"
 
@@ -52,15 +51,23 @@ TEST_F(WindowDesktopTest, LinesTypedOnTheKeyboardReachTheSpecInputScreen) {
   WindowProgram program(server_, folder_.path());
   ASSERT_TRUE(program.WaitUntilIdle());
   program.Click(10, 5);  // the spec input button
-  ASSERT_TRUE(program.WaitUntilIdle());
-  for (const char* answer : {"1", "y", "2024 01 30", "1993", "남자", "학사", "900", "450", "110", "2"}) {
-    program.TypeLine(answer);
-    ASSERT_TRUE(program.WaitUntilIdle()) << "after " << answer;
-  }
+  ASSERT_TRUE(program.WaitUntilIdle()) << "after the click";
+  auto answer = [&](const std::string& text) {
+    program.Type(text);
+    program.Key("Return");
+    ASSERT_TRUE(program.WaitUntilIdle()) << "after " << text;
+  };
+  answer("1");  // add a record
+  answer("y");
+  answer("2024 01 30");
+  program.Type("19x");
+  program.Key("BackSpace");
+  answer("93");
+  for (const char* field : {"M", "BA", "900", "450", "110"}) answer(field);
+  answer("2");  // leave
   program.Click(44, 24);
   EXPECT_EQ(program.WaitForExit(), 1);
-  EXPECT_EQ(folder_.ReadFile("UserInfo.dat"),
-            "2024 01 30 1993 " + cp949::FromUtf8("남자") + " " + cp949::FromUtf8("학사") + " 900 450 110");
+  EXPECT_EQ(folder_.ReadFile("UserInfo.dat"), "2024 01 30 1993    M   BA 900 450 110");
 }
 
 }  // namespace
