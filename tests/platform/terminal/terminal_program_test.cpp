@@ -1,0 +1,172 @@
+// The real program on a real terminal emulator (tmux): what the user sees, what the mouse and
+// the keyboard do, and the terminal put back at the end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/console/cp949.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/tmux_terminal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::HeadlessFolder;
+using testing_support::SgrMouse;
+using testing_support::TmuxTerminal;
+
+constexpr int kColumns = 100;
+constexpr int kRows = 32;
+
+// Where the menu's frame and the spec table's separators stand in the console.
+constexpr int kFrameRight = 68;
+const std::vector<int> kTableSeparators = {5, 11, 23, 31, 41, 51, 61, 71, 83};
+
+class TerminalProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed (tools/setup.sh)";
+  }
+
+  // Runs the program in the folder; its status and the terminal's line settings before and after
+  // are left in files beside it.
+  void Start(const std::string& environment = "") {
+    term_.Run("cd '" + folder_.path().string() + "' && stty -g > stty.before; " + environment +
+              " SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal 2> stderr.txt; echo $? > status.txt; "
+              "stty -g > stty.after; exec sleep 600");
+  }
+
+  bool ShowsAt(int x, int y, const std::string& text) const {
+    const auto screen = term_.Screen();
+    std::string shown;
+    for (int i = x; i < kColumns && shown.size() < text.size(); ++i) shown += screen[static_cast<size_t>(y)][static_cast<size_t>(i)];
+    return shown.starts_with(text);
+  }
+  bool WaitUntilShown(int x, int y, const std::string& text, std::chrono::milliseconds limit = 15s) const {
+    return TmuxTerminal::WaitFor([&] { return ShowsAt(x, y, text); }, limit);
+  }
+  // The status the program ended with, once it has.
+  std::string Status() const {
+    std::string status;
+    TmuxTerminal::WaitFor([&] { return (status = folder_.Exists("status.txt") ? folder_.ReadFile("status.txt") : "") != ""; }, 10s);
+    while (!status.empty() && status.back() == '\n') status.pop_back();
+    return status;
+  }
+  void ExpectRestored() const {
+    EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_button_flag}"),
+              "0 1 0 0 0");
+    ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return folder_.Exists("stty.after"); }, 5s));
+    EXPECT_EQ(folder_.ReadFile("stty.after"), folder_.ReadFile("stty.before"));
+  }
+  void TypeLine(const std::string& text) const {
+    if (!text.empty()) term_.SendText(text);
+    term_.SendKey("Enter");
+  }
+
+  HeadlessFolder folder_;
+  TmuxTerminal term_{kColumns, kRows};
+};
+
+TEST_F(TerminalProgramTest, MenuMouseKeyboardAndExit) {
+  Start();
+  // After the splash: the menu, its frame in place, its title line in bright green.
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0")) << testing::PrintToString(term_.Rows());
+  auto screen = term_.Screen();
+  EXPECT_EQ(screen[1][20], "┏");
+  EXPECT_EQ(screen[1][21], "━");
+  EXPECT_EQ(screen[1][kFrameRight], "┓");
+  for (int y = 2; y <= 18; ++y) {
+    EXPECT_EQ(screen[static_cast<size_t>(y)][20], "┃") << "row " << y;
+    EXPECT_EQ(screen[static_cast<size_t>(y)][kFrameRight], "┃") << "row " << y;
+  }
+  EXPECT_EQ(screen[19][20], "┗");
+  EXPECT_EQ(term_.Format("#{pane_title}"), "Tarvelin v1.0");
+  EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag}"), "1 0 1 1");
+
+  // Resting on the spec input button shows its help text; a click opens the screen.
+  term_.SendBytes(SgrMouse(35, 10, 5));
+  term_.SendBytes(SgrMouse(0, 10, 5));
+  term_.SendBytes(SgrMouse(0, 10, 5, false));
+  ASSERT_TRUE(WaitUntilShown(7, 26, "메뉴 선택 :")) << testing::PrintToString(term_.Rows());
+  screen = term_.Screen();
+  for (int y = 7; y <= 22; ++y)
+    for (int x : kTableSeparators)
+      if (y != 8) EXPECT_EQ(screen[static_cast<size_t>(y)][static_cast<size_t>(x)], "┃") << x << "," << y;
+
+  // A record typed through the terminal (Hangul as an input method sends it, in UTF-8).
+  for (const std::string line : {"1", "Y", "2024 02 29", "1999", "여자", "석사", "955", "870", "111"}) TypeLine(line);
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return folder_.Exists("UserInfo.dat") && folder_.ReadFile("UserInfo.dat").size() == 37; }, 10s));
+  EXPECT_EQ(folder_.ReadFile("UserInfo.dat"), cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
+  ASSERT_TRUE(WaitUntilShown(11, 9, "┃ 2024 02 29┃  1999 ┃   여자  ┃")) << testing::PrintToString(term_.Rows());
+
+  // Back to the menu, and out through the exit button.
+  TypeLine("2");
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
+  term_.SendBytes(SgrMouse(0, 44, 24));
+  EXPECT_EQ(Status(), "1");
+  ExpectRestored();
+  EXPECT_EQ(folder_.ReadFile("stderr.txt"), "");
+}
+
+// Ctrl+C is the terminal's interrupt even in raw mode; signals end the program as they would any.
+TEST_F(TerminalProgramTest, InterruptAndSignalsPutTheTerminalBack) {
+  struct Way {
+    const char* name;
+    std::string (*send)(TmuxTerminal&, HeadlessFolder&);
+    const char* status;
+  };
+  const Way ways[] = {
+      {"ctrl c", [](TmuxTerminal& t, HeadlessFolder&) { t.SendKey("C-c"); return std::string(); }, "130"},
+      {"sigterm", [](TmuxTerminal& t, HeadlessFolder&) { return t.Format("#{pane_pid}"); }, "143"},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    TmuxTerminal term(kColumns, kRows);
+    HeadlessFolder folder;
+    term.Run("cd '" + folder.path().string() + "' && stty -g > stty.before; SDL_AUDIODRIVER=dummy sh -c "
+             "'echo $$ > pid.txt; exec \"$0\" --terminal' '" TARVELIN_EXE "'; echo $? > status.txt; stty -g > stty.after; "
+             "exec sleep 600");
+    ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term.Format("#{alternate_on}") == "1"; }, 10s));
+    way.send(term, folder);
+    if (std::string(way.name) == "sigterm") {
+      const std::string pid = folder.ReadFile("pid.txt");
+      ASSERT_EQ(std::system(("kill -TERM " + pid).c_str()), 0);
+    }
+    ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return folder.Exists("stty.after"); }, 10s));
+    std::string status = folder.ReadFile("status.txt");
+    EXPECT_EQ(status.substr(0, status.find('\n')), way.status);
+    EXPECT_EQ(term.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag}"), "0 1 0 0");
+    EXPECT_EQ(folder.ReadFile("stty.after"), folder.ReadFile("stty.before"));
+  }
+}
+
+// Bytes from the data files are shown as harmless characters: no title change, no bell, no
+// leaving the alternate screen, no colours or clearing from the file.
+TEST_F(TerminalProgramTest, HostileBytesInDataFilesStayText) {
+  const std::string hostile = "\x1B]2;pwned\x07\x1B[?1049l\x1B[2J\x9B" "31m\x9D" "0;x\x9C\x07";
+  // Pairs of lines: the first is dropped, the second is the button's help text.
+  std::string help = "-\r\n" + hostile + "\r\n";
+  std::string menuinfo;
+  for (int i = 0; i < 9; ++i) menuinfo += help;
+  folder_.WriteFile("menuinfo.dat", menuinfo);
+  std::string record = "2024 02 29 1999 " + hostile;
+  record.resize(37, ' ');
+  folder_.WriteFile("UserInfo.dat", record);
+  Start();
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
+  term_.SendBytes(SgrMouse(35, 10, 5));
+  ASSERT_TRUE(WaitUntilShown(24, 9, "?]2;pwned??[?1049l")) << testing::PrintToString(term_.Rows());
+  term_.SendBytes(SgrMouse(0, 10, 5));
+  ASSERT_TRUE(WaitUntilShown(7, 26, "메뉴 선택 :"));
+  ASSERT_TRUE(WaitUntilShown(11, 9, "┃ 2024 02 29┃  1999 ┃"));
+  EXPECT_EQ(term_.Format("#{pane_title}|#{alternate_on}|#{window_bell_flag}"), "Tarvelin v1.0|1|0");
+  const auto rows = term_.Rows();
+  EXPECT_NE(rows[9].find("┃   ?]2;  ┃   wned  ┃    ?[?  ┃"), std::string::npos) << rows[9];
+  term_.SendKey("C-c");
+  EXPECT_EQ(Status(), "130");
+  ExpectRestored();
+}
+
+}  // namespace
