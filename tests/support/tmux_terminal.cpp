@@ -94,6 +94,12 @@ void TmuxTerminal::SendBytes(const std::string& bytes) const {
   Tmux("send-keys -H" + hex);
 }
 
+void TmuxTerminal::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 void TmuxTerminal::SendKey(const std::string& key) const { Tmux("send-keys " + key); }
 void TmuxTerminal::SendText(const std::string& text) const { Tmux("send-keys -l " + Quote(text)); }
 

@@ -27,6 +27,7 @@ class TmuxTerminal {
   std::string Format(const std::string& format) const;
   // Bytes as the terminal would send them to the program (escape sequences included).
   void SendBytes(const std::string& bytes) const;
+  void Resize(int columns, int rows);
   // One named key (Enter, C-c) or literal text.
   void SendKey(const std::string& key) const;
   void SendText(const std::string& text) const;

@@ -169,4 +169,47 @@ TEST_F(TerminalProgramTest, HostileBytesInDataFilesStayText) {
   ExpectRestored();
 }
 
+// A sound file that cannot be loaded is reported in a box drawn over the screen; Enter closes it.
+TEST_F(TerminalProgramTest, MessageBoxOverTheScreen) {
+  folder_.Remove("keydown.wav");
+  Start();
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
+    for (const std::string& row : term_.Rows())
+      if (row.find("[  OK  ]") != std::string::npos) return true;
+    return false;
+  }, 10s)) << testing::PrintToString(term_.Rows());
+  bool caption = false;
+  for (const std::string& row : term_.Rows()) caption = caption || row.find(" Test") != std::string::npos;
+  EXPECT_TRUE(caption);
+  // Every box is closed with Enter until the menu shows, whole again.
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
+    term_.SendKey("Enter");
+    return ShowsAt(29, 5, "Tarvelin v1.0");
+  }, 20s));
+  for (const std::string& row : term_.Rows()) EXPECT_EQ(row.find("[  OK  ]"), std::string::npos);
+  term_.SendKey("C-c");
+  EXPECT_EQ(Status(), "130");
+}
+
+// Too small a terminal shows a request to enlarge it; once it is big enough, the program shows
+// again, having gone on underneath.
+TEST_F(TerminalProgramTest, TooSmallTerminalAsksToBeEnlarged) {
+  term_.Resize(80, 24);
+  Start();
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
+    for (const std::string& row : term_.Rows())
+      if (row.find("Please make this terminal at least 90 x 30.") != std::string::npos) return true;
+    return false;
+  }, 10s)) << testing::PrintToString(term_.Rows());
+  bool korean = false;
+  for (const std::string& row : term_.Rows()) korean = korean || row.find("터미널 창을 90 x 30 이상으로 키워 주세요.") != std::string::npos;
+  EXPECT_TRUE(korean);
+  term_.Resize(kColumns, kRows);
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0")) << testing::PrintToString(term_.Rows());
+  EXPECT_EQ(term_.Screen()[1][20], "┏");
+  term_.SendKey("C-c");
+  EXPECT_EQ(Status(), "130");
+  ExpectRestored();
+}
+
 }  // namespace
