@@ -10,6 +10,7 @@
 
 namespace {
 
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using testing_support::HeadlessFolder;
 using testing_support::HeadlessResult;
@@ -83,17 +84,30 @@ TEST(DispatchLoop, ChoicesWithoutAScreenShowTheMenuAgainWithoutClearing) {
   }
 }
 
-// After a screen the console is cleared before the menu comes back: nothing of the company
-// search screen's names stays behind, and the menu is back on its 90 x 30 console.
-TEST(DispatchLoop, AScreenIsFollowedByAClearedConsole) {
+// Each screen's choice runs that screen; when it returns the console is cleared before the menu
+// comes back, so nothing of the screen stays behind the menu's own drawing.
+TEST(DispatchLoop, EachScreenRunsAndIsFollowedByAClearedConsole) {
+  struct Screen {
+    const char* enter;  // the menu click, and what it takes to show the screen's text
+    const char* shows;  // a text of that screen
+    const char* leave;
+  };
+  const Screen screens[] = {
+      {"press 10 5\n", "1. 스펙 입력   2. 나가기", "line 2\n"},
+      {"press 10 14\n", "1. 스펙 수정   2. 스펙 삭제   3. 나가기", "line 3\n"},
+      {"press 78 5\nmove 0 0\n", "전문·과학기술서비스업", "press 30 10\n"},
+      {"press 78 14\n", "1. 토익 비교   2. 텝스 비교   3. 토플 비교   4. 나가기", "line 4\n"},
+  };
   HeadlessFolder folder;
-  HeadlessResult result = folder.Run("press 78 5\nmove 0 0\nsnap company\npress 30 10\nsnap back\n");
-  EXPECT_EQ(result.status, 0) << result.errors;
-  ASSERT_THAT(result.SnapRows("company")[25], HasSubstr("전문·과학기술서비스업"));
-  std::vector<std::string> rows = result.SnapRows("back");
-  ASSERT_EQ(rows.size(), 30u);
-  EXPECT_THAT(rows[9], HasSubstr("각 버튼 위에 마우스를 올려 보세요"));
-  for (int row = 20; row < 30; ++row) EXPECT_EQ(rows[row], "") << row;
+  for (const Screen& screen : screens) {
+    HeadlessResult result = folder.Run(std::string(screen.enter) + "snap in\n" + screen.leave + "snap back\n");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_THAT(result.SnapRows("in"), Contains(HasSubstr(screen.shows)));
+    std::vector<std::string> rows = result.SnapRows("back");
+    ASSERT_EQ(rows.size(), 30u) << screen.shows;
+    EXPECT_THAT(rows[9], HasSubstr("각 버튼 위에 마우스를 올려 보세요")) << screen.shows;
+    for (int row = 20; row < 30; ++row) EXPECT_EQ(rows[row], "") << screen.shows << ", row " << row;
+  }
 }
 
 }  // namespace
