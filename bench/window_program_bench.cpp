@@ -1,7 +1,7 @@
-// The real program in its window, measured from outside: the time from start to the first
-// splash frame, the splash's length from the start-up pause to the menu's first wait (2710 ms by
-// design: 50 + 256 x 10 + 100), the CPU time used while the menu waits 10 s for input, and the
-// peak memory. Needs a display: xvfb-run -a build/bench/window_program_bench
+// The real program in its window, measured from outside: the time from start to the window's
+// first frame and to the first splash frame, the splash's length (2660 ms by design: 256 x 10 +
+// 100; 2710 ms with start-up's 50 ms pause and the loading before it), the CPU time used while
+// the menu waits 10 s for input, and the peak memory. Needs a display: xvfb-run -a build/bench/window_program_bench
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,23 +121,28 @@ int main() {
     return 1;
   }
 
-  // The first splash frame: the first frame shown after the splash's first 10 ms pause began.
-  long long firstPause = -1, firstSplashPause = -1, firstSplashFrame = -1, firstWait = -1;
+  // The window's first frame (start-up's first pause shows it); the splash's first frame, the
+  // last one shown before its first 10 ms pause; the menu's first wait.
+  long long firstFrame = -1, firstPause = -1, lastFrame = -1, firstSplashFrame = -1, firstWait = -1;
   for (const TraceLine& l : lines) {
+    if (l.event == "frame" && firstFrame < 0) firstFrame = l.us;
+    if (l.event == "frame") lastFrame = l.us;
     if (l.event == "pause" && firstPause < 0) firstPause = l.us;
-    if (l.event == "pause" && l.value == 10 && firstSplashPause < 0) firstSplashPause = l.us;
-    if (l.event == "frame" && firstSplashPause >= 0 && firstSplashFrame < 0) firstSplashFrame = l.us;
+    if (l.event == "pause" && l.value == 10 && firstSplashFrame < 0) firstSplashFrame = lastFrame;
     if (l.event == "wait" && firstWait < 0) firstWait = l.us;
   }
-  if (firstSplashFrame >= 0) {
-    std::printf("start to first splash frame: %.1f ms (goal under 150 ms)\n", (firstSplashFrame - start) / 1000.0);
+  std::printf("start to the window's first frame: %.1f ms\n", (firstFrame - start) / 1000.0);
+  if (firstSplashFrame < 0 || firstPause < 0) {
+    std::printf("no splash seen\n");
   } else {
-    std::printf("start to first splash frame: no splash seen\n");
-  }
-  if (firstPause >= 0) {
-    const double ms = (firstWait - firstPause) / 1000.0;
-    std::printf("splash, start-up pause to the menu: %.1f ms against 2710 ms by design (%+.2f %%, goal within 2 %%)\n",
-                ms, (ms - 2710.0) / 27.10);
+    std::printf("start to the first splash frame: %.1f ms (goal under 150 ms)\n", (firstSplashFrame - start) / 1000.0);
+    const double splash = (firstWait - firstSplashFrame) / 1000.0;
+    std::printf("splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n", splash,
+                (splash - 2660.0) / 26.60);
+    const double all = (firstWait - firstPause) / 1000.0;
+    std::printf("start-up pause, loading and splash to the menu: %.1f ms against 2710 ms by design (%+.2f %%, goal "
+                "within 2 %%)\n",
+                all, (all - 2710.0) / 27.10);
   }
   std::printf("start to the menu's first wait: %.1f ms\n", (firstWait - start) / 1000.0);
 

@@ -27,6 +27,8 @@ using console::ConsoleHost;
 
 // The console's cursor blink rate.
 constexpr auto kBlinkPeriod = std::chrono::milliseconds(530);
+// A pause that begins within this time after the last one was due to end continues its run.
+constexpr auto kRunGap = std::chrono::milliseconds(20);
 // Room kept free of the window for its title bar when the scale is chosen.
 constexpr int kDecorationHeight = 48;
 
@@ -105,6 +107,7 @@ class WindowPresenter final : public console::Presenter {
 
   Overlay drawn_;
   std::string composition_;
+  Clock::time_point lastPauseDue_{};  // when the last pause was due to end
   bool blinkOn_ = true;
   Clock::time_point blinkToggle_;
   int lastCursorX_ = -1;
@@ -284,6 +287,7 @@ void WindowPresenter::WaitForInput(ConsoleHost& host) {
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) HandleEvent(host, event);
   if (host.QueuedRecords() > 0) return;
+  lastPauseDue_ = Clock::time_point{};  // a wait for the user ends a run of pauses
   Present(host);
   if (!dumpPath_.empty()) WriteDump();
   trace_.Wait();
@@ -291,7 +295,13 @@ void WindowPresenter::WaitForInput(ConsoleHost& host) {
 }
 
 void WindowPresenter::Pause(ConsoleHost& host, int ms) {
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  // Pauses with little more than drawing between them (the splash's 256 steps) are kept to one
+  // schedule: each ends `ms` after the one before was due to end, so neither waking late nor
+  // drawing makes the run longer than its pauses.
+  const Clock::time_point now = Clock::now();
+  const bool inRun = lastPauseDue_ != Clock::time_point{} && now - lastPauseDue_ < kRunGap;
+  const Clock::time_point deadline = (inRun ? lastPauseDue_ : now) + std::chrono::milliseconds(std::max(ms, 0));
+  lastPauseDue_ = deadline;
   trace_.Pause(ms);
   Present(host);
   // Events are answered at least once, however short the pause.
