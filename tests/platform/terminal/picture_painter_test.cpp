@@ -1,0 +1,237 @@
+#include "platform/terminal/picture_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/console/console_host.h"
+#include "platform/terminal/kitty_painter.h"
+#include "platform/terminal/sixel_encoder.h"
+#include "tests/support/terminal_model.h"
+
+namespace {
+
+using console::Bitmap;
+using console::ConsoleHost;
+using terminal::AmbiguousWidth;
+using terminal::CellRect;
+using terminal::GridPos;
+using terminal::PictureMode;
+using terminal::ScreenWriter;
+using terminal::TerminalTraits;
+
+Bitmap Gradient(int w, int h, uint8_t seed) {
+  Bitmap b;
+  b.width = w;
+  b.height = h;
+  b.rgb.resize(static_cast<size_t>(w) * h * 3);
+  for (size_t i = 0; i < b.rgb.size(); ++i) b.rgb[i] = static_cast<uint8_t>(i * 7 + seed);
+  return b;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// One frame as the presenter makes it: text first, then pictures.
+class PainterFrame {
+ public:
+  PainterFrame(PictureMode mode, int cellWidth = 8, int cellHeight = 16) : writer_(AmbiguousWidth::Narrow, mode) {
+    traits_.pictures = mode;
+    traits_.cellWidth = cellWidth;
+    traits_.cellHeight = cellHeight;
+    painter_ = terminal::MakePicturePainter(traits_);
+    writer_.SetTerminalSize(90, 31);
+    std::string out;
+    writer_.ClearScreen(out);
+  }
+  std::string Frame(ConsoleHost& host) {
+    std::string out;
+    const auto cells = writer_.Draw(host, host.TakeDamage(), out);
+    painter_->Paint(host, cells, writer_, out);
+    return out;
+  }
+
+ private:
+  ScreenWriter writer_;
+  TerminalTraits traits_;
+  std::unique_ptr<terminal::PicturePainter> painter_;
+};
+
+// The splash with kitty graphics: every bitmap is sent once; the growing bar is the same
+// placement replaced, one short command a step; the logo copied again costs nothing.
+TEST(KittyPainterTest, EachBitmapSentOncePlacementsReplaced) {
+  ConsoleHost host(90, 30);
+  const Bitmap logo = Gradient(256, 256, 1), empty = Gradient(256, 30, 2), full = Gradient(256, 30, 3);
+  PainterFrame frame(PictureMode::Kitty);
+  host.DrawPicture(empty, 231, 340, 256, 30);
+  host.DrawPicture(logo, 231, 70, 256, 256);
+  host.DrawPicture(full, 231, 340, 0, 30);
+  std::string first = frame.Frame(host);
+  EXPECT_EQ(Count(first, "a=t"), 2);  // a copy of width 0 is no copy
+  EXPECT_EQ(Count(first, "a=p"), 2);
+  for (int i = 1; i < 256; ++i) {
+    host.DrawPicture(logo, 231, 70, 256, 256);
+    host.DrawPicture(full, 231, 340, i, 30);
+    const std::string step = frame.Frame(host);
+    EXPECT_EQ(Count(step, "a=t"), i == 1 ? 1 : 0) << i;
+    EXPECT_EQ(Count(step, "a=p"), 1) << i;
+    EXPECT_NE(step.find(",w=" + std::to_string(i) + ",h=30,"), std::string::npos) << step;
+    if (i > 1) EXPECT_LT(step.size(), 120u) << "a step re-sends nothing but the placement";
+  }
+  // The same pictures again: nothing at all.
+  host.DrawPicture(logo, 231, 70, 256, 256);
+  host.DrawPicture(full, 231, 340, 255, 30);
+  EXPECT_EQ(frame.Frame(host), "");
+  // A repaint takes every placement away; the images stay for later.
+  host.Repaint();
+  const std::string gone = frame.Frame(host);
+  EXPECT_EQ(Count(gone, "a=d,d=i,"), 3);
+  EXPECT_EQ(Count(gone, "a=t"), 0);
+}
+
+TEST(KittyPainterTest, ScaledToTheCellsAndChunked) {
+  ConsoleHost host(90, 30);
+  const Bitmap axes = Gradient(385, 370, 4), bar = Gradient(30, 315, 5);
+  PainterFrame frame(PictureMode::Kitty, 10, 20);
+  host.DrawPicture(axes, 5, 90, 385, 370);
+  host.DrawPicture(bar, 100, 140, 30, 100);
+  const std::string out = frame.Frame(host);
+  // 385 x 370 console pixels on 10 x 20 cells: 481 x 463 terminal pixels (rounded).
+  EXPECT_NE(out.find("a=t,f=24,s=481,v=463,"), std::string::npos);
+  EXPECT_NE(out.find("a=t,f=24,s=38,v=394,"), std::string::npos);
+  // The bar over the axes lies above them; offsets inside the first cell are scaled too.
+  const std::regex place(R"(a=p,i=(\d+),p=\d+,x=0,y=0,w=(\d+),h=(\d+),X=(\d+),Y=(\d+),z=(-?\d+))");
+  std::vector<std::smatch> places;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), place); it != std::sregex_iterator(); ++it) places.push_back(*it);
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(places[0][4], "6");   // 5 % 8 = 5 console pixels = 6 terminal pixels
+  EXPECT_EQ(places[0][5], "13");  // 90 % 16 = 10 -> 12.5, rounded up
+  EXPECT_EQ(places[1][3], "125"); // 100 rows of the bar
+  EXPECT_GT(std::stoll(places[1][6]), std::stoll(places[0][6]));
+  EXPECT_LT(std::stoll(places[1][6]), -1073741824LL);
+  // Every escape sequence holds at most 4096 bytes of data.
+  for (size_t at = out.find("\x1B_G"); at != std::string::npos; at = out.find("\x1B_G", at + 1)) {
+    const size_t semicolon = out.find(';', at), end = out.find("\x1B\\", at);
+    if (semicolon < end) EXPECT_LE(end - semicolon - 1, 4096u);
+  }
+}
+
+// Decodes a sixel image as a terminal would: palette, bands of six rows, repeats, "$" and "-".
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<int> pixels;  // palette colour as 0xRRGGBB in percent steps, -1 where nothing was set
+};
+Decoded DecodeSixel(const std::string& s) {
+  Decoded d;
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(s, m, std::regex("^\x1BP0;1;0q\"1;1;(\\d+);(\\d+)")));
+  d.width = std::stoi(m[1]);
+  d.height = std::stoi(m[2]);
+  d.pixels.assign(static_cast<size_t>(d.width) * d.height, -1);
+  std::vector<int> palette(256, 0);
+  size_t i = m[0].length();
+  int x = 0, band = 0, colour = 0;
+  auto number = [&]() {
+    int n = 0;
+    while (i < s.size() && isdigit(static_cast<unsigned char>(s[i]))) n = n * 10 + (s[i++] - '0');
+    return n;
+  };
+  while (i < s.size() && s[i] != '\x1B') {
+    const char c = s[i];
+    if (c == '#') {
+      ++i;
+      colour = number();
+      if (i < s.size() && s[i] == ';') {
+        int v[4];
+        for (int& part : v) { ++i; part = number(); }
+        palette[static_cast<size_t>(colour)] = v[1] << 16 | v[2] << 8 | v[3];
+      }
+    } else if (c == '$') { x = 0; ++i; }
+    else if (c == '-') { x = 0; ++band; ++i; }
+    else {
+      int repeat = 1;
+      if (c == '!') { ++i; repeat = number(); }
+      const int bits = s[i++] - '?';
+      EXPECT_GE(bits, 0);
+      for (int r = 0; r < repeat; ++r, ++x)
+        for (int b = 0; b < 6; ++b)
+          if (bits & (1 << b) && band * 6 + b < d.height && x < d.width)
+            d.pixels[static_cast<size_t>(band * 6 + b) * d.width + x] = palette[static_cast<size_t>(colour)];
+    }
+  }
+  EXPECT_EQ(s.substr(i), "\x1B\\");
+  return d;
+}
+
+TEST(SixelEncoderTest, DecodesBackToThePicture) {
+  // Three colours, a height that is not a multiple of six, and a hole where nothing is drawn.
+  const int w = 13, h = 10;
+  std::vector<uint8_t> rgb(w * h * 3), mask(w * h, 1);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &rgb[(y * w + x) * 3];
+      p[0] = x < 5 ? 255 : 0;
+      p[1] = y < 3 ? 255 : 0;
+      p[2] = 0;
+    }
+  mask[4 * w + 7] = 0;
+  const std::string sixel = terminal::EncodeSixel(rgb.data(), mask.data(), w, h, 16);
+  for (char c : sixel.substr(1, sixel.size() - 3)) ASSERT_TRUE(c >= 0x20 && c < 0x7F) << "no control bytes inside";
+  const Decoded d = DecodeSixel(sixel);
+  ASSERT_EQ(d.width, w);
+  ASSERT_EQ(d.height, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int expected = x == 7 && y == 4 ? -1 : ((x < 5 ? 100 : 0) << 16 | (y < 3 ? 100 : 0) << 8);
+      EXPECT_EQ(d.pixels[static_cast<size_t>(y) * w + x], expected) << x << "," << y;
+    }
+}
+
+TEST(SixelPainterTest, PaintsCellsUnderPicturesAndNeverTheLastRow) {
+  ConsoleHost host(90, 30);
+  const Bitmap picture = Gradient(40, 40, 9);
+  PainterFrame frame(PictureMode::Sixel);
+  host.DrawPicture(picture, 16, 448, 40, 32);  // cells 2-6, rows 28-29; the terminal has 31 rows
+  const std::string out = frame.Frame(host);
+  const Decoded d = DecodeSixel(out.substr(out.find("\x1BP")));
+  EXPECT_EQ(d.width, 5 * 8);
+  EXPECT_EQ(d.height, 2 * 16);
+  EXPECT_EQ(frame.Frame(host), "");
+
+  ConsoleHost low(90, 31);
+  low.DrawPicture(picture, 16, 464, 40, 32);  // rows 29-30: row 30 is the terminal's last
+  const std::string clipped = frame.Frame(low);
+  ASSERT_NE(clipped.find("\x1BP"), std::string::npos) << testing::PrintToString(clipped);
+  EXPECT_EQ(DecodeSixel(clipped.substr(clipped.find("\x1BP"))).height, 16);
+}
+
+TEST(BlockPainterTest, SymbolsInTheCellsAndNothingElse) {
+  ConsoleHost host(90, 30);
+  const Bitmap picture = Gradient(64, 48, 3);
+  PainterFrame frame(PictureMode::Blocks);
+  host.DrawPicture(picture, 8, 16, 64, 48);  // cells 1-8, rows 1-3
+  const std::string out = frame.Frame(host);
+  testing_support::TerminalModel term(90, 31, AmbiguousWidth::Narrow);
+  term.Feed(out);
+  EXPECT_EQ(term.stray, "");
+  EXPECT_GT(Count(out, "48;5;"), 3) << "the cells in colours of their own";
+  for (int y = 1; y <= 3; ++y) {
+    EXPECT_EQ(term.At(0, y), " ");
+    for (int x = 1; x <= 8; ++x) EXPECT_FALSE(term.At(x, y).empty()) << x << "," << y;
+    EXPECT_EQ(term.At(9, y), " ");
+  }
+  EXPECT_EQ(frame.Frame(host), "");
+}
+
+TEST(GroupCellsTest, RunsJoinedIntoRectangles) {
+  const std::vector<GridPos> cells = {{2, 1}, {3, 1}, {4, 1}, {2, 2}, {3, 2}, {4, 2}, {7, 2}, {2, 3}, {3, 3}};
+  const std::vector<CellRect> expected = {{2, 1, 3, 2}, {7, 2, 1, 1}, {2, 3, 2, 1}};
+  EXPECT_EQ(terminal::GroupCells(cells), expected);
+}
+
+}  // namespace
