@@ -49,8 +49,10 @@ KittyPainter::KittyPainter(const TerminalTraits& traits) : traits_(traits) {}
 
 std::string KittyPainter::Farewell() const { return "\x1B_Ga=d,d=A,q=2\x1B\\"; }
 
-void KittyPainter::Reset(std::string& out) {
-  out += "\x1B_Ga=d,d=a,q=2\x1B\\";
+void KittyPainter::Reset(std::string&) {
+  // Clearing the screen took every placement away, and kitty 0.26 frees the images with them
+  // (as it does on deleting all placements at once): they are sent again when next needed.
+  images_.clear();
   shown_.clear();
   lastCopies_.clear();
 }

@@ -13,7 +13,7 @@ namespace terminal {
 class PicturePainter {
  public:
   virtual ~PicturePainter() = default;
-  // The terminal screen was cleared (or reset): nothing of ours shows any more.
+  // The terminal's screen has just been cleared: nothing of ours shows any more.
   virtual void Reset(std::string& out) = 0;
   // Brings the pictures up to date. `cells` are the cells under pictures whose pixels the
   // terminal does not show yet (the writer's answer); painters that place whole pictures work

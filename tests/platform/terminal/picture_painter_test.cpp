@@ -49,6 +49,18 @@ class PainterFrame {
     std::string out;
     writer_.ClearScreen(out);
   }
+  // The presenter cleared the terminal's screen (a resize, the end of a stop).
+  std::string Cleared(ConsoleHost& host) {
+    std::string out;
+    writer_.ClearScreen(out);
+    painter_->Reset(out);
+    console::Damage all;
+    all.full = true;
+    host.TakeDamage();
+    const auto cells = writer_.Draw(host, all, out);
+    painter_->Paint(host, cells, writer_, out);
+    return out;
+  }
   std::string Frame(ConsoleHost& host) {
     std::string out;
     const auto cells = writer_.Draw(host, host.TakeDamage(), out);
@@ -87,11 +99,19 @@ TEST(KittyPainterTest, EachBitmapSentOncePlacementsReplaced) {
   host.DrawPicture(logo, 231, 70, 256, 256);
   host.DrawPicture(full, 231, 340, 255, 30);
   EXPECT_EQ(frame.Frame(host), "");
-  // A repaint takes every placement away; the images stay for later.
+  // A cleared screen loses the images with their placements (kitty frees them): both again.
+  const std::string again = frame.Cleared(host);
+  EXPECT_EQ(Count(again, "a=t"), 3);
+  EXPECT_EQ(Count(again, "a=p"), 3);
+  // A repaint takes every placement away, one by one, which keeps the images for later.
   host.Repaint();
   const std::string gone = frame.Frame(host);
   EXPECT_EQ(Count(gone, "a=d,d=i,"), 3);
   EXPECT_EQ(Count(gone, "a=t"), 0);
+  host.DrawPicture(logo, 231, 70, 256, 256);
+  const std::string back = frame.Frame(host);
+  EXPECT_EQ(Count(back, "a=t"), 0);
+  EXPECT_EQ(Count(back, "a=p"), 1);
 }
 
 TEST(KittyPainterTest, ScaledToTheCellsAndChunked) {
