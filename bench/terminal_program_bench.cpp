@@ -1,0 +1,265 @@
+// The real program in a terminal, measured from the terminal's side: this benchmark is the
+// terminal (a pseudo-terminal of 100 x 32 cells of 8 x 16 pixels that answers the program's
+// queries as xterm would) and times and counts every byte the program writes. For each picture
+// mode (TARVELIN_GRAPHICS): start to the first splash frame, the splash's length, the first
+// full menu frame, bytes per mouse move in the menu, peak memory; once, the CPU time while the
+// menu waits 10 s. Run: build/bench/terminal_program_bench
+// (TERMINAL_BENCH_MODE=kitty|sixel|blocks|none measures one mode; TERMINAL_BENCH_VERBOSE=1 shows
+// the bytes of every mouse move that wrote any.)
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/terminal/cell_glyph.h"
+#include "tests/support/terminal_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TerminalModel;
+
+constexpr int kColumns = 100;
+constexpr int kRows = 32;
+
+long long NowUs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+struct Chunk {
+  long long us;
+  std::string bytes;
+};
+
+// The program on a pseudo-terminal, and what it wrote, as it arrived.
+class Session {
+ public:
+  Session(const char* mode) {
+    winsize size{};
+    size.ws_col = kColumns;
+    size.ws_row = kRows;
+    size.ws_xpixel = kColumns * 8;
+    size.ws_ypixel = kRows * 16;
+    const fs::path exe = TARVELIN_EXE;
+    start_ = NowUs();
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      if (chdir(exe.parent_path().c_str()) != 0) _exit(127);
+      setenv("TARVELIN_GRAPHICS", mode, 1);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      execl(exe.c_str(), "tarvelin", "--terminal", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Session() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    close(master_);
+  }
+
+  // Reads for `ms`, answering queries; stops early after `quietMs` without output, if given.
+  void Read(int ms, int quietMs = -1) {
+    const long long end = NowUs() + ms * 1000LL;
+    long long last = NowUs();
+    for (;;) {
+      const long long now = NowUs();
+      if (now >= end || (quietMs >= 0 && now - last >= quietMs * 1000LL)) return;
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 5) <= 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      last = NowUs();
+      chunks_.push_back({last, std::string(buffer, static_cast<size_t>(n))});
+      Answer(chunks_.back().bytes);
+    }
+  }
+  void Send(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+
+  pid_t Pid() const { return pid_; }
+  long long Start() const { return start_; }
+  std::vector<Chunk>& Chunks() { return chunks_; }
+
+ private:
+  void Answer(const std::string& out) {
+    if (out.find("\x1B[6n") != std::string::npos) Send("\x1B[1;2R");
+    if (out.find("a=q") != std::string::npos) Send("\x1B_Gi=31;OK\x1B\\");
+    if (out.find("\x1B[16t") != std::string::npos) Send("\x1B[6;16;8t");
+    if (out.find("\x1B[c") != std::string::npos) Send("\x1B[?62;4;22c");
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  long long start_ = 0;
+  std::vector<Chunk> chunks_;
+};
+
+double CpuMs(pid_t pid, bool mainThreadOnly) {
+  double total = 0;
+  const fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
+  std::error_code ignored;
+  for (const auto& task : fs::directory_iterator(tasks, ignored)) {
+    if (mainThreadOnly && task.path().filename() != std::to_string(pid)) continue;
+    std::ifstream in(task.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15; ++i) {
+      fields >> field;
+      if (i == 14) utime = std::stoull(field);
+      if (i == 15) stime = std::stoull(field);
+    }
+    total += static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  return total;
+}
+
+double PeakMemoryMb(pid_t pid) {
+  std::ifstream in(fs::path("/proc") / std::to_string(pid) / "status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// The picture bytes that mark the first splash frame in each mode.
+bool HasPicture(const std::string& mode, const std::string& bytes) {
+  if (mode == "kitty") return bytes.find("\x1B_Ga=p") != std::string::npos;
+  if (mode == "sixel") return bytes.find("\x1BP0;1;0q") != std::string::npos;
+  if (mode == "blocks") return bytes.find("48;5;") != std::string::npos || bytes.find("48;2;") != std::string::npos;
+  return bytes.find("\x1B[2J") != std::string::npos;  // none: the first cleared frame
+}
+
+// Moves the pointer about the menu's margins (outside every button), one move every 100 ms,
+// and compares the bytes each move costs with the bytes of the clock characters that changed.
+void MouseMoves(Session& session, TerminalModel& model, int seconds) {
+  int moves = 0, silent = 0, ticks = 0;
+  size_t tickBytes = 0, changedBytes = 0, worst = 0;
+  std::string worstBytes;
+  for (int i = 0; i < seconds * 10; ++i) {
+    const std::string before = model.Row(3);
+    const size_t first = session.Chunks().size();
+    const int x = 1 + i % 80, y = 0;
+    session.Send("\x1B[<35;" + std::to_string(x + 1) + ";" + std::to_string(y + 1) + "M");
+    session.Read(100);
+    std::string written;
+    for (size_t c = first; c < session.Chunks().size(); ++c) written += session.Chunks()[c].bytes;
+    model.Feed(written);
+    ++moves;
+    if (written.empty()) {
+      ++silent;
+      continue;
+    }
+    // The clock row's characters that differ, in UTF-8 bytes.
+    const std::string after = model.Row(3);
+    size_t changed = 0;
+    {
+      auto cells = [](const std::string& row) {
+        std::vector<std::string> out;
+        for (size_t pos = 0; pos < row.size();) {
+          size_t start = pos;
+          const unsigned char b = static_cast<unsigned char>(row[pos]);
+          pos += b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+          out.push_back(row.substr(start, pos - start));
+        }
+        return out;
+      };
+      const auto a = cells(before), b = cells(after);
+      for (size_t k = 0; k < b.size(); ++k)
+        if (k >= a.size() || a[k] != b[k]) changed += b[k].size();
+    }
+    if (std::getenv("TERMINAL_BENCH_VERBOSE")) {
+      std::string shown;
+      for (char c : written) shown += c == 0x1B ? std::string("\\e") : c == '\b' ? std::string("\\b") : std::string(1, c);
+      std::printf("    tick: %zu bytes for %zu: %s\n", written.size(), changed, shown.c_str());
+    }
+    ++ticks;
+    tickBytes += written.size();
+    changedBytes += changed;
+    if (written.size() > worst) {
+      worst = written.size();
+      worstBytes = written;
+    }
+  }
+  std::printf("  mouse moves in the menu: %d, %d wrote nothing (the second had not changed)\n", moves, silent);
+  if (ticks) {
+    std::printf("  moves with a new second: %d, %.1f bytes each for %.1f bytes of changed clock characters: %.2fx "
+                "(goal at most 1.5x); most %zu bytes\n",
+                ticks, static_cast<double>(tickBytes) / ticks, static_cast<double>(changedBytes) / ticks,
+                changedBytes ? static_cast<double>(tickBytes) / static_cast<double>(changedBytes) : 0.0, worst);
+  }
+}
+
+void Measure(const std::string& mode, bool idleCpu) {
+  std::printf("%s:\n", mode.c_str());
+  Session session(mode.c_str());
+  // Start-up, splash and the menu's first frame; the menu then waits in silence.
+  session.Read(3500);  // the splash writes nothing without pictures: no quiet rule while it runs
+  session.Read(5000, 600);
+  const auto& chunks = session.Chunks();
+  long long firstTitle = -1, firstPicture = -1;
+  for (const Chunk& c : chunks) {
+    if (firstTitle < 0 && c.bytes.find("\x1B]2;") != std::string::npos) firstTitle = c.us;
+    if (firstPicture < 0 && HasPicture(mode, c.bytes)) firstPicture = c.us;
+  }
+  // The menu's first frame: the burst after the splash's last pause of 100 ms.
+  size_t menuStart = chunks.size();
+  while (menuStart > 1 && chunks[menuStart - 1].us - chunks[menuStart - 2].us < 60000) --menuStart;
+  if (menuStart == 0 || menuStart >= chunks.size() || firstPicture < 0) {
+    std::printf("  the menu never showed\n");
+    return;
+  }
+  --menuStart;
+  size_t menuBytes = 0;
+  for (size_t i = menuStart; i < chunks.size(); ++i) menuBytes += chunks[i].bytes.size();
+  std::printf("  start to the terminal taken (first bytes): %.1f ms; to the first frame: %.1f ms; then start-up's "
+              "50 ms pause and the loading of sounds and pictures\n",
+              (chunks.front().us - session.Start()) / 1000.0, (firstTitle - session.Start()) / 1000.0);
+  std::printf("  start to the first splash frame: %.1f ms (goal under 50 ms)\n", (firstPicture - session.Start()) / 1000.0);
+  const double splash = (chunks[menuStart].us - firstPicture) / 1000.0;
+  std::printf("  splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n", splash,
+              (splash - 2660.0) / 26.60);
+  const double all = (chunks[menuStart].us - firstTitle) / 1000.0;
+  std::printf("  start-up pause, loading and splash to the menu: %.1f ms against 2710 ms (%+.2f %%, goal within 2 %%)\n",
+              all, (all - 2710.0) / 27.10);
+  std::printf("  first full menu frame: %zu bytes, written in %.1f ms\n", menuBytes,
+              (chunks.back().us - chunks[menuStart].us) / 1000.0);
+
+  TerminalModel model(kColumns, kRows, terminal::AmbiguousWidth::Narrow);
+  for (const Chunk& c : chunks) model.Feed(c.bytes);
+  MouseMoves(session, model, 12);
+
+  if (idleCpu) {
+    const double mainBefore = CpuMs(session.Pid(), true), allBefore = CpuMs(session.Pid(), false);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    std::printf("  CPU while the menu waits 10 s: %.1f ms in the program's thread (goal under 10 ms), %.1f ms in all "
+                "threads (music included)\n",
+                CpuMs(session.Pid(), true) - mainBefore, CpuMs(session.Pid(), false) - allBefore);
+  }
+  std::printf("  peak memory: %.1f MB (goal under 20 MB)\n", PeakMemoryMb(session.Pid()));
+}
+
+}  // namespace
+
+int main() {
+  const char* only = std::getenv("TERMINAL_BENCH_MODE");
+  for (const char* mode : {"kitty", "sixel", "blocks", "none"})
+    if (!only || std::string(only) == mode) Measure(mode, std::string(mode) == "kitty");
+  return 0;
+}
