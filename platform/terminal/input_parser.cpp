@@ -166,6 +166,7 @@ InputParser::Step InputParser::ParseOne(std::string_view in, size_t& pos, std::v
     ++pos;
     switch (b) {
       case 0x03: out.push_back(ReplyEvent(TerminalEvent::Kind::Interrupt, {})); break;
+      case 0x1A: out.push_back(ReplyEvent(TerminalEvent::Kind::Suspend, {})); break;
       case '\r': case '\n': out.push_back(KeyEvent('\r', InputRecord::kEnter)); break;
       case 0x08: case 0x7F: out.push_back(KeyEvent(InputRecord::kBackspace, InputRecord::kBackspace)); break;
       case '\t': out.push_back(KeyEvent('\t', InputRecord::kTab)); break;

@@ -13,6 +13,7 @@ struct TerminalEvent {
   enum class Kind {
     Records,          // `records`: a key (down and up), a mouse report, a focus change
     Interrupt,        // Ctrl+C: the terminal's interrupt key, read raw
+    Suspend,          // Ctrl+Z: the terminal's suspend key, read raw
     CursorPosition,   // CSI row ; col R            params = {row, col} (1-based)
     DeviceAttributes, // CSI ? a ; b ; ... c        params = the attributes
     CellPixels,       // CSI 6 ; height ; width t   params = {height, width}

@@ -166,6 +166,7 @@ void TerminalPresenter::Interrupted(ConsoleHost& host) {
 void TerminalPresenter::Deliver(ConsoleHost& host, std::vector<TerminalEvent> events) {
   for (TerminalEvent& e : events) {
     if (e.kind == TerminalEvent::Kind::Interrupt) Interrupted(host);
+    if (e.kind == TerminalEvent::Kind::Suspend) TerminalSession::Suspend();
     if (e.kind != TerminalEvent::Kind::Records) continue;  // late answers to our queries
     for (const InputRecord& r : e.records) {
       // While the console cannot be seen, a click could only land somewhere unintended.

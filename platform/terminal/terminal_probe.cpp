@@ -110,6 +110,8 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
           for (size_t i = 1; i < e.params.size(); ++i)
             if (e.params[i] == 4) answers.sixel = true;
           break;
+        case TerminalEvent::Kind::Suspend:
+          break;
         case TerminalEvent::Kind::Interrupt: {
           // Ctrl+C before we even started: keep it for the presenter to act on as the first key.
           typed.push_back(console::InputRecord::Key(true, 3, 0));

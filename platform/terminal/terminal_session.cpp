@@ -33,6 +33,7 @@ struct State {
 };
 State state;
 std::atomic<bool> restored{true};
+std::atomic<bool> suspended{false};  // put back for a stop, to be taken again on continuing
 
 void WriteAll(const char* bytes, size_t length) {
   while (length > 0) {
@@ -82,24 +83,7 @@ void OnEndingSignal(int sig) {
   ::raise(sig);
 }
 
-void OnStop(int) {
-  RestoreNow();
-  ::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);
-}
-
-void OnContinue(int) {
-  // Back from a stop: take the terminal again and have everything drawn anew.
-  if (!restored.load()) return;
-  const termios raw = RawMode(state.saved);
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-  WriteAll(kSetup, sizeof kSetup - 1);
-  restored.store(false);
-  ::signal(SIGTSTP, OnStop);
-  Wake();
-}
-
-void OnResize(int) { Wake(); }
+void OnStop(int);
 
 void Install(int sig, void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action{};
@@ -108,6 +92,39 @@ void Install(int sig, void (*handler)(int), int flags = SA_RESTART) {
   action.sa_flags = flags;
   ::sigaction(sig, &action, nullptr);
 }
+
+// Takes the terminal again after a stop and asks for everything to be drawn anew. Also after a
+// stop that never happened: a process group without a job-control shell above it is not
+// stopped by SIGTSTP, and goes on running.
+void Retake() {
+  if (!suspended.exchange(false)) return;
+  const termios raw = RawMode(state.saved);
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  WriteAll(kSetup, sizeof kSetup - 1);
+  restored.store(false);
+  Wake();
+}
+
+void StopHere() {
+  if (restored.load()) return;
+  suspended.store(true);
+  RestoreNow();
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // inside our handler it would wait until the end
+  ::raise(SIGTSTP);
+  // Continued (or never stopped).
+  Install(SIGTSTP, OnStop);
+  Retake();
+}
+
+void OnStop(int) { StopHere(); }
+
+void OnContinue(int) { Retake(); }
+
+void OnResize(int) { Wake(); }
 
 }  // namespace
 
@@ -158,6 +175,10 @@ void TerminalSession::AddRestoreBytes(std::string_view bytes) {
 void TerminalSession::Restore() {
   if (!state.active) return;
   RestoreNow();
+}
+
+void TerminalSession::Suspend() {
+  if (state.active) StopHere();
 }
 
 void TerminalSession::Write(std::string_view bytes) { WriteAll(bytes.data(), bytes.size()); }

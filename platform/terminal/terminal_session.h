@@ -15,6 +15,10 @@ class TerminalSession {
   // Puts the terminal back. Safe to call more than once and from a signal handler.
   static void Restore();
 
+  // Ctrl+Z: the terminal put back and the program stopped, as the suspend key would; when the
+  // shell continues it, the terminal is taken again and the wake pipe asks for a full redraw.
+  static void Suspend();
+
   // Extra bytes that undo what we did beyond the basics (kitty pictures); taken into the
   // restore sequence. Must be called before anything else is written by other threads (there
   // are none) and is copied into a fixed buffer, so it is safe for the signal handlers.

@@ -45,6 +45,7 @@ std::string Describe(const std::vector<TerminalEvent>& events) {
         }
         break;
       case TerminalEvent::Kind::Interrupt: add("INT"); break;
+      case TerminalEvent::Kind::Suspend: add("STOP"); break;
       case TerminalEvent::Kind::CursorPosition: add("CPR " + list(e.params)); break;
       case TerminalEvent::Kind::DeviceAttributes: add("DA " + list(e.params)); break;
       case TerminalEvent::Kind::CellPixels: add("CELL " + list(e.params)); break;
@@ -73,7 +74,8 @@ const Case kCases[] = {
     {"backspace ctrl h", "\x08", "K 8/8"},
     {"tab", "\t", "K 9/9"},
     {"ctrl c", "\x03", "INT"},
-    {"other control keys give nothing", "\x01\x02\x1A", ""},
+    {"ctrl z", "\x1A", "STOP"},
+    {"other control keys give nothing", "\x01\x02\x1C", ""},
     {"hangul from an input method", "가", "K 44032/0"},
     {"several keys", "y\r", "K 121/89 | K 13/13"},
     {"malformed utf-8 dropped", "\xC3\x28" "a", "K 40/0 | K 97/65"},

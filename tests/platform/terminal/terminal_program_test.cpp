@@ -110,16 +110,20 @@ TEST_F(TerminalProgramTest, MenuMouseKeyboardAndExit) {
   EXPECT_EQ(folder_.ReadFile("stderr.txt"), "");
 }
 
-// Ctrl+C is the terminal's interrupt even in raw mode; signals end the program as they would any.
+// Ctrl+C is the terminal's interrupt even in raw mode; signals end the program as they would any
+// other, a crash included, and every way out puts the terminal back.
 TEST_F(TerminalProgramTest, InterruptAndSignalsPutTheTerminalBack) {
   struct Way {
     const char* name;
-    std::string (*send)(TmuxTerminal&, HeadlessFolder&);
+    const char* signal;  // sent with kill; none: Ctrl+C typed
     const char* status;
   };
   const Way ways[] = {
-      {"ctrl c", [](TmuxTerminal& t, HeadlessFolder&) { t.SendKey("C-c"); return std::string(); }, "130"},
-      {"sigterm", [](TmuxTerminal& t, HeadlessFolder&) { return t.Format("#{pane_pid}"); }, "143"},
+      {"ctrl c", nullptr, "130"},
+      {"sigterm", "TERM", "143"},
+      {"sighup", "HUP", "129"},
+      {"sigint", "INT", "130"},
+      {"a crash", "SEGV", "139"},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -129,17 +133,47 @@ TEST_F(TerminalProgramTest, InterruptAndSignalsPutTheTerminalBack) {
              "'echo $$ > pid.txt; exec \"$0\" --terminal' '" TARVELIN_EXE "'; echo $? > status.txt; stty -g > stty.after; "
              "exec sleep 600");
     ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term.Format("#{alternate_on}") == "1"; }, 10s));
-    way.send(term, folder);
-    if (std::string(way.name) == "sigterm") {
+    if (way.signal) {
       const std::string pid = folder.ReadFile("pid.txt");
-      ASSERT_EQ(std::system(("kill -TERM " + pid).c_str()), 0);
+      ASSERT_EQ(std::system(("kill -" + std::string(way.signal) + " " + pid).c_str()), 0);
+    } else {
+      term.SendKey("C-c");
     }
     ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return folder.Exists("stty.after"); }, 10s));
-    std::string status = folder.ReadFile("status.txt");
+    const std::string status = folder.ReadFile("status.txt");
     EXPECT_EQ(status.substr(0, status.find('\n')), way.status);
     EXPECT_EQ(term.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag}"), "0 1 0 0");
     EXPECT_EQ(folder.ReadFile("stty.after"), folder.ReadFile("stty.before"));
   }
+}
+
+// Ctrl+Z stops the program under a job-control shell with the terminal put back; "fg" brings it
+// back drawn whole.
+TEST_F(TerminalProgramTest, SuspendAndContinue) {
+  term_.Run("cd '" + folder_.path().string() + "' && exec bash --norc --noprofile -i");
+  term_.SendText("SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal");
+  term_.SendKey("Enter");
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
+  term_.SendKey("C-z");
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
+    for (const std::string& row : term_.Rows())
+      if (row.find("Stopped") != std::string::npos) return true;
+    return false;
+  }, 5s)) << testing::PrintToString(term_.Rows());
+  EXPECT_EQ(term_.Format("#{alternate_on} #{mouse_any_flag}"), "0 0");
+  term_.SendText("fg");
+  term_.SendKey("Enter");
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
+  EXPECT_EQ(term_.Format("#{alternate_on} #{mouse_any_flag}"), "1 1");
+  term_.SendKey("C-c");
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "0"; }, 5s));
+  term_.SendText("echo status=$?");
+  term_.SendKey("Enter");
+  EXPECT_TRUE(TmuxTerminal::WaitFor([&] {
+    for (const std::string& row : term_.Rows())
+      if (row.find("status=130") != std::string::npos) return true;
+    return false;
+  }, 5s)) << testing::PrintToString(term_.Rows());
 }
 
 // Bytes from the data files are shown as harmless characters: no title change, no bell, no
