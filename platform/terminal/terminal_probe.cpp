@@ -16,13 +16,20 @@ namespace {
 // A terminal far away (over SSH) may take a while; one that never answers costs this once.
 constexpr auto kPatience = std::chrono::milliseconds(1500);
 
-constexpr char kQueries[] =
-    "\x1B[H\xE2\x94\x81\x1B[6n"                                // "━" at the top-left, then where is the cursor
-    "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\"               // kitty graphics?
-    "\x1B[16t\x1B[14t"                                         // cell and text area size in pixels
-    "\x1B[?1;1;0S"                                             // sixel colour registers
-    "\x1B[c"                                                   // primary device attributes: the end
-    "\x1B[H\x1B[2K";                                           // and the probe character gone again
+constexpr char kWidthQuery[] = "\x1B[H\xE2\x94\x81\x1B[6n";  // "━" at the top-left, then where is the cursor
+constexpr char kGraphicsQueries[] =
+    "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\"  // kitty graphics?
+    "\x1B[16t\x1B[14t"                            // cell and text area size in pixels
+    "\x1B[?1;1;0S";                               // sixel colour registers
+constexpr char kLastQuery[] =
+    "\x1B[c"          // primary device attributes: the end
+    "\x1B[H\x1B[2K";  // and the probe character gone again
+
+// The Linux console shows the strings of sequences it does not know: it is asked nothing more.
+bool PlainConsole() {
+  const char* term = std::getenv("TERM");
+  return term && std::strncmp(term, "linux", 5) == 0;
+}
 
 bool WantsTrueColour() {
   const char* colorterm = std::getenv("COLORTERM");
@@ -75,7 +82,7 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
   answers.windowPixelWidth = size.pixelWidth;
   answers.windowPixelHeight = size.pixelHeight;
 
-  TerminalSession::Write(kQueries);
+  TerminalSession::Write(std::string(kWidthQuery) + (PlainConsole() ? "" : kGraphicsQueries) + kLastQuery);
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (!answers.deviceAttributes) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
