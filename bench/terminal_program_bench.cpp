@@ -219,13 +219,12 @@ void Measure(const std::string& mode, bool idleCpu) {
     if (firstPicture < 0 && HasPicture(mode, c.bytes)) firstPicture = c.us;
   }
   // The menu's first frame: the burst after the splash's last pause of 100 ms.
-  size_t menuStart = chunks.size();
-  while (menuStart > 1 && chunks[menuStart - 1].us - chunks[menuStart - 2].us < 60000) --menuStart;
-  if (menuStart == 0 || menuStart >= chunks.size() || firstPicture < 0) {
+  size_t menuStart = chunks.empty() ? 0 : chunks.size() - 1;
+  while (menuStart > 0 && chunks[menuStart].us - chunks[menuStart - 1].us < 60000) --menuStart;
+  if (menuStart == 0 || firstPicture < 0) {
     std::printf("  the menu never showed\n");
     return;
   }
-  --menuStart;
   size_t menuBytes = 0;
   for (size_t i = menuStart; i < chunks.size(); ++i) menuBytes += chunks[i].bytes.size();
   std::printf("  start to the terminal taken (first bytes): %.1f ms; to the first frame: %.1f ms; then start-up's "
