@@ -176,8 +176,8 @@ void WindowPresenter::Present(ConsoleHost& host) {
   const Overlay overlay = CurrentOverlay(host);
   if (!(overlay == drawn_)) {
     for (const FrameRect& area : drawn_.Areas()) dirty.push_back(area);
-    PlaceInputMethod(overlay);
   }
+  if (!(overlay == drawn_) || fullRedraw_) PlaceInputMethod(overlay);
   if (!fullRedraw_ && dirty.empty() && overlay == drawn_) return;
 
   // 4. Paint and show.
@@ -437,7 +437,10 @@ std::tm WindowPresenter::LocalTime() {
 
 void WindowPresenter::MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) {
   Present(host);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), shown_ ? window_ : nullptr);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), shown_ ? window_ : nullptr) != 0) {
+    // No dialog could be shown (no dialog program or fonts): the message is not lost.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  }
   fullRedraw_ = true;
 }
 

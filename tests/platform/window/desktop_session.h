@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace testing_support {
 
@@ -63,8 +64,38 @@ class XServer {
   const std::string& Display() const { return display_; }
 
   // Runs an xdotool command on this display; its standard output.
-  std::string Xdotool(const std::string& arguments) const {
-    const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null";
+  std::string Xdotool(const std::string& arguments) const { return Run("xdotool " + arguments); }
+
+  // The id of the top-level window with this exact name, once there is one (20 s at most).
+  // (xwininfo finds windows that carry no class, such as SDL's message boxes.)
+  std::string WindowNamed(const std::string& name) const {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string info = Run("xwininfo -int -name '" + name + "'");
+      const size_t at = info.find("Window id: ");
+      if (at != std::string::npos) return std::to_string(std::atol(info.c_str() + at + 11));
+      std::this_thread::sleep_for(50ms);
+    }
+    return "";
+  }
+
+  // A window's width and height.
+  std::pair<int, int> Size(const std::string& id) const {
+    const std::string shell = Xdotool("getwindowgeometry --shell " + id);
+    const size_t w = shell.find("WIDTH="), h = shell.find("HEIGHT=");
+    if (w == std::string::npos || h == std::string::npos) return {0, 0};
+    return {std::atoi(shell.c_str() + w + 6), std::atoi(shell.c_str() + h + 7)};
+  }
+
+  // A left click at (x, y) inside a window.
+  void ClickIn(const std::string& id, int x, int y) const {
+    Xdotool("mousemove --sync --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
+    Xdotool("click 1");
+  }
+
+ private:
+  std::string Run(const std::string& tool) const {
+    const std::string command = "DISPLAY=" + display_ + " " + tool + " 2>/dev/null";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
       std::array<char, 256> buffer;
@@ -74,7 +105,6 @@ class XServer {
     return out;
   }
 
- private:
   pid_t pid_ = -1;
   std::string display_;
 };
@@ -144,17 +174,24 @@ class WindowProgram {
     return false;
   }
 
-  // The window's id on the server, once it is shown with the program's title.
-  std::string WindowId() const {
-    std::string id = server_.Xdotool("search --sync --limit 1 --name '^Tarvelin v1.0$'");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
-    return id;
+  // The window's id on the server, once it is shown with the program's title (20 s at most,
+  // and none once the program has ended).
+  std::string WindowId() {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline && !Ended()) {
+      std::string id = server_.Xdotool("search --limit 1 --name '^Tarvelin v1.0$'");
+      while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+      if (!id.empty()) return id;
+      std::this_thread::sleep_for(50ms);
+    }
+    return "";
   }
 
   // A left click at the middle of console cell (x, y).
-  void Click(int x, int y) const {
-    MovePointer(WindowId(), x, y);
-    server_.Xdotool("click 1");
+  void Click(int x, int y) {
+    const std::string id = WindowId();
+    const int scale = std::max(1, server_.Size(id).first / 720);
+    server_.ClickIn(id, (x * 8 + 4) * scale, (y * 16 + 8) * scale);
   }
 
   // Types text as key presses. (Characters missing from the server's keyboard map, such as
@@ -184,10 +221,7 @@ class WindowProgram {
   }
   // The pointer to the middle of console cell (x, y), through the window's scale.
   void MovePointer(const std::string& id, int x, int y) const {
-    const std::string shell = server_.Xdotool("getwindowgeometry --shell " + id);
-    const size_t at = shell.find("WIDTH=");
-    const int width = at == std::string::npos ? 720 : std::atoi(shell.c_str() + at + 6);
-    const int scale = std::max(1, width / 720);
+    const int scale = std::max(1, server_.Size(id).first / 720);
     server_.Xdotool("mousemove --sync --window " + id + " " + std::to_string((x * 8 + 4) * scale) + " " +
                     std::to_string((y * 16 + 8) * scale));
   }

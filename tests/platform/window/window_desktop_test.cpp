@@ -11,7 +11,9 @@ namespace {
 class WindowDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (tools/setup.sh)";
+    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool") || !ProgramInstalled("xwininfo")) {
+      GTEST_SKIP() << "needs Xvfb, xdotool and xwininfo (tools/setup.sh)";
+    }
     ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
   }
 
@@ -68,6 +70,25 @@ TEST_F(WindowDesktopTest, LinesTypedOnTheKeyboardReachTheSpecInputScreen) {
   program.Click(44, 24);
   EXPECT_EQ(program.WaitForExit(), 1);
   EXPECT_EQ(folder_.ReadFile("UserInfo.dat"), "2024 01 30 1993    M   BA 900 450 110");
+}
+
+TEST_F(WindowDesktopTest, ASoundFailureIsARealDialogAndTheProgramGoesOnOnceItIsClosed) {
+  folder_.Remove("keymove.wav");
+  WindowProgram program(server_, folder_.path());
+  // Its one button, OK, sits centred at the bottom.
+  auto closeBox = [&] {
+    const std::string box = server_.WindowNamed("Test");
+    ASSERT_FALSE(box.empty()) << "no box captioned Test";
+    const auto [width, height] = server_.Size(box);
+    server_.ClickIn(box, width / 2, height - 27);
+  };
+  closeBox();  // loading the hover sound failed
+  ASSERT_TRUE(program.WaitUntilIdle()) << "the program did not go on to the menu";
+  // Pointing at the exit button plays the missing sound: the box again, and the click that
+  // came meanwhile is taken once it is closed.
+  program.Click(44, 24);
+  closeBox();
+  EXPECT_EQ(program.WaitForExit(), 1);
 }
 
 }  // namespace
