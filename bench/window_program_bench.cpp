@@ -45,21 +45,12 @@ std::vector<TraceLine> ReadTrace(const fs::path& path) {
   return lines;
 }
 
-// CPU time (ms) of one thread, or of all, from /proc.
-double ThreadCpuMs(const fs::path& stat) {
-  std::ifstream in(stat);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15; ++i) {
-    fields >> field;
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+// CPU time (ms) of one thread: the first field of its schedstat, in nanoseconds.
+double ThreadCpuMs(const fs::path& task) {
+  std::ifstream in(task / "schedstat");
+  unsigned long long ns = 0;
+  in >> ns;
+  return static_cast<double>(ns) / 1e6;
 }
 
 struct Cpu {
@@ -71,7 +62,7 @@ Cpu ProcessCpu(pid_t pid) {
   const fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
   std::error_code ignored;
   for (const auto& task : fs::directory_iterator(tasks, ignored)) {
-    const double ms = ThreadCpuMs(task.path() / "stat");
+    const double ms = ThreadCpuMs(task.path());
     cpu.all += ms;
     if (task.path().filename() == std::to_string(pid)) cpu.main = ms;
   }
@@ -149,7 +140,7 @@ int main() {
   const Cpu before = ProcessCpu(pid);
   std::this_thread::sleep_for(std::chrono::seconds(10));
   const Cpu after = ProcessCpu(pid);
-  std::printf("CPU while the menu waits 10 s: %.1f ms in the program's thread (goal under 10 ms), "
+  std::printf("CPU while the menu waits 10 s: %.2f ms in the program's thread (goal under 10 ms), "
               "%.1f ms in all threads (music decoding included)\n",
               after.main - before.main, after.all - before.all);
   std::printf("peak memory: %.1f MB (goal under 30 MB)\n", PeakMemoryMb(pid));
