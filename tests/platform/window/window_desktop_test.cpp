@@ -49,6 +49,29 @@ TEST_F(WindowDesktopTest, TheMenuLooksAsTheHeadlessSnapshotAndTheExitButtonEndsW
   EXPECT_EQ(program.WaitForExit(), 1);
 }
 
+// "mode con": the window follows the console to 130 x 50 for the company search and back.
+TEST_F(WindowDesktopTest, TheWindowFollowsTheConsoleSizeToTheCompanySearchAndBack) {
+  const HeadlessResult headless = folder_.Run("click 78 5\nsnap company\n");
+  ASSERT_EQ(headless.status, 0) << headless.errors;
+  const Png expected = headless.SnapPng("company");
+  ASSERT_EQ(expected.width, 1040);
+
+  WindowProgram program(server_, folder_.path());
+  ASSERT_TRUE(program.WaitUntilIdle());
+  program.Click(78, 5);  // the company search button
+  ASSERT_TRUE(program.WaitUntilIdle());
+  EXPECT_EQ(server_.Size(program.WindowId()), std::make_pair(1040, 800));
+  const Png shown = ReadPng(program.Dump());
+  ASSERT_EQ(shown.width, expected.width);
+  ASSERT_EQ(shown.height, expected.height);
+  EXPECT_TRUE(shown.rgb == expected.rgb) << "the company search differs from its headless snapshot";
+
+  program.Click(30, 10);  // the first picture leads back to the menu
+  ASSERT_TRUE(program.WaitUntilIdle());
+  EXPECT_EQ(server_.Size(program.WindowId()), std::make_pair(720, 480));
+  EXPECT_EQ(ReadPng(program.Dump()).width, 720);
+}
+
 TEST_F(WindowDesktopTest, LinesTypedOnTheKeyboardReachTheSpecInputScreen) {
   WindowProgram program(server_, folder_.path());
   ASSERT_TRUE(program.WaitUntilIdle());
