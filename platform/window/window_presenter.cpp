@@ -487,7 +487,13 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = std::string("no display for a window: ") + SDL_GetError();
+    if (error) {
+      const char* x = std::getenv("DISPLAY");
+      const char* w = std::getenv("WAYLAND_DISPLAY");
+      *error = std::string("no display for a window: cannot open ") +
+               (x && *x ? std::string("DISPLAY=") + x : std::string("WAYLAND_DISPLAY=") + (w ? w : "")) +
+               " (" + SDL_GetError() + ")";
+    }
     return nullptr;
   }
 
