@@ -7,7 +7,7 @@ packages=(
   libpng-dev zlib1g-dev unifont
   libsdl2-dev libsdl2-mixer-dev
   libchafa-dev
-  xvfb xauth xdotool x11-utils tmux
+  xvfb xauth xfonts-base xdotool x11-utils tmux
   clang libclang-rt-14-dev
 )
 missing=()
