@@ -5,17 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(librsvg2-bin imagemagick fonts-nanum fonts-urw-base35)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fc-cache -f >/dev/null
-fi
+../tools/install_missing_packages.sh librsvg2-bin imagemagick fonts-nanum fonts-urw-base35
+fc-cache -f >/dev/null
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -5,16 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(sox lame)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+../tools/install_missing_packages.sh sox lame
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
