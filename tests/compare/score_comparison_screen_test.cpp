@@ -51,15 +51,7 @@ HeadlessResult RunWith(const HeadlessFolder& folder, const std::vector<Scores>& 
 
 // Hover sounds started between the snaps `from` and `to`.
 int HoverPlaysBetween(const HeadlessResult& result, const std::string& from, const std::string& to) {
-  bool counting = false;
-  int plays = 0;
-  for (const std::string& line : result.lines) {
-    if (line.rfind("snap " + from + " at ", 0) == 0) counting = true;
-    if (line.rfind("snap " + to + " at ", 0) == 0) return plays;
-    if (counting && line == "play keymove.wav") ++plays;
-  }
-  ADD_FAILURE() << "no snaps " << from << " and " << to << " in\n" << result.transcript;
-  return -1;
+  return result.CountBetweenSnaps("play keymove.wav", from, to);
 }
 
 std::string At(int column, const std::string& text) { return std::string(column, ' ') + text; }

@@ -1,5 +1,6 @@
 #include "tests/support/headless_run.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +61,19 @@ int HeadlessResult::Count(const std::string& line) const {
   int n = 0;
   for (const std::string& l : lines) n += l == line;
   return n;
+}
+
+int HeadlessResult::CountBetweenSnaps(const std::string& line, const std::string& fromSnap,
+                                      const std::string& toSnap) const {
+  bool counting = false;
+  int n = 0;
+  for (const std::string& l : lines) {
+    if (l.rfind("snap " + fromSnap + " at ", 0) == 0) counting = true;
+    if (l.rfind("snap " + toSnap + " at ", 0) == 0) return n;
+    if (counting && l == line) ++n;
+  }
+  ADD_FAILURE() << "no snaps " << fromSnap << " and " << toSnap << " in\n" << transcript;
+  return -1;
 }
 
 HeadlessFolder::HeadlessFolder() {

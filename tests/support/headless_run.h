@@ -32,6 +32,9 @@ struct HeadlessResult {
   Png SnapPng(const std::string& name) const;
   // How many transcript lines equal `line`.
   int Count(const std::string& line) const;
+  // How many transcript lines equal `line` between the snaps `fromSnap` and `toSnap`; -1 (and a
+  // test failure) when the transcript lacks either snap.
+  int CountBetweenSnaps(const std::string& line, const std::string& fromSnap, const std::string& toSnap) const;
 };
 
 // A scratch folder holding the shipped data files (sounds, menuinfo.dat); removed at the end.
