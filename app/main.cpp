@@ -8,25 +8,36 @@
 #include "app/startup.h"
 #include "platform/console/console_host.h"
 #include "platform/headless/headless_run.h"
+#include "platform/paths/paths.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/window/window_presenter.h"
 #include "stage/console_stage.h"
 #include "stage/host_access.h"
+#include "stage/sound_effects.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tarvelin [--window | --terminal | --headless SCRIPT]\n"
+    "Usage: tarvelin [--window | --terminal | --headless SCRIPT] [--records-dir DIR]\n"
+    "                [--no-music] [--mute]\n"
     "\n"
     "Keeps your history of specs (birth year, gender, education, TOEIC, TEPS and TOEFL iBT\n"
-    "scores) and compares your newest scores. Run it in a folder that holds its data files\n"
-    "(BGM.mp3, keymove.wav, keydown.wav, menuinfo.dat); your records are kept in UserInfo.dat there.\n"
+    "scores) and compares your newest scores.\n"
     "\n"
     "  --window           show it in its own desktop window (the default when a display is present)\n"
     "  --terminal         show it in this terminal (the default without a display)\n"
     "  --headless SCRIPT  run it with no display from an automation script (see the README)\n"
+    "  --records-dir DIR  keep your records (UserInfo.dat) in DIR, made on the first save\n"
+    "  --no-music         no background music; the other sounds still play\n"
+    "  --mute             no sound at all\n"
     "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n";
+    "  --version          show the version and exit\n"
+    "\n"
+    "Data files (BGM.mp3, keymove.wav, keydown.wav, menuinfo.dat) are taken from the working\n"
+    "folder, else from the folder installed with the program.\n"
+    "Records (UserInfo.dat, code page 949) are kept in the working folder when it holds\n"
+    "UserInfo.dat or any data file, else in $XDG_DATA_HOME/tarvelin (by default\n"
+    "~/.local/share/tarvelin); headless runs keep them in the working folder.\n";
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
@@ -38,17 +49,18 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   enum class Mode { Default, Window, Terminal, Headless } mode = Mode::Default;
   std::string script;
+  paths::RecordsChoice records;
+  bool help = false;
+  bool mute = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
     if (arg == "--version") {
       std::printf("Tarvelin %s\n", TARVELIN_VERSION);
       return 0;
     }
-    if (arg == "--window") {
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--window") {
       mode = Mode::Window;
     } else if (arg == "--terminal") {
       mode = Mode::Terminal;
@@ -56,16 +68,36 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) Fail("--headless needs a script file");
       mode = Mode::Headless;
       script = argv[++i];
+    } else if (arg == "--records-dir") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') Fail("--records-dir needs a folder");
+      records.named = argv[++i];
+    } else if (arg == "--no-music") {
+      backgroundMusicOn = false;
+    } else if (arg == "--mute") {
+      mute = true;
     } else {
       Fail("unknown option '" + arg + "' (try --help)");
     }
   }
 
+  records.headless = mode == Mode::Headless;
+  paths::SetRecordsFolder(paths::ChooseRecordsFolder(records));
+  if (help) {
+    std::fputs(kUsage, stdout);
+    std::printf("\nStarted here, it keeps your records in %s\n",
+                paths::RecordsFolderForDisplay().c_str());
+    return 0;
+  }
+  // Before any presenter takes the terminal; the program still shows its box for each as designed.
+  for (const std::string& message : paths::MissingDataFileMessages()) {
+    std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
+  }
+
   std::unique_ptr<console::Presenter> presenter;
   std::string error;
+  // Sound files are really loaded, and played to a silent output.
+  if (mode == Mode::Headless || mute) setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (mode == Mode::Headless) {
-    // Sound files are really loaded, and played to a silent output.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     presenter = headless::CreateHeadlessPresenter(script, &error);
   }
   if (mode == Mode::Window || mode == Mode::Default) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/console/cp949.h"
+#include "platform/paths/paths.h"
 #include "stage/console_stage.h"
 
 HelpTextSlots helpTextSlots;
@@ -44,7 +45,7 @@ bool ReadLinePiece(std::FILE* file, std::string& line) {
 
 }  // namespace
 
-void LoadHelpTexts() { LoadHelpTexts("menuinfo.dat"); }
+void LoadHelpTexts() { LoadHelpTexts(paths::DataFilePath("menuinfo.dat")); }
 
 void LoadHelpTexts(const std::filesystem::path& file) {
   CloseHelpTexts();

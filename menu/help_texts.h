@@ -19,8 +19,8 @@ constexpr size_t kHelpRowBytes = 42;
 using HelpTextSlots = std::array<std::string, kHelpTextCount>;
 extern HelpTextSlots helpTextSlots;
 
-// Empties the slots, opens menuinfo.dat in the current directory and reads it. The file stays
-// open until CloseHelpTexts. A missing file leaves nine empty texts.
+// Empties the slots, opens menuinfo.dat (the working folder's, else the installed one) and reads
+// it. The file stays open until CloseHelpTexts. A missing file leaves nine empty texts.
 void LoadHelpTexts();
 void LoadHelpTexts(const std::filesystem::path& file);
 // Puts the print position at rest: the next text starts on row 9.

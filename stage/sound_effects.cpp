@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/paths/paths.h"
 #include "stage/console_stage.h"
 #include "stage/host_access.h"
 
 SoundBank soundBank;
+bool backgroundMusicOn = true;
 
 namespace {
 
@@ -51,11 +53,13 @@ void InitSoundSystem() {
 void LoadSounds() {
   for (int id = kSoundBackgroundMusic; id <= kSoundKey; ++id) {
     const unsigned mode = id == kSoundBackgroundMusic ? sound::kModeLoop : sound::kModeOnce;
-    CheckSound(sound::CreateSound(soundBank.system, kSoundFiles[id], mode, &soundBank.sounds[id]));
+    const std::string file = paths::DataFilePath(kSoundFiles[id]);
+    CheckSound(sound::CreateSound(soundBank.system, file.c_str(), mode, &soundBank.sounds[id]));
   }
 }
 
 void PlaySfx(int soundId) {
+  if (soundId == kSoundBackgroundMusic && !backgroundMusicOn) return;
   sound::Sound* chosen = KnownSound(soundId) ? soundBank.sounds[soundId] : nullptr;
   const int result = sound::PlaySound(soundBank.system, chosen, &soundBank.channel);
   if (result == sound::kOk) Host().ReportSoundStarted(kSoundFiles[soundId]);

@@ -18,9 +18,13 @@ struct SoundBank {
 };
 extern SoundBank soundBank;
 
+// Whether starting the background music plays it; the command line's --no-music clears it. The
+// music is loaded either way, so a missing file is still reported.
+extern bool backgroundMusicOn;
+
 // Creates and initialises the sound system (32 channels).
 void InitSoundSystem();
-// Loads the three sound files from the current directory.
+// Loads the three sound files from the working folder, else from the installed data folder.
 void LoadSounds();
 // Plays a sound on a free channel.
 void PlaySfx(int soundId);

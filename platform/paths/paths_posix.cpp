@@ -1,0 +1,83 @@
+// The places of paths.h on Linux and other POSIX systems.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/paths/paths.h"
+
+// Set by the build: the data folder relative to the installed executable's folder, from the
+// install layout (bin/ and share/tarvelin under one prefix give "../share/tarvelin"), so that an
+// install under any prefix or DESTDIR finds its data.
+#ifndef TARVELIN_DATA_FROM_BIN
+#define TARVELIN_DATA_FROM_BIN "../share/tarvelin"
+#endif
+
+namespace paths {
+
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string HomeFolder() {
+  if (std::string home = Environment("HOME"); !home.empty()) return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr && entry->pw_dir != nullptr ? std::string(entry->pw_dir) : std::string();
+}
+
+}  // namespace
+
+std::string InstalledDataFolder() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || executable.empty()) return "";
+  return (executable.parent_path() / TARVELIN_DATA_FROM_BIN).lexically_normal().string();
+}
+
+std::string UserRecordsFolder() {
+  // The base directory specification ignores a relative XDG_DATA_HOME.
+  std::string base = Environment("XDG_DATA_HOME");
+  if (base.empty() || base.front() != '/') {
+    const std::string home = HomeFolder();
+    if (home.empty()) return "";
+    base = JoinPath(home, ".local/share");
+  }
+  return JoinPath(base, "tarvelin");
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  std::error_code error;
+  const std::filesystem::path working = std::filesystem::current_path(error);
+  if (error) return path;
+  return path.empty() ? working.string() : (working / path).lexically_normal().string();
+}
+
+bool Exists(const std::string& path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0;
+}
+
+// Folders are made private (0700), as the base directory specification asks for the ones it names.
+bool MakeFolders(const std::string& folder, std::string* reason) {
+  std::string made;
+  size_t at = 0;
+  while (at != std::string::npos) {
+    at = folder.find('/', at + 1);
+    made = folder.substr(0, at);
+    if (made.empty() || mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    if (reason != nullptr) *reason = made + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace paths
