@@ -4,11 +4,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "platform/console/console_host.h"
 #include "platform/headless/headless_run.h"
 #include "platform/paths/paths.h"
+#include "platform/process/process.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/window/window_presenter.h"
 #include "stage/console_stage.h"
@@ -47,13 +49,15 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  process::UseParentConsole();
+  const std::vector<std::string> args = process::Arguments(argc, argv);
   enum class Mode { Default, Window, Terminal, Headless } mode = Mode::Default;
   std::string script;
   paths::RecordsChoice records;
   bool help = false;
   bool mute = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--version") {
       std::printf("Tarvelin %s\n", TARVELIN_VERSION);
       return 0;
@@ -65,12 +69,12 @@ int main(int argc, char** argv) {
     } else if (arg == "--terminal") {
       mode = Mode::Terminal;
     } else if (arg == "--headless") {
-      if (i + 1 >= argc) Fail("--headless needs a script file");
+      if (i + 1 >= args.size()) Fail("--headless needs a script file");
       mode = Mode::Headless;
-      script = argv[++i];
+      script = args[++i];
     } else if (arg == "--records-dir") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') Fail("--records-dir needs a folder");
-      records.named = argv[++i];
+      if (i + 1 >= args.size() || args[i + 1].empty()) Fail("--records-dir needs a folder");
+      records.named = args[++i];
     } else if (arg == "--no-music") {
       backgroundMusicOn = false;
     } else if (arg == "--mute") {
@@ -96,7 +100,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<console::Presenter> presenter;
   std::string error;
   // Sound files are really loaded, and played to a silent output.
-  if (mode == Mode::Headless || mute) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (mode == Mode::Headless || mute) process::SetEnv("SDL_AUDIODRIVER", "dummy");
   if (mode == Mode::Headless) {
     presenter = headless::CreateHeadlessPresenter(script, &error);
   }

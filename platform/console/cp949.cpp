@@ -1,67 +1,30 @@
 #include "platform/console/cp949.h"
 
-#include <iconv.h>
-
-#include <array>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <vector>
+
+#include "platform/console/cp949_tables.h"
 
 namespace cp949 {
-namespace {
-
-// Both directions built once from glibc's CP949 converter: every two-byte code is tried.
-struct Tables {
-  std::vector<char32_t> twoByte;                       // (lead - 0x81) * 256 + trail
-  std::unordered_map<char32_t, uint16_t> fromUnicode;  // two-byte codes, lead << 8 | trail
-};
-
-const Tables& GetTables() {
-  static const Tables tables = [] {
-    Tables t;
-    t.twoByte.assign(0x7E * 256, 0);
-    iconv_t cd = iconv_open("UTF-32LE", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return t;
-    for (int lead = 0x81; lead <= 0xFE; ++lead) {
-      for (int trail = 0x41; trail <= 0xFE; ++trail) {
-        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        char out[8];
-        char* inPtr = in;
-        char* outPtr = out;
-        size_t inLeft = 2, outLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
-            outLeft != 4) {
-          continue;
-        }
-        char32_t c = static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8 |
-                     static_cast<uint8_t>(out[2]) << 16 | static_cast<char32_t>(static_cast<uint8_t>(out[3])) << 24;
-        t.twoByte[(lead - 0x81) * 256 + trail] = c;
-        t.fromUnicode.emplace(c, static_cast<uint16_t>(lead << 8 | trail));
-      }
-    }
-    iconv_close(cd);
-    return t;
-  }();
-  return tables;
-}
-
-}  // namespace
 
 char32_t ToUnicode(uint8_t lead, uint8_t trail) {
+  using namespace tables;
   if (lead < 0x80) return lead;
-  if (!IsLeadByte(lead) || trail < 0x41 || trail == 0xFF) return 0;
-  return GetTables().twoByte[(lead - 0x81) * 256 + trail];
+  if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail || trail > kLastTrail) return 0;
+  return kToUnicode[(lead - kFirstLead) * kTrailCount + trail - kFirstTrail];
 }
 
 std::string FromUnicode(char32_t c) {
+  using namespace tables;
   if (c < 0x80) return std::string(1, static_cast<char>(c));
-  const auto& map = GetTables().fromUnicode;
-  auto it = map.find(c);
-  if (it == map.end()) return {};
-  return std::string{static_cast<char>(it->second >> 8), static_cast<char>(it->second & 0xFF)};
+  if (c > 0xFFFF) return {};
+  const uint32_t* end = kFromUnicode + kFromUnicodeCount;
+  const uint32_t* found = std::lower_bound(kFromUnicode, end, static_cast<uint32_t>(c) << 16);
+  if (found == end || *found >> 16 != c) return {};
+  return std::string{static_cast<char>(*found >> 8 & 0xFF), static_cast<char>(*found & 0xFF)};
 }
 
 char32_t DecodeUtf8(std::string_view text, size_t& pos) {

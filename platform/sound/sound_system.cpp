@@ -1,14 +1,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
-#include <dlfcn.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "platform/sound/driver_messages.h"
 #include "platform/sound/sound.h"
 
 namespace sound {
@@ -44,24 +43,9 @@ constexpr int kOutputChunk = 1024;  // samples per mix: about 23 ms
 // SDL_mixer has one output per process.
 System* outputOwner = nullptr;
 
-void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
-// ALSA prints its own complaints to standard error when it finds no device, and standard error
-// may be the very terminal the program draws on. SDL loads ALSA when it starts its audio; if it
-// did, its messages are silenced (the failure itself still reaches us through SDL).
-void SilenceAlsa() {
-  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
-  if (alsa == nullptr) return;
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) {
-    setHandler(IgnoreAlsaMessage);
-  }
-  dlclose(alsa);
-}
-
 bool TryOpenOutput() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  SilenceAlsa();
+  SilenceDriverMessages();
   if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, 2, kOutputChunk, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) == 0) {
     return true;

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The process's own edges: its command line, its console and its environment.
+namespace process {
+
+// The command line as UTF-8, the program's name first.
+std::vector<std::string> Arguments(int argc, char** argv);
+
+// Gives standard output and standard error to the console the program was started from, where
+// the platform starts a windowed program without them. Streams already redirected stay as they are.
+void UseParentConsole();
+
+// Sets an environment variable of this process, for the libraries it loads.
+void SetEnv(const char* name, const char* value);
+
+}  // namespace process

@@ -1,0 +1,14 @@
+#include <cstdlib>
+
+#include "platform/process/process.h"
+
+namespace process {
+
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+// A program started from a terminal already writes to it.
+void UseParentConsole() {}
+
+void SetEnv(const char* name, const char* value) { setenv(name, value, 1); }
+
+}  // namespace process

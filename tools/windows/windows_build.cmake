@@ -1,0 +1,23 @@
+# What the Windows build does differently, included by the top CMakeLists.txt.
+
+# sdl2.pc renames main to SDL_main (-Dmain=SDL_main, -lSDL2main) and makes every program a GUI one
+# (-mwindows). Our programs have entry points of their own (a GUI Tarvelin.exe, console test
+# programs), so SDL's is taken out of an imported pkg-config target and SDL_MAIN_HANDLED is set.
+function(tarvelin_sdl_without_main target)
+  get_target_property(options ${target} INTERFACE_COMPILE_OPTIONS)
+  get_target_property(definitions ${target} INTERFACE_COMPILE_DEFINITIONS)
+  get_target_property(libraries ${target} INTERFACE_LINK_LIBRARIES)
+  get_target_property(link_options ${target} INTERFACE_LINK_OPTIONS)
+  foreach(list options definitions libraries link_options)
+    if(NOT ${list})
+      set(${list} "")
+    endif()
+    list(FILTER ${list} EXCLUDE REGEX "^(-Dmain=SDL_main|main=SDL_main|-mwindows|-lSDL2main|.*libSDL2main\\.a)$")
+  endforeach()
+  list(APPEND definitions SDL_MAIN_HANDLED)
+  set_target_properties(${target} PROPERTIES
+    INTERFACE_COMPILE_OPTIONS "${options}"
+    INTERFACE_COMPILE_DEFINITIONS "${definitions}"
+    INTERFACE_LINK_LIBRARIES "${libraries}"
+    INTERFACE_LINK_OPTIONS "${link_options}")
+endfunction()
