@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "exchange/exchange_command.h"
 #include "platform/console/console_host.h"
 #include "platform/headless/headless_run.h"
 #include "platform/paths/paths.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tarvelin [--window | --terminal | --headless SCRIPT] [--records-dir DIR]\n"
     "                [--no-music] [--mute]\n"
+    "       tarvelin --list | --export csv|json [--excel] | --import FILE [--dry-run]\n"
+    "                [--records-dir DIR]\n"
     "\n"
     "Keeps your history of specs (birth year, gender, education, TOEIC, TEPS and TOEFL iBT\n"
     "scores) and compares your newest scores.\n"
@@ -32,6 +35,12 @@ constexpr const char* kUsage =
     "  --records-dir DIR  keep your records (UserInfo.dat) in DIR, made on the first save\n"
     "  --no-music         no background music; the other sounds still play\n"
     "  --mute             no sound at all\n"
+    "  --list             print your records as the table numbers them, newest first\n"
+    "  --export csv|json  write your records to standard output as CSV or JSON (UTF-8)\n"
+    "  --excel            with --export csv: begin with a byte-order mark, as some spreadsheets need\n"
+    "  --import FILE      add the records of a CSV or JSON file in the exported shape (- reads\n"
+    "                     standard input); one bad row and nothing is added\n"
+    "  --dry-run          with --import: show what would be added and dropped, change nothing\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -39,7 +48,14 @@ constexpr const char* kUsage =
     "folder, else from the folder installed with the program.\n"
     "Records (UserInfo.dat, code page 949) are kept in the working folder when it holds\n"
     "UserInfo.dat or any data file, else in $XDG_DATA_HOME/tarvelin (by default\n"
-    "~/.local/share/tarvelin); headless runs keep them in the working folder.\n";
+    "~/.local/share/tarvelin); headless runs keep them in the working folder.\n"
+    "\n"
+    "Your records for other programs, and back:\n"
+    "  tarvelin --list\n"
+    "  tarvelin --export csv --excel > specs.csv\n"
+    "  tarvelin --export json > specs.json\n"
+    "  tarvelin --import specs.csv --dry-run\n"
+    "  tarvelin --import specs.json\n";
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
@@ -51,6 +67,8 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   process::UseParentConsole();
   const std::vector<std::string> args = process::Arguments(argc, argv);
+  // The records from the command line: no presenter, no sound.
+  if (IsExchangeCommand(args)) return RunExchangeCommand(args);
   enum class Mode { Default, Window, Terminal, Headless } mode = Mode::Default;
   std::string script;
   paths::RecordsChoice records;

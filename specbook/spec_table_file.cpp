@@ -137,3 +137,5 @@ void AppendSpecRecord(int row) {
 }
 
 void RewriteSpecFile() { ReplaceFile(kUserInfoFile, SpecFileBytes()); }
+
+std::string SpecRecordLine(const SpecRecord& record) { return RecordLine(record); }

@@ -27,3 +27,6 @@ void RewriteSpecFile();
 int LoadSpecTableFrom(std::FILE* stream);
 // The whole file as RewriteSpecFile writes it.
 std::string SpecFileBytes();
+// One record's line as both writers store it, without a line break.
+struct SpecRecord;
+std::string SpecRecordLine(const SpecRecord& record);

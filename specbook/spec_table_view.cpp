@@ -8,7 +8,6 @@ namespace {
 // A record line from column 13 to 79: each value right-aligned inside its column.
 constexpr int kRecordX = 13;
 constexpr int kFirstLineY = 9;  // table line n is on row 8 + n
-constexpr const char* kRecordFormat = "%10s %6s %8s %9s %9s %9s %10s";
 
 // The frame spans columns 5 to 84; each piece is 80 columns.
 constexpr int kFrameX = 5;
@@ -32,7 +31,7 @@ void ShowSpecTable(int nextFreeRow) {
   for (int k = 0; nextFreeRow + 1 + k <= kMaxSpecRecords; ++k) {
     const SpecRecord& record = specTable.rows[nextFreeRow + 1 + k];
     MoveToCell(kRecordX, kFirstLineY + k);
-    PrintText(kRecordFormat, record[SpecField::date], record[SpecField::birthYear], record[SpecField::gender],
+    PrintText(kSpecRecordFormat, record[SpecField::date], record[SpecField::birthYear], record[SpecField::gender],
               record[SpecField::education], record[SpecField::toeic], record[SpecField::teps],
               record[SpecField::toefl]);
   }

@@ -1,0 +1,177 @@
+#include "exchange/json_reader.h"
+
+#include "exchange/utf8_check.h"
+#include "platform/console/cp949.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+class JsonParser {
+ public:
+  explicit JsonParser(std::string_view text) : text_(text) {}
+
+  JsonReadResult ReadAll() {
+    SkipBlanks();
+    if (!Take('[')) return Refused("the records do not begin with '['");
+    SkipBlanks();
+    if (!Take(']')) {
+      do {
+        SkipBlanks();
+        JsonObject object;
+        if (!ReadObject(object)) return Refused();
+        result_.objects.push_back(std::move(object));
+        SkipBlanks();
+      } while (Take(','));
+      if (!Take(']')) return Refused("expected ',' or ']' after a record");
+    }
+    SkipBlanks();
+    if (pos_ < text_.size()) return Refused("text after the closing ']'");
+    return std::move(result_);
+  }
+
+ private:
+  char Peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+
+  bool Take(char c) {
+    if (pos_ >= text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+
+  // Blanks as JSON has them; CR LF, LF and a lone CR each end a line.
+  void SkipBlanks() {
+    for (; pos_ < text_.size(); ++pos_) {
+      const char c = text_[pos_];
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return;
+      if (c == '\n' || (c == '\r' && (pos_ + 1 == text_.size() || text_[pos_ + 1] != '\n'))) ++line_;
+    }
+  }
+
+  bool ReadObject(JsonObject& object) {
+    object.line = line_;
+    if (!Take('{')) return Fail("expected a record in braces");
+    SkipBlanks();
+    if (Take('}')) return true;
+    do {
+      SkipBlanks();
+      JsonMember member;
+      if (!ReadString(member.key)) return false;
+      SkipBlanks();
+      if (!Take(':')) return Fail("expected ':' after a name");
+      SkipBlanks();
+      if (!ReadValue(member.value)) return false;
+      object.members.push_back(std::move(member));
+      SkipBlanks();
+    } while (Take(','));
+    if (!Take('}')) return Fail("expected ',' or '}' after a value");
+    return true;
+  }
+
+  bool ReadValue(std::string& value) {
+    if (Peek() == '"') return ReadString(value);
+    if (Peek() == '-' || IsDigit(Peek())) return ReadNumber(value);
+    return Fail("a value that is neither text in quotes nor a number");
+  }
+
+  bool ReadNumber(std::string& value) {
+    const size_t start = pos_;
+    Take('-');
+    if (!Take('0')) {
+      if (!IsDigit(Peek())) return Fail("a number without digits");
+      while (IsDigit(Peek())) ++pos_;
+    }
+    if (Take('.') && !TakeDigits()) return Fail("a number without digits after its point");
+    if (Take('e') || Take('E')) {
+      if (!Take('+')) Take('-');
+      if (!TakeDigits()) return Fail("a number without digits in its exponent");
+    }
+    value.assign(text_.substr(start, pos_ - start));
+    return true;
+  }
+
+  bool TakeDigits() {
+    const size_t start = pos_;
+    while (IsDigit(Peek())) ++pos_;
+    return pos_ > start;
+  }
+
+  bool ReadString(std::string& out) {
+    if (!Take('"')) return Fail("expected a name in quotes");
+    for (;;) {
+      if (pos_ >= text_.size()) return Fail("text in quotes is never closed");
+      const unsigned char c = static_cast<unsigned char>(text_[pos_++]);
+      if (c == '"') return true;
+      if (c < 0x20) return Fail("a control character inside text in quotes");
+      if (c != '\\') {
+        out += static_cast<char>(c);
+      } else if (!ReadEscape(out)) {
+        return false;
+      }
+    }
+  }
+
+  bool ReadEscape(std::string& out) {
+    constexpr std::string_view kPlain = "\"\\/bfnrt";
+    constexpr std::string_view kMeaning = "\"\\/\b\f\n\r\t";
+    const char e = Peek();
+    ++pos_;
+    if (const size_t i = kPlain.find(e); i != std::string_view::npos) {
+      out += kMeaning[i];
+      return true;
+    }
+    if (e != 'u') return Fail("an unknown escape in text in quotes");
+    char32_t c;
+    if (!ReadHex4(c)) return false;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      char32_t low;
+      if (!Take('\\') || !Take('u') || !ReadHex4(low) || low < 0xDC00 || low > 0xDFFF) {
+        return Fail("a \\u escape of half a character");
+      }
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return Fail("a \\u escape of half a character");
+    }
+    cp949::AppendUtf8(out, c);
+    return true;
+  }
+
+  bool ReadHex4(char32_t& c) {
+    c = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char h = Peek();
+      const int digit = IsDigit(h) ? h - '0' : (h >= 'a' && h <= 'f') ? h - 'a' + 10 : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : -1;
+      if (digit < 0) return Fail("a \\u escape without four hexadecimal digits");
+      c = c << 4 | static_cast<char32_t>(digit);
+      ++pos_;
+    }
+    return true;
+  }
+
+  bool Fail(const char* message) {
+    result_.error = ImportError{line_, message};
+    return false;
+  }
+
+  JsonReadResult Refused(const char* message = nullptr) {
+    if (message) Fail(message);
+    return std::move(result_);
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+  JsonReadResult result_;
+};
+
+}  // namespace
+
+JsonReadResult ReadJsonRecords(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  if (std::optional<int> line = FirstLineNotUtf8(text)) {
+    return JsonReadResult{{}, ImportError{*line, "the text is not UTF-8"}};
+  }
+  return JsonParser(text).ReadAll();
+}
