@@ -96,7 +96,18 @@ TEST_F(TerminalProgramTest, MenuMouseKeyboardAndExit) {
       if (y != 8) EXPECT_EQ(screen[static_cast<size_t>(y)][static_cast<size_t>(x)], "┃") << x << "," << y;
 
   // A record typed through the terminal (Hangul as an input method sends it, in UTF-8).
-  for (const std::string line : {"1", "Y", "2024 02 29", "1999", "여자", "석사", "955", "870", "111"}) TypeLine(line);
+  // Each answer waits for its prompt: what is typed ahead of a question is dropped by design.
+  const struct {
+    int y;
+    const char* prompt;
+    const char* answer;
+  } answers[] = {{26, "메뉴 선택 :", "1"},         {8, "계속 하시겠습니까", "Y"},  {11, "날짜를", "2024 02 29"},
+                 {13, "생년를", "1999"},          {15, "성별을", "여자"},          {17, "최종학력을", "석사"},
+                 {19, "TOEIC 점수를", "955"},     {21, "TEPS  점수를", "870"},     {23, "TOPLE iBT", "111"}};
+  for (const auto& a : answers) {
+    ASSERT_TRUE(WaitUntilShown(7, a.y, a.prompt)) << a.prompt << testing::PrintToString(term_.Rows());
+    TypeLine(a.answer);
+  }
   ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return folder_.Exists("UserInfo.dat") && folder_.ReadFile("UserInfo.dat").size() == 37; }, 10s));
   EXPECT_EQ(folder_.ReadFile("UserInfo.dat"), cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
   ASSERT_TRUE(WaitUntilShown(11, 9, "┃ 2024 02 29┃  1999 ┃   여자  ┃")) << testing::PrintToString(term_.Rows());
