@@ -8,5 +8,6 @@
 // buffer of none); null when none can be made. Close it with std::fclose.
 std::FILE* OpenBytesForReading(std::string& bytes);
 
-// Standard output takes bytes as they are: CSV's CR LF must not become CR CR LF.
-void UseBinaryStandardOutput();
+// Standard input and output pass bytes as they are: CSV's CR LF must not become CR CR LF, nor
+// a CR LF inside a quoted field a bare LF.
+void UseBinaryStandardStreams();

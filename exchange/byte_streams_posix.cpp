@@ -2,4 +2,4 @@
 
 std::FILE* OpenBytesForReading(std::string& bytes) { return fmemopen(bytes.data(), bytes.size(), "rb"); }
 
-void UseBinaryStandardOutput() {}
+void UseBinaryStandardStreams() {}

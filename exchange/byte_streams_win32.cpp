@@ -15,5 +15,8 @@ std::FILE* OpenBytesForReading(std::string& bytes) {
   return stream;
 }
 
-// Text mode would store every '\n' as CR LF.
-void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+// Text mode would turn every '\n' written into CR LF, and every CR LF read into '\n'.
+void UseBinaryStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+}

@@ -185,7 +185,7 @@ int RunExchangeCommand(const std::vector<std::string>& args) {
     return Fail(2, error.message + " (try --help)");
   }
   paths::SetRecordsFolder(paths::ChooseRecordsFolder({command.recordsFolder, false}));
-  UseBinaryStandardOutput();
+  UseBinaryStandardStreams();
   if (command.action == Action::import) return Import(command);
 
   std::string fileBytes;
