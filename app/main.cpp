@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
   // Sound files are really loaded, and played to a silent output.
   if (mode == Mode::Headless || mute) process::SetEnv("SDL_AUDIODRIVER", "dummy");
   if (mode == Mode::Headless) {
+    process::BinaryStandardOutput();
     presenter = headless::CreateHeadlessPresenter(script, &error);
   }
   if (mode == Mode::Window || mode == Mode::Default) {

@@ -12,6 +12,10 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // the platform starts a windowed program without them. Streams already redirected stay as they are.
 void UseParentConsole();
 
+// Standard output as bytes: a line break stays the one byte "\n" (a Windows console program's
+// text mode writes CR LF), so that a transcript is the same on every platform.
+void BinaryStandardOutput();
+
 // Sets an environment variable of this process, for the libraries it loads.
 void SetEnv(const char* name, const char* value);
 

@@ -9,6 +9,8 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv +
 // A program started from a terminal already writes to it.
 void UseParentConsole() {}
 
+void BinaryStandardOutput() {}
+
 void SetEnv(const char* name, const char* value) { setenv(name, value, 1); }
 
 }  // namespace process

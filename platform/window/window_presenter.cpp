@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -462,7 +463,9 @@ void WindowPresenter::CloseWindow() {
 void WindowPresenter::WriteDump() {
   if (!surface_) return;
   const std::string partial = dumpPath_ + ".part";
-  if (raster::WritePng(ReadBack(surface_, view_), partial)) std::rename(partial.c_str(), dumpPath_.c_str());
+  // std::filesystem::rename replaces an earlier dump on Windows too, where std::rename refuses.
+  std::error_code ignored;
+  if (raster::WritePng(ReadBack(surface_, view_), partial)) std::filesystem::rename(partial, dumpPath_, ignored);
 }
 
 }  // namespace

@@ -44,8 +44,11 @@ add_source_lines >&2
 
 work="$(mktemp -d "${TMPDIR:-/var/tmp}/tarvelin-windows-deps.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-stage="$work/prefix"   # built here, moved into place whole when every library is in
-mkdir -p "$stage"
+# Built straight into the prefix, whose .pc and CMake files name it; the stamp written last marks
+# it whole, and a prefix without it is built again from nothing.
+$sudo rm -rf "$prefix"
+$sudo mkdir -p "$prefix"
+[ -w "$prefix" ] || $sudo chown "$(id -u):$(id -g)" "$prefix"
 
 # Unpacks a source package into $work/NAME: the candidate's version, or bookworm's when the
 # security archive no longer serves that version's source.
@@ -56,33 +59,37 @@ fetch() {
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n1
 }
 
-export PKG_CONFIG_LIBDIR="$stage/lib/pkgconfig" PKG_CONFIG_PATH=""
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
 cross=(--host="$host" --prefix="$prefix" --disable-shared --enable-static)
-# Build and install into the staging folder while the .pc files name the final prefix.
-install_to_stage() { make -j"$jobs" >&2; make install DESTDIR="$work/destdir" >&2; cp -a "$work/destdir/$prefix/." "$stage/"; }
+build_and_install() { make -j"$jobs" >&2 && make install >&2; }
 
 src="$(fetch zlib "$(version_of zlib1g-dev)")"
 # Debian's zlib source has no win32 makefile; its configure knows mingw from CHOST.
-( cd "$src" && CHOST="$host" ./configure --static --prefix="$prefix" >&2 && install_to_stage )
+( cd "$src" && CHOST="$host" ./configure --static --prefix="$prefix" >&2 && build_and_install )
 
-export CPPFLAGS="-I$stage/include" LDFLAGS="-L$stage/lib"
+export CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
 src="$(fetch libpng1.6 "$(version_of libpng-dev)")"
-( cd "$src" && ./configure "${cross[@]}" --disable-tests >&2 && install_to_stage )
+( cd "$src" && ./configure "${cross[@]}" --disable-tests >&2 && build_and_install )
 
 unset CPPFLAGS LDFLAGS
 src="$(fetch libsdl2 "$(version_of libsdl2-dev)")"
-( cd "$src" && ./configure "${cross[@]}" --disable-video-vulkan --disable-video-opengles >&2 && install_to_stage )
+( cd "$src" && ./configure "${cross[@]}" --disable-video-vulkan --disable-video-opengles >&2 && build_and_install )
 
 src="$(fetch libsdl2-mixer "$(version_of libsdl2-mixer-dev)")"
-# WAV is built in and MP3 goes through the bundled dr_mp3: no outside codec library is linked.
-( cd "$src" && SDL2_CONFIG="$stage/bin/sdl2-config" ./configure "${cross[@]}" \
-    --with-sdl-prefix="$stage" --disable-sdltest \
-    --disable-music-cmd --disable-music-mod --disable-music-midi --disable-music-ogg \
-    --disable-music-flac --disable-music-opus --disable-music-mp3-mpg123 \
-    --enable-music-wave --enable-music-mp3 --enable-music-mp3-drmp3 >&2 && install_to_stage )
+# Debian's source has no generated configure: its CMake build, with WAV built in and MP3 through
+# the bundled dr_mp3, so that no outside codec library is linked.
+cmake -S "$src" -B "$work/build-mixer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" -DTARVELIN_WINDOWS_DEPS="$prefix" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DBUILD_SHARED_LIBS=OFF \
+  -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF \
+  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+  -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+  -DSDL2MIXER_WAVE=ON >&2
+cmake --build "$work/build-mixer" -j"$jobs" >&2
+cmake --install "$work/build-mixer" >&2
 # A static SDL2_mixer build writes no .pc file.
 mversion="$(cd "$src" && dpkg-parsechangelog -S Version | sed 's/[-+].*//')"
-cat > "$stage/lib/pkgconfig/SDL2_mixer.pc" <<PC
+cat > "$prefix/lib/pkgconfig/SDL2_mixer.pc" <<PC
 prefix=$prefix
 libdir=\${prefix}/lib
 includedir=\${prefix}/include
@@ -95,9 +102,6 @@ Libs: -L\${libdir} -lSDL2_mixer
 Cflags: -I\${includedir}/SDL2
 PC
 
-printf '%s\n' "$key_text" > "$stage/.versions"
-$sudo mkdir -p "$root"
-$sudo rm -rf "$prefix"
-$sudo cp -a "$stage" "$prefix"
-$sudo touch "$prefix/.complete"
+printf '%s\n' "$key_text" > "$prefix/.versions"
+touch "$prefix/.complete"
 echo "$prefix"

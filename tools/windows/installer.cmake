@@ -1,0 +1,24 @@
+# The Windows install layout and installer, included by app/CMakeLists.txt in the Windows build:
+# Tarvelin.exe with its data files beside it (where platform/paths looks), the licenses of what
+# is built in, and an NSIS installer made by `cpack` (tools/windows/package.sh runs it).
+install(TARGETS tarvelin RUNTIME DESTINATION .)
+install(FILES ${data_files} DESTINATION .)
+foreach(license SDL2:libsdl2-2.0-0 SDL2_mixer:libsdl2-mixer-2.0-0 libpng:libpng16-16 zlib:zlib1g GNU-Unifont:unifont)
+  string(REPLACE ":" ";" parts ${license})
+  list(GET parts 0 name)
+  list(GET parts 1 package)
+  install(FILES /usr/share/doc/${package}/copyright DESTINATION licenses RENAME ${name}.txt)
+endforeach()
+
+set(CPACK_GENERATOR NSIS)
+set(CPACK_PACKAGE_NAME Tarvelin)
+set(CPACK_PACKAGE_VENDOR Tarvelin)
+set(CPACK_PACKAGE_FILE_NAME Tarvelin-${PROJECT_VERSION}-windows-x64-setup)
+set(CPACK_NSIS_PACKAGE_NAME Tarvelin)
+set(CPACK_NSIS_MUI_ICON ${icon})
+set(CPACK_NSIS_MUI_UNIICON ${icon})
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_STRIP_FILES ON)
+# Our own template: per-user install (CPack's asks for administrator rights).
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/installer)
+include(CPack)

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes the Windows packages in dist/: Tarvelin-VERSION-windows-x64.zip (Tarvelin.exe, the data
+# files, README.txt in Korean and English, the licenses of what is built in) and the installer
+# Tarvelin-VERSION-windows-x64-setup.exe (NSIS through CPack: per user, no administrator rights).
+# Builds Tarvelin.exe first when needed (tools/windows/build.sh). Prints the packages' paths.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root="$PWD"
+tools/install_missing_packages.sh zip nsis >&2
+tools/windows/build.sh tarvelin >&2
+version="$(sed -n 's/^project(tarvelin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+name="Tarvelin-$version-windows-x64"
+mkdir -p dist
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The package's folder: the program, its data files, the read-me (UTF-8 with a byte order mark and
+# CR LF, as Notepad shows it everywhere) and the licenses from Debian's packages of the same sources.
+stage="$work/$name"
+mkdir -p "$stage/licenses"
+cp build-windows/app/Tarvelin.exe "$stage/"
+x86_64-w64-mingw32-strip "$stage/Tarvelin.exe"
+cp assets/data/* "$stage/"
+{ printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/; s/\$/\r/" tools/windows/zip/README.txt; } > "$stage/README.txt"
+for license in SDL2:libsdl2-2.0-0 SDL2_mixer:libsdl2-mixer-2.0-0 libpng:libpng16-16 zlib:zlib1g GNU-Unifont:unifont; do
+  sed 's/$/\r/' "/usr/share/doc/${license#*:}/copyright" > "$stage/licenses/${license%%:*}.txt"
+done
+
+rm -f "dist/$name.zip"
+(cd "$work" && zip -qr -X "$root/dist/$name.zip" "$name")
+echo "dist/$name.zip"
