@@ -15,6 +15,7 @@
 #include "platform/raster/png_file.h"
 #include "platform/raster/render.h"
 #include "platform/window/composition.h"
+#include "platform/window/desktop.h"
 #include "platform/window/frame_trace.h"
 #include "platform/window/input_translator.h"
 #include "platform/window/surface_painter.h"
@@ -473,30 +474,13 @@ void WindowPresenter::WriteDump() {
 // ---- Creation ----------------------------------------------------------------------------------
 
 std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error) {
-  // Only a real desktop (or a driver the user names) is a display: never take over a text
-  // console through the kernel's graphics.
-  if (!std::getenv("SDL_VIDEODRIVER")) {
-    std::string drivers;
-    if (const char* x = std::getenv("DISPLAY"); x && *x) drivers = "x11";
-    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) drivers += drivers.empty() ? "wayland" : ",wayland";
-    if (drivers.empty()) {
-      if (error) *error = "no display for a window (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-      return nullptr;
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  }
+  if (!ChooseVideoDriver(error)) return nullptr;
   // The window's own surface, drawn by the processor: quick to start, small, never waiting
   // for vertical sync (an OpenGL path costs hundreds of milliseconds and megabytes here).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) {
-      const char* x = std::getenv("DISPLAY");
-      const char* w = std::getenv("WAYLAND_DISPLAY");
-      *error = std::string("no display for a window: cannot open ") +
-               (x && *x ? std::string("DISPLAY=") + x : std::string("WAYLAND_DISPLAY=") + (w ? w : "")) +
-               " (" + SDL_GetError() + ")";
-    }
+    if (error) *error = "no display for a window: cannot open " + DesktopName() + " (" + SDL_GetError() + ")";
     return nullptr;
   }
 
@@ -516,6 +500,7 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error) {
   }
   SDL_SetWindowMinimumSize(window, 1, 1);
   SDL_StartTextInput();
+  EndOnConsoleEvents();
   return std::make_unique<WindowPresenter>(window, scale);
 }
 

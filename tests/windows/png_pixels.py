@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Prints the size and a digest of a PNG's pixels (8-bit RGB or RGBA, not interlaced), so that two
-snapshots can be compared by what they show rather than by how the encoder packed them."""
+snapshots can be compared by what they show rather than by how the encoder packed them.
+
+    png_pixels.py FILE.png [--ignore X0,Y0,X1,Y1]
+
+--ignore leaves a rectangle (X0 <= x < X1, Y0 <= y < Y1) out of the digest."""
 import hashlib
 import struct
 import sys
@@ -50,4 +54,11 @@ def pixels(path):
 
 
 width, height, channels, rgb = pixels(sys.argv[1])
+if len(sys.argv) == 4 and sys.argv[2] == "--ignore":
+    x0, y0, x1, y1 = (int(v) for v in sys.argv[3].split(","))
+    rgb = bytearray(rgb)
+    for y in range(max(y0, 0), min(y1, height)):
+        start = (y * width + max(x0, 0)) * channels
+        end = (y * width + min(x1, width)) * channels
+        rgb[start:end] = bytes(end - start)
 print(width, height, channels, hashlib.sha256(rgb).hexdigest())

@@ -29,3 +29,8 @@ done
 rm -f "dist/$name.zip"
 (cd "$work" && zip -qr -X "$root/dist/$name.zip" "$name")
 echo "dist/$name.zip"
+
+# The installer: CPack stages the install (tools/windows/installer.cmake) and runs makensis.
+(cd build-windows && cpack -G NSIS -B "$work/cpack" >&2)
+cp "$work/cpack/$name-setup.exe" dist/
+echo "dist/$name-setup.exe"

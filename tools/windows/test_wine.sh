@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 root="$PWD"
 tools/install_missing_packages.sh wine wine64 python3 >&2
 [ -x build/app/tarvelin ] || tools/build.sh
-tools/windows/build.sh tarvelin >&2
+tools/windows/build.sh tarvelin tarvelin_tests >&2
 linux_exe="$root/build/app/tarvelin"
 windows_exe="$root/build-windows/app/Tarvelin.exe"
 
@@ -24,6 +24,15 @@ wineserver -p
 passed=0
 failed=0
 fail() { echo "FAIL $case_name: $*"; failed=$((failed + 1)); case_ok=0; }
+
+# The unit tests that apply on Windows (tests/windows/CMakeLists.txt), as one case.
+case_name=unit_tests case_ok=1
+if (cd "$work" && wine "$root/build-windows/tests/windows/tarvelin_tests.exe" > unit.log 2>&1); then
+  echo "ok   $case_name ($(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$work/unit.log"))"
+  passed=$((passed + 1))
+else
+  fail "$(grep -E '^\[  FAILED  \]|Failure' "$work/unit.log" | head -10 | tr '\n' ' ')"
+fi
 
 # A folder with the shipped data files, and UserInfo.dat when the case brings one.
 prepare() {
@@ -132,6 +141,129 @@ press 78 5
 snap company
 click 19 6"
 run_case company_search
+
+# ---- The installer: silent install, the installed program headless, silent uninstall -----------
+case_name=installer case_ok=1
+setup="$(tools/windows/package.sh 2>"$work/package.log" | grep -- '-setup.exe$' || true)"
+user_folder="$WINEPREFIX/drive_c/users/$(whoami)"
+records="$user_folder/AppData/Roaming/Tarvelin"
+installed="$user_folder/AppData/Local/Programs/Tarvelin"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvelin'
+if [ -z "$setup" ]; then
+  fail "no installer: $(tail -3 "$work/package.log" | tr '\n' ' ')"
+else
+  mkdir -p "$records"
+  printf '%b' "$line1\r\n$line2" > "$records/UserInfo.dat"
+  wine "$root/$setup" /S || fail "the installer failed"
+  [ -x "$installed/Tarvelin.exe" ] || fail "no Tarvelin.exe in $installed"
+  [ -f "$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tarvelin/Tarvelin.lnk" ] ||
+    fail "no Start-menu shortcut"
+  wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "not listed with the apps"
+  # The installed program finds its data files beside it, from a folder without them.
+  mkdir -p "$work/installed_run"
+  printf 'snap menu\n' > "$work/installed_run/script.txt"
+  status=0
+  (cd "$work/installed_run" && wine "$installed/Tarvelin.exe" --headless script.txt > transcript 2> errors) || status=$?
+  [ "$status" = 0 ] || fail "the installed program ended with $status: $(head -3 "$work/installed_run/errors")"
+  grep -q '^snap menu at' "$work/installed_run/transcript" || fail "the installed program took no snapshot"
+  [ ! -s "$work/installed_run/errors" ] || fail "complaints: $(head -3 "$work/installed_run/errors")"
+  # The uninstaller runs a copy of itself and returns at once: wait for the folder to go.
+  wine "$installed/Uninstall.exe" /S || fail "the uninstaller failed"
+  for _ in $(seq 300); do [ -e "$installed" ] || break; sleep 0.1; done
+  [ ! -e "$installed" ] || fail "the program's folder is still there: $(ls "$installed" | tr '\n' ' ')"
+  ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "still listed with the apps"
+  [ "$(od -An -tx1 "$records/UserInfo.dat")" = "$(printf '%b' "$line1\r\n$line2" | od -An -tx1)" ] ||
+    fail "the user's records did not stay as they were"
+fi
+if ((case_ok)); then echo "ok   $case_name"; passed=$((passed + 1)); fi
+
+# ---- The window under Xvfb, driven by xdotool as a user would ----------------------------------
+# The program writes its window's pixels to window.png whenever it begins to wait for input and
+# traces its waits and mouse records; a pointer move to a marker cell of the bottom row, once
+# traced and followed by a wait, shows that everything sent before it has been taken.
+display=":$((100 + RANDOM % 800))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY="$display"
+
+window_id() {
+  local id=""
+  for _ in $(seq 400); do
+    id="$(xdotool search --limit 1 --name '^Tarvelin v1.0$' 2>/dev/null || true)"
+    [ -n "$id" ] && break
+    sleep 0.05
+  done
+  echo "$id"
+}
+marker=0
+seen=(0 0)
+idle() {
+  marker=$((1 - marker))
+  xdotool mousemove --window "$(window_id)" $((marker * 8 + 4)) $((29 * 16 + 8))
+  for _ in $(seq 600); do
+    local state
+    state="$(awk -v line="mouse $marker 29" '{ event = $0; sub(/^[^ ]* /, "", event) }
+      event == line { n++; after = 0 } event == "wait" { after = 1 } END { print n + 0, after + 0 }' \
+      "$folder/trace.txt" 2>/dev/null || echo "0 0")"
+    if [ "${state#* }" = 1 ] && [ "${state% *}" -gt "${seen[$marker]}" ]; then
+      seen[$marker]="${state% *}"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+click_cell() { xdotool mousemove --window "$(window_id)" $(($1 * 8 + 4)) $(($2 * 16 + 8)) click 1; }
+answer() { xdotool type --delay 20 "$1"; xdotool key Return; idle || fail "no wait after typing $1"; }
+start_window() {
+  folder="$work/$case_name"
+  mkdir -p "$folder"
+  cp assets/data/* "$folder/"
+  marker=0 seen=(0 0)
+  (cd "$folder" && TARVELIN_WINDOW_DUMP=window.png TARVELIN_WINDOW_TRACE=trace.txt \
+     wine "$windows_exe" --window > out 2> errors; echo $? > status) &
+}
+wait_exit() {
+  for _ in $(seq 400); do [ -s "$folder/status" ] && break; sleep 0.05; done
+  cat "$folder/status" 2>/dev/null || echo none
+}
+window_result() {
+  if ((case_ok)); then echo "ok   $case_name"; passed=$((passed + 1)); else sed 's/^/     /' "$folder/errors" | head -5; fi
+}
+
+# The menu after the splash looks as the headless snapshot does, the clock's row aside (the window
+# shows the real time); a click on the exit button ends the program with status 1.
+case_name=window_menu_and_exit case_ok=1
+start_window
+[ -n "$(window_id)" ] || fail "no window titled Tarvelin v1.0"
+idle || fail "the menu never waited for input"
+mkdir -p "$work/window_headless" && cp assets/data/* "$work/window_headless/"
+printf 'snap menu\n' > "$work/window_headless/script.txt"
+(cd "$work/window_headless" && "$linux_exe" --headless script.txt >/dev/null)
+clock_cells=176,48,544,64
+[ "$(python3 tests/windows/png_pixels.py "$folder/window.png" --ignore $clock_cells 2>&1)" = \
+  "$(python3 tests/windows/png_pixels.py "$work/window_headless/menu.png" --ignore $clock_cells)" ] ||
+  fail "the window's pixels differ from the headless snapshot"
+click_cell 45 24
+status="$(wait_exit)"
+[ "$status" = 1 ] || fail "status $status after the exit button, not 1"
+window_result
+
+# Lines typed on the keyboard reach the spec input screen and land as one 37-byte record.
+case_name=window_typed_record case_ok=1
+start_window
+idle || fail "the menu never waited for input"
+click_cell 10 5
+idle || fail "no wait after the spec input button"
+for field in 1 y "2024 01 30" 1993 M BA 900 450 110 2; do answer "$field"; done
+click_cell 45 24
+status="$(wait_exit)"
+[ "$status" = 1 ] || fail "status $status after the exit button, not 1"
+[ "$(cat "$folder/UserInfo.dat" 2>/dev/null)" = "2024 01 30 1993    M   BA 900 450 110" ] ||
+  fail "UserInfo.dat is not the typed record: $(od -c "$folder/UserInfo.dat" 2>&1 | head -3)"
+window_result
 
 echo "$passed passed, $failed failed"
 ((failed == 0))

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+// What the window presenter asks of the platform's desktop.
+namespace window {
+
+// Chooses SDL's video driver for this platform's desktop before SDL video starts; false, with the
+// reason, when there is no desktop to show a window on.
+bool ChooseVideoDriver(std::string* error);
+
+// The desktop as a failure to open it names it ("DISPLAY=:0").
+std::string DesktopName();
+
+// Makes the ways a console ends a program it started (Ctrl+C, closing the console) reach the
+// window as SDL_QUIT, so that they end the program as closing the window does.
+void EndOnConsoleEvents();
+
+}  // namespace window
