@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "exchange/exchange_command.h"
 #include "platform/console/console_host.h"
+#include "platform/ending/ending.h"
 #include "platform/headless/headless_run.h"
 #include "platform/paths/paths.h"
 #include "platform/process/process.h"
@@ -65,6 +66,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any library can install signal handlers of its own.
+  ending::EndOnSignals();
   process::UseParentConsole();
   const std::vector<std::string> args = process::Arguments(argc, argv);
   // The records from the command line: no presenter, no sound.

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ending/ending.h"
+
 namespace terminal {
 
 namespace {
@@ -77,19 +79,13 @@ void Wake() {
   errno = saved;
 }
 
-void OnEndingSignal(int sig) {
-  RestoreNow();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
 void OnStop(int);
 
-void Install(int sig, void (*handler)(int), int flags = SA_RESTART) {
+void Install(int sig, void (*handler)(int)) {
   struct sigaction action{};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
+  action.sa_flags = SA_RESTART;
   ::sigaction(sig, &action, nullptr);
 }
 
@@ -144,8 +140,7 @@ bool TerminalSession::Start(std::string* error) {
   std::memcpy(state.restore, kRestore, sizeof kRestore - 1);
   state.restoreLength = sizeof kRestore - 1;
 
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-    Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+  ending::AddFarewell(RestoreNow);
   Install(SIGTSTP, OnStop);
   Install(SIGCONT, OnContinue);
   Install(SIGWINCH, OnResize);

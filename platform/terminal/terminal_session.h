@@ -6,7 +6,8 @@ namespace terminal {
 
 // The user's terminal while the program runs: raw input, the alternate screen, mouse reports.
 // Whatever way the process ends (a normal exit, Ctrl+C, SIGTERM, SIGHUP, SIGINT, a crash), the
-// terminal is put back as it was: main screen, cursor shown, mouse off, line discipline restored.
+// terminal is put back as it was: main screen, cursor shown, mouse off, line discipline restored
+// (on signals and crashes as a farewell of ending::EndOnSignals, which main puts in force).
 // There is one terminal per process, so the state is process-wide.
 class TerminalSession {
  public:

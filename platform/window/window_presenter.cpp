@@ -479,6 +479,9 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error) {
   // for vertical sync (an OpenGL path costs hundreds of milliseconds and megabytes here).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Signals end the program through platform/ending, even while a message box is up; SDL's own
+  // handlers would only queue a quit event that nothing reads until the box is closed.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = "no display for a window: cannot open " + DesktopName() + " (" + SDL_GetError() + ")";
     return nullptr;

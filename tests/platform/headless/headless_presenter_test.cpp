@@ -1,9 +1,14 @@
 #include "platform/headless/headless_presenter.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "platform/console/console_host.h"
 #include "platform/headless/script.h"
@@ -162,6 +167,46 @@ TEST(HeadlessProgram, EndOfScriptEndsWithStatusZero) {
   EXPECT_EQ(png.height, 480);
   ASSERT_GE(result.lines.size(), 2u);
   EXPECT_EQ(result.lines[result.lines.size() - 2].rfind("snap first at ", 0), 0u) << result.transcript;
+}
+
+// A request to end ends a headless run at once, even deep in a chart whose one bar would take a
+// week of virtual pauses ("1e9" as a score is drawn unclamped, as designed).
+TEST(HeadlessProgram, SignalsEndARunAtOnce) {
+  using namespace std::chrono_literals;
+  for (const int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    testing_support::HeadlessFolder folder;
+    folder.WriteFile("UserInfo.dat", "2024 02 29 1993    M  BSc 1e9 500 100");
+    folder.WriteFile("script.txt", "click 78 14\nline 1\n");
+    const std::string transcript = (folder.path() / "transcript.txt").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(folder.path().c_str()) != 0 || !freopen(transcript.c_str(), "w", stdout)) _exit(127);
+      execl(TARVELIN_EXE, "tarvelin", "--headless", "script.txt", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The bar grows: one hover sound a step.
+    bool growing = false;
+    for (auto until = std::chrono::steady_clock::now() + 20s; !growing && std::chrono::steady_clock::now() < until;) {
+      std::this_thread::sleep_for(20ms);
+      growing = folder.Exists("transcript.txt") && folder.ReadFile("transcript.txt").find("play keymove.wav\nplay keymove.wav\n") != std::string::npos;
+    }
+    EXPECT_TRUE(growing);
+    kill(pid, sig);
+    int status = 0;
+    pid_t ended = 0;
+    for (auto until = std::chrono::steady_clock::now() + 10s; ended == 0 && std::chrono::steady_clock::now() < until;) {
+      std::this_thread::sleep_for(10ms);
+      ended = waitpid(pid, &status, WNOHANG);
+    }
+    if (ended == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "still running 10 s after the signal";
+      continue;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+  }
 }
 
 TEST(HeadlessProgram, HelpAndVersion) {
