@@ -103,7 +103,8 @@ ParsedScript ParseScript(const std::string& utf8) {
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
     Command command{};
     command.lineNumber = number;
     if (std::string error = ParseLine(line, command); !error.empty()) {

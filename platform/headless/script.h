@@ -21,7 +21,8 @@ struct ParsedScript {
   std::string error;  // empty when every line is a command
 };
 
-// Parses a whole script: one command a line; blank lines and lines starting with '#' are skipped.
+// Parses a whole script: one command a line; lines of blanks only and lines whose first non-blank
+// character is '#' are skipped.
 ParsedScript ParseScript(const std::string& utf8);
 
 // Parses "YYYY-MM-DD HH:MM:SS" as local time.

@@ -25,7 +25,7 @@ using headless::ParseScript;
 
 TEST(HeadlessScript, EveryCommandParses) {
   const auto script = ParseScript(
-      "# comment\n\nclock 2026-12-15 09:05:07\nmove 1 2\npress 3 4\nrelease 5 6\nclick 7 8\nrpress 9 10\n"
+      "# comment\n\n  \t \n   # indented comment\t\n \r\nclock 2026-12-15 09:05:07\nmove 1 2\npress 3 4\nrelease 5 6\nclick 7 8\nrpress 9 10\n"
       "key a\nkey Enter\nkey 가\ntype hello world\nline 1993 01 30\nline\nfocus\nsnap menu\n");
   ASSERT_EQ(script.error, "");
   ASSERT_EQ(script.commands.size(), 14u);
