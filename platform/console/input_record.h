@@ -43,16 +43,20 @@ struct InputRecord {
     r.keyCode = keyCode;
     return r;
   }
+  // A cell beyond what 16 bits hold stays beyond every real cell (it never wraps round onto one).
   static InputRecord Mouse(int x, int y, uint32_t buttons, uint32_t flags) {
     InputRecord r;
     r.kind = Kind::Mouse;
-    r.x = static_cast<int16_t>(x);
-    r.y = static_cast<int16_t>(y);
+    r.x = Coordinate(x);
+    r.y = Coordinate(y);
     r.buttons = buttons;
     r.flags = flags;
     return r;
   }
   static InputRecord Focus() { return InputRecord{}; }
+
+ private:
+  static int16_t Coordinate(int v) { return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v); }
 };
 
 }  // namespace console

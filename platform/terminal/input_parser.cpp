@@ -66,6 +66,11 @@ char32_t DecodeUtf8(std::string_view s, size_t length) {
   return c;
 }
 
+// Inside a bracketed paste, terminals send text, tabs and line breaks (and the paste's end); any
+// other control byte comes from the user's keys. (ESC stays pasted text: a pasted sequence must
+// never act as a click.)
+bool EndsPaste(uint8_t b) { return b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != kEsc; }
+
 // A character the host may take as typed text: no control characters of either set.
 bool IsTypeable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0); }
 
@@ -125,16 +130,20 @@ std::vector<TerminalEvent> InputParser::Feed(std::string_view bytes) {
 
 std::vector<TerminalEvent> InputParser::Expire() {
   std::vector<TerminalEvent> out;
+  // A terminal sends a paste in one burst: once it goes quiet, a paste whose end never came is
+  // over, and what follows (clicks, keys) is read as the user's again.
+  pasting_ = false;
+  pastedCr_ = false;
   if (pending_.empty()) return out;
   std::string rest;
   rest.swap(pending_);
   size_t pos = 0;
-  if (!pasting_ && rest[0] == kEsc) {
+  if (rest[0] == kEsc) {
     // ESC with nothing after it in time: the Escape key. What followed is read afresh.
     out.push_back(KeyEvent(InputRecord::kEscape, InputRecord::kEscape));
     pos = 1;
   } else {
-    // An unfinished UTF-8 character or pasted sequence: the lead byte is dropped.
+    // An unfinished UTF-8 character: the lead byte is dropped.
     pos = 1;
   }
   auto more = Feed(std::string_view(rest).substr(pos));
@@ -153,6 +162,13 @@ InputParser::Step InputParser::ParseOne(std::string_view in, size_t& pos, std::v
         pos += kPasteEnd.size();
         return Step::Done;
       }
+    }
+    if (EndsPaste(static_cast<uint8_t>(in[pos]))) {
+      // Terminals paste no such byte: the paste's end was lost, and this is the user's own key
+      // (Ctrl+C, Ctrl+Z), read as such.
+      pasting_ = false;
+      pastedCr_ = false;
+      return ParseOne(in, pos, out);
     }
     size_t length = Utf8Length(static_cast<uint8_t>(in[pos]));
     if (length > 1 && pos + length > in.size()) return Step::NeedMore;

@@ -34,10 +34,11 @@ struct TerminalEvent {
 class InputParser {
  public:
   std::vector<TerminalEvent> Feed(std::string_view bytes);
-  // Whatever waits for more bytes is taken as typed keys (a lone ESC: the Escape key).
+  // Whatever waits for more bytes is taken as typed keys (a lone ESC: the Escape key), and a
+  // paste still open is over.
   std::vector<TerminalEvent> Expire();
-  // Something is held back until more bytes arrive or Expire is called.
-  bool Pending() const { return !pending_.empty(); }
+  // Something is held back, or a paste is open, until more bytes arrive or Expire is called.
+  bool Pending() const { return !pending_.empty() || pasting_; }
 
  private:
   enum class Step { Done, NeedMore };

@@ -17,6 +17,11 @@ constexpr uint8_t kIdeographicSpaceTrail = 0xA1;
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
+// The writer draws the console at the terminal's top-left and remembers only this much of the
+// terminal: no console is larger, and a terminal that reports an absurd size (65535 x 65535,
+// some 100 GB of cells) costs no more than this.
+constexpr int kMaxRemembered = 512;
+
 }  // namespace
 
 int AnsiForeground(uint8_t attr) {
@@ -32,12 +37,14 @@ void ScreenWriter::SetTerminalSize(int columns, int rows) {
   if (columns == termColumns_ && rows == termRows_) return;
   termColumns_ = std::max(columns, 1);
   termRows_ = std::max(rows, 1);
-  shown_.assign(static_cast<size_t>(termColumns_) * termRows_, Shown{});
+  shownColumns_ = std::min(termColumns_, kMaxRemembered);
+  shownRows_ = std::min(termRows_, kMaxRemembered);
+  shown_.assign(static_cast<size_t>(shownColumns_) * shownRows_, Shown{});
   ForgetCursorPosition();
 }
 
 void ScreenWriter::ForgetCell(int x, int y) {
-  if (x >= 0 && y >= 0 && x < termColumns_ && y < termRows_) ShownAt(x, y) = Shown{};
+  if (x >= 0 && y >= 0 && x < shownColumns_ && y < shownRows_) ShownAt(x, y) = Shown{};
 }
 
 void ScreenWriter::NoteWritten(int columns) {
@@ -177,8 +184,8 @@ void ScreenWriter::WriteText(int x, int y, const std::string& utf8, int columns,
 
 std::vector<GridPos> ScreenWriter::Draw(const ConsoleHost& host, const Damage& damage, std::string& out) {
   std::vector<GridPos> toPaint;
-  const int width = std::min(host.Width(), termColumns_);
-  const int height = std::min(host.Height(), termRows_);
+  const int width = std::min(host.Width(), shownColumns_);
+  const int height = std::min(host.Height(), shownRows_);
   const bool all = damage.full || damage.cells.size() != static_cast<size_t>(host.Width()) * host.Height();
   auto damaged = [&](int x, int y) { return all || damage.cells[static_cast<size_t>(y) * host.Width() + x] != 0; };
 

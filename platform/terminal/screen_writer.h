@@ -34,7 +34,7 @@ class ScreenWriter {
  public:
   ScreenWriter(AmbiguousWidth ambiguous, PictureMode pictures);
 
-  // The terminal's size in cells; the console is drawn at its top-left corner.
+  // The terminal's size in cells; the console is drawn at its top-left corner (up to 512 x 512).
   void SetTerminalSize(int columns, int rows);
   int TerminalColumns() const { return termColumns_; }
   int TerminalRows() const { return termRows_; }
@@ -82,7 +82,7 @@ class ScreenWriter {
     bool operator==(const Shown&) const = default;
   };
 
-  Shown& ShownAt(int x, int y) { return shown_[static_cast<size_t>(y) * termColumns_ + x]; }
+  Shown& ShownAt(int x, int y) { return shown_[static_cast<size_t>(y) * shownColumns_ + x]; }
   Shown WantedUnder(const console::ConsoleHost& host, int x, int y) const;
   void WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr, std::string& out);
 
@@ -90,7 +90,9 @@ class ScreenWriter {
   PictureMode pictures_;
   int termColumns_ = 0;
   int termRows_ = 0;
-  std::vector<Shown> shown_;  // termColumns_ x termRows_
+  int shownColumns_ = 0;      // the part of the terminal remembered, from its top-left
+  int shownRows_ = 0;
+  std::vector<Shown> shown_;  // shownColumns_ x shownRows_
   int cursorX_ = -1;          // -1: not known
   int cursorY_ = -1;
   int attr_ = -2;             // -2: not known

@@ -129,7 +129,8 @@ void TerminalPresenter::ShowSizeNotice(ConsoleHost& host) {
 
 std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, microseconds timeout) {
   pollfd fds[2] = {{TerminalSession::InputFd(), POLLIN, 0}, {TerminalSession::WakeFd(), POLLIN, 0}};
-  if (parser_.Pending()) timeout = std::min(timeout, kEscapeWait);
+  // A wait without end (negative) is cut short too, or a lone Escape would wait for the next key.
+  if (parser_.Pending() && (timeout.count() < 0 || timeout > kEscapeWait)) timeout = kEscapeWait;
   timespec wait{};
   const bool forever = timeout.count() < 0;
   if (!forever) {

@@ -102,6 +102,8 @@ const Case kCases[] = {
     {"osc answer ignored", "\x1B]11;rgb:0000/0000/0000\x07z", "K 122/90"},
     {"paste with controls", "\x1B[200~a\x1B[31mb\r\nc\x1B[201~", "K 97/65 | K 91/0 | K 51/51 | K 49/49 | K 109/77 | K 98/66 | K 13/13 | K 99/67"},
     {"unknown csi ignored", "\x1B[99xq", "K 113/81"},
+    {"mouse beyond 16 bits never wraps onto a cell", "\x1B[<0;65547;6M\x1B[<0;32769;70000m",
+     "M 32767,5 1 0 | M 32767,32767 0 0"},
 };
 
 TEST(InputParserTest, BytesBecomeRecordsAndReplies) {
@@ -136,6 +138,21 @@ TEST(InputParserTest, LoneEscapeWaitsUntilExpired) {
   // A half Hangul syllable waits for its other bytes, then is whole.
   EXPECT_EQ(Describe(parser.Feed("\xEA\xB0")), "");
   EXPECT_EQ(Describe(parser.Feed("\x80")), "K 44032/0");
+}
+
+// A paste whose end never comes: Ctrl+C still interrupts, and once the terminal goes quiet the
+// paste is over, so later clicks are clicks again. Inside a paste, a sequence is only text.
+TEST(InputParserTest, AnUnendedPasteSwallowsNeitherCtrlCNorLaterClicks) {
+  InputParser parser;
+  EXPECT_EQ(Describe(parser.Feed("\x1B[200~a\x03\x1B[<0;5;6M")), "K 97/65 | INT | M 4,5 1 0");
+  EXPECT_FALSE(parser.Pending());
+
+  InputParser quiet;
+  EXPECT_EQ(Describe(quiet.Feed("\x1B[200~a\x1B[<0;5;6M")), "K 97/65 | K 91/0 | K 60/0 | K 48/48 | K 59/0 | K 53/53 | K 59/0 | K 54/54 | K 77/77");
+  EXPECT_TRUE(quiet.Pending());
+  EXPECT_EQ(Describe(quiet.Expire()), "");
+  EXPECT_FALSE(quiet.Pending());
+  EXPECT_EQ(Describe(quiet.Feed("\x1B[<0;5;6M")), "M 4,5 1 0");
 }
 
 TEST(InputParserTest, LineNoiseNeverHangsTheParser) {

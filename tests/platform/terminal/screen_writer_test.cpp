@@ -90,6 +90,25 @@ TEST(ScreenWriterTest, EveryCharacterKeepsItsColumnInNarrowAndWideTerminals) {
   }
 }
 
+// A terminal that reports an absurd size gets the same frame as one of ordinary size: the writer
+// remembers only the corner the console takes.
+TEST(ScreenWriterTest, AnAbsurdTerminalSizeCostsNoMoreThanAnOrdinaryOne) {
+  ConsoleHost host(130, 50);
+  DrawFrames(host);
+  host.TakeDamage();
+  auto frame = [&](int columns, int rows) {
+    ScreenWriter writer(AmbiguousWidth::Narrow, PictureMode::None);
+    writer.SetTerminalSize(columns, rows);
+    std::string out;
+    writer.ClearScreen(out);
+    writer.Draw(host, console::Damage{true, {}}, out);
+    writer.ShowCursor(host, out);
+    writer.ForgetCell(65534, 65534);
+    return out;
+  };
+  EXPECT_EQ(frame(65535, 65535), frame(200, 60));
+}
+
 TEST(ScreenWriterTest, OnlyWhatChangedIsWritten) {
   ConsoleHost host(90, 30);
   DrawFrames(host);

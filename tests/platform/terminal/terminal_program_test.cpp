@@ -24,6 +24,12 @@ constexpr int kRows = 32;
 constexpr int kFrameRight = 68;
 const std::vector<int> kTableSeparators = {5, 11, 23, 31, 41, 51, 61, 71, 83};
 
+bool ShowsBox(const TmuxTerminal& term) {
+  for (const std::string& row : term.Rows())
+    if (row.find("[  OK  ]") != std::string::npos) return true;
+  return false;
+}
+
 class TerminalProgramTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -122,12 +128,13 @@ TEST_F(TerminalProgramTest, MenuMouseKeyboardAndExit) {
 }
 
 // Ctrl+C is the terminal's interrupt even in raw mode; signals end the program as they would any
-// other, a crash included, and every way out puts the terminal back.
+// other, a crash included, also while a message box waits; every way out puts the terminal back.
 TEST_F(TerminalProgramTest, InterruptAndSignalsPutTheTerminalBack) {
   struct Way {
     const char* name;
     const char* signal;  // sent with kill; none: Ctrl+C typed
     const char* status;
+    bool overBox = false;  // sent while a message box waits to be closed
   };
   const Way ways[] = {
       {"ctrl c", nullptr, "130"},
@@ -135,15 +142,22 @@ TEST_F(TerminalProgramTest, InterruptAndSignalsPutTheTerminalBack) {
       {"sighup", "HUP", "129"},
       {"sigint", "INT", "130"},
       {"a crash", "SEGV", "139"},
+      {"ctrl c over a box", nullptr, "130", true},
+      {"sigterm over a box", "TERM", "143", true},
+      {"sigint over a box", "INT", "130", true},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     TmuxTerminal term(kColumns, kRows);
     HeadlessFolder folder;
+    if (way.overBox) folder.Remove("keydown.wav");
     term.Run("cd '" + folder.path().string() + "' && stty -g > stty.before; SDL_AUDIODRIVER=dummy sh -c "
              "'echo $$ > pid.txt; exec \"$0\" --terminal' '" TARVELIN_EXE "'; echo $? > status.txt; stty -g > stty.after; "
              "exec sleep 600");
     ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term.Format("#{alternate_on}") == "1"; }, 10s));
+    if (way.overBox) {
+      ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return ShowsBox(term); }, 10s));
+    }
     if (way.signal) {
       const std::string pid = folder.ReadFile("pid.txt");
       ASSERT_EQ(std::system(("kill -" + std::string(way.signal) + " " + pid).c_str()), 0);
@@ -214,24 +228,39 @@ TEST_F(TerminalProgramTest, HostileBytesInDataFilesStayText) {
   ExpectRestored();
 }
 
-// A sound file that cannot be loaded is reported in a box drawn over the screen; Enter closes it.
+// A sound that cannot be loaded is reported in a box drawn over the screen. Enter, Space, Escape
+// and a click on its button each close it, and the screen under it shows whole again.
 TEST_F(TerminalProgramTest, MessageBoxOverTheScreen) {
-  folder_.Remove("keydown.wav");
+  folder_.Remove("keymove.wav");
   Start();
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
-    for (const std::string& row : term_.Rows())
-      if (row.find("[  OK  ]") != std::string::npos) return true;
-    return false;
-  }, 10s)) << testing::PrintToString(term_.Rows());
+  auto boxShown = [&] { return TmuxTerminal::WaitFor([&] { return ShowsBox(term_); }, 10s); };
+  auto boxClosed = [&] { return TmuxTerminal::WaitFor([&] { return !ShowsBox(term_) && ShowsAt(29, 5, "Tarvelin v1.0"); }, 10s); };
+  // Loading the hover sound failed.
+  ASSERT_TRUE(boxShown()) << testing::PrintToString(term_.Rows());
   bool caption = false;
   for (const std::string& row : term_.Rows()) caption = caption || row.find(" Test") != std::string::npos;
   EXPECT_TRUE(caption);
-  // Every box is closed with Enter until the menu shows, whole again.
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
-    term_.SendKey("Enter");
-    return ShowsAt(29, 5, "Tarvelin v1.0");
-  }, 20s));
-  for (const std::string& row : term_.Rows()) EXPECT_EQ(row.find("[  OK  ]"), std::string::npos);
+  term_.SendKey("Enter");
+  ASSERT_TRUE(boxClosed()) << "Enter";
+
+  // Each rest on a menu button plays the missing sound: a box again.
+  for (const std::string key : {"Space", "Escape", "click"}) {
+    SCOPED_TRACE(key);
+    term_.SendBytes(SgrMouse(35, 45, 10));  // off the buttons
+    term_.SendBytes(SgrMouse(35, 10, 5));
+    ASSERT_TRUE(boxShown());
+    if (key == "click") {
+      int column = -1, row = -1;
+      for (int y = 0; y < kRows && row < 0; ++y)
+        for (int x = 0; x < kColumns && row < 0; ++x)
+          if (ShowsAt(x, y, "[  OK  ]")) column = x, row = y;
+      term_.SendBytes(SgrMouse(0, column + 3, row));
+      term_.SendBytes(SgrMouse(0, column + 3, row, false));
+    } else {
+      term_.SendKey(key);
+    }
+    ASSERT_TRUE(boxClosed()) << testing::PrintToString(term_.Rows());
+  }
   term_.SendKey("C-c");
   EXPECT_EQ(Status(), "130");
 }
