@@ -201,6 +201,9 @@ class WindowProgram {
   // One key by its X name: Return, BackSpace, ...
   void Key(const std::string& name) const { server_.Xdotool("key " + name); }
 
+  // Sends the program a signal.
+  void Signal(int sig) const { kill(pid_, sig); }
+
   // The exit status once the program ends within 20 s; -1 when it does not.
   int WaitForExit() {
     const auto deadline = std::chrono::steady_clock::now() + 20s;

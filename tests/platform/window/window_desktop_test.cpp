@@ -114,5 +114,25 @@ TEST_F(WindowDesktopTest, ASoundFailureIsARealDialogAndTheProgramGoesOnOnceItIsC
   EXPECT_EQ(program.WaitForExit(), 1);
 }
 
+// SIGTERM and SIGINT end the program at once, at the menu and while the real dialog is up (its
+// own event loop never returns to the program's); the status is the signal's.
+TEST_F(WindowDesktopTest, SignalsEndTheProgramAtOnceEvenWithTheDialogUp) {
+  for (const bool dialog : {false, true}) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(std::string(strsignal(sig)) + (dialog ? " over the dialog" : " at the menu"));
+      HeadlessFolder folder;
+      if (dialog) folder.Remove("keymove.wav");
+      WindowProgram program(server_, folder.path());
+      if (dialog) {
+        ASSERT_FALSE(server_.WindowNamed("Test").empty()) << "no box captioned Test";
+      } else {
+        ASSERT_TRUE(program.WaitUntilIdle()) << "the program did not go on to the menu";
+      }
+      program.Signal(sig);
+      EXPECT_EQ(program.WaitForExit(), 128 + sig);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace testing_support
