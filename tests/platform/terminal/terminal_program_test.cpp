@@ -1,9 +1,14 @@
 // The real program on a real terminal emulator (tmux): what the user sees, what the mouse and
 // the keyboard do, and the terminal put back at the end.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/console/cp949.h"
@@ -263,6 +268,70 @@ TEST_F(TerminalProgramTest, MessageBoxOverTheScreen) {
   }
   term_.SendKey("C-c");
   EXPECT_EQ(Status(), "130");
+}
+
+// Input that used to land wrong or be lost: a mouse column far beyond what a console cell holds
+// (65547, which is 10 once cut to 16 bits) hits no button; a paste whose end never comes stops
+// swallowing input once the terminal has gone quiet, and never swallows Ctrl+C.
+TEST_F(TerminalProgramTest, FarMouseCellsAndUnendedPastesLoseNothing) {
+  Start();
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
+  term_.SendBytes(SgrMouse(0, 65546, 5));
+  term_.SendBytes(SgrMouse(0, 65546, 5, false));
+  term_.SendBytes("\x1B[200~pasted, never ended");
+  std::this_thread::sleep_for(300ms);  // the paste's burst is over
+  term_.SendBytes(SgrMouse(35, 10, 5));  // resting on the spec input button shows its help text
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
+    for (const std::string& row : term_.Rows())
+      if (row.find("새 스펙 기록을 추가합니다.") != std::string::npos) return true;
+    return false;
+  }, 10s)) << testing::PrintToString(term_.Rows());
+  EXPECT_TRUE(ShowsAt(29, 5, "Tarvelin v1.0"));
+  term_.SendBytes("\x1B[200~again");
+  term_.SendKey("C-c");
+  EXPECT_EQ(Status(), "130");
+  ExpectRestored();
+}
+
+// A pseudo-terminal that reports 65535 x 65535 cells (no emulator lays out that many, so none of
+// tmux) gets the console at its top-left like any large terminal, and Ctrl+C ends it as usual.
+TEST(TerminalProgramOnAPty, AnAbsurdTerminalSizeShowsTheMenu) {
+  HeadlessFolder folder;
+  winsize size{};
+  size.ws_row = 65535;
+  size.ws_col = 65535;
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(folder.path().c_str()) != 0) _exit(127);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execl(TARVELIN_EXE, "tarvelin", "--terminal", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Everything the program writes, until `text` is among it (or 20 s pass).
+  std::string shown;
+  auto waitFor = [&](const std::string& text) {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
+      pollfd fd{master, POLLIN, 0};
+      if (poll(&fd, 1, 100) <= 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown.append(buffer, static_cast<size_t>(n));
+    }
+    return shown.find(text) != std::string::npos;
+  };
+  EXPECT_TRUE(waitFor("<설명>")) << shown.size() << " bytes written";
+  ASSERT_EQ(write(master, "\x03", 1), 1);
+  EXPECT_TRUE(waitFor("\x1B[?1049l"));  // the main screen back
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
 }
 
 // Too small a terminal shows a request to enlarge it; once it is big enough, the program shows
