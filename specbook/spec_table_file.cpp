@@ -1,11 +1,20 @@
 #include "specbook/spec_table_file.h"
 
+#include "platform/paths/paths.h"
 #include "specbook/file_replace.h"
 #include "specbook/spec_table.h"
 
 namespace {
 
 constexpr const char* kRecordFormat = "%10s %4s %4s %4s %3s %3s %3s";
+
+// The user's own records folder is made on the first save.
+bool MakeRecordsFolder() {
+  std::string reason;
+  if (paths::MakeRecordsFolder(&reason)) return true;
+  std::fprintf(stderr, "tarvelin: cannot make the records folder: %s\n", reason.c_str());
+  return false;
+}
 
 // Reads a file as the Windows program's text-mode stream did: CR LF comes back as one '\n';
 // a bare LF is a line break too; every other byte, NUL and lone CR included, is itself.
@@ -107,8 +116,10 @@ int LoadSpecTableFrom(std::FILE* stream) {
   return nextFreeRow;
 }
 
+std::string UserInfoPath() { return paths::RecordsFile(); }
+
 int LoadSpecTable() {
-  std::FILE* stream = std::fopen(kUserInfoFile, "rb");
+  std::FILE* stream = std::fopen(UserInfoPath().c_str(), "rb");
   if (!stream) {
     specTable.nextFreeRow = kMaxSpecRecords;
     return specTable.nextFreeRow;
@@ -129,13 +140,16 @@ std::string SpecFileBytes() {
 
 void AppendSpecRecord(int row) {
   if (row < 0 || row >= kSpecTableRows) return;
-  std::optional<std::string> old = ReadFileBytes(kUserInfoFile);
+  if (!MakeRecordsFolder()) return;
+  std::optional<std::string> old = ReadFileBytes(UserInfoPath().c_str());
   if (!old) return;
   std::string line = RecordLine(specTable.rows[row]);
   if (specTable.nextFreeRow < kMaxSpecRecords) line.insert(0, "\n");
-  ReplaceFile(kUserInfoFile, *old + TextModeBytes(line));
+  ReplaceFile(UserInfoPath().c_str(), *old + TextModeBytes(line));
 }
 
-void RewriteSpecFile() { ReplaceFile(kUserInfoFile, SpecFileBytes()); }
+void RewriteSpecFile() {
+  if (MakeRecordsFolder()) ReplaceFile(UserInfoPath().c_str(), SpecFileBytes());
+}
 
 std::string SpecRecordLine(const SpecRecord& record) { return RecordLine(record); }

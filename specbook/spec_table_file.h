@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-// UserInfo.dat in the current directory: one 37-byte line per record, oldest first, CR LF
+// UserInfo.dat in the records folder: one 37-byte line per record, oldest first, CR LF
 // between records and none after the last. Each field is right-aligned in its file width with
 // spaces, the fields separated by single spaces:
 //   date(10) birthYear(4) gender(4) education(4) toeic(3) teps(3) toefl(3)
@@ -10,6 +10,10 @@
 // as it was, and shows nothing.
 
 inline constexpr const char* kUserInfoFile = "UserInfo.dat";
+
+// UserInfo.dat in the records folder chosen at start (platform/paths): the bare name, in the
+// working folder, unless the program chose another folder.
+std::string UserInfoPath();
 
 // Reads UserInfo.dat into rows 14 downward (the first line into row 14) and returns the new
 // `nextFreeRow`, which it also leaves in the table. A missing or unreadable file is no records.

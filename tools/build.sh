@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds Tarvelin into build/.
+# Installs what is missing and builds Tarvelin into build/: everything, or with
+# `--target NAME...` only those targets (and then installs only what building them needs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+targets=()
+[ "${1-}" = --target ] && targets=("$@") && set --
+tools/setup.sh ${targets[0]:+--run}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build -G Ninja "${launcher[@]}" "$@" >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" "${targets[@]}"

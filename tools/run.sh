@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Tarvelin in run/, a working folder that holds its
-# data files; your records (UserInfo.dat) stay there between runs. Options go to the program.
+# Installs what is missing, builds only the program, installs it into build/install and starts it
+# in the folder you call this from. Options go to the program (tools/run.sh --help).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-tools/build.sh
-mkdir -p run
-for f in assets/data/*; do cp -u "$f" run/; done
-cd run
-exec ../build/app/tarvelin "$@"
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/build.sh" --target tarvelin packaging_docs
+cmake --install "$root/build" --prefix "$root/build/install" >/dev/null
+exec "$root/build/install/bin/tarvelin" "$@"

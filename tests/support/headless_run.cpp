@@ -101,10 +101,10 @@ bool HeadlessFolder::Exists(const std::string& name) const { return fs::exists(p
 
 void HeadlessFolder::Remove(const std::string& name) const { fs::remove(path_ / name); }
 
-HeadlessResult HeadlessFolder::Run(const std::string& script) const {
+HeadlessResult HeadlessFolder::Run(const std::string& script, const std::string& options) const {
   WriteFile("script.txt", script);
-  const std::string command = "cd '" + path_.string() + "' && '" TARVELIN_EXE "' --headless script.txt" +
-                              " > transcript.out 2> errors.out < /dev/null";
+  const std::string command = "cd '" + path_.string() + "' && '" TARVELIN_EXE "' --headless script.txt " +
+                              options + " > transcript.out 2> errors.out < /dev/null";
   const int raw = std::system(command.c_str());
   HeadlessResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

@@ -51,8 +51,8 @@ class HeadlessFolder {
   bool Exists(const std::string& name) const;
   void Remove(const std::string& name) const;
 
-  // Writes `script` and runs `tarvelin --headless` on it in this folder.
-  HeadlessResult Run(const std::string& script) const;
+  // Writes `script` and runs `tarvelin --headless` on it in this folder, with further options.
+  HeadlessResult Run(const std::string& script, const std::string& options = "") const;
 
  private:
   std::filesystem::path path_;

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs an installed Tarvelin as the user running this script and checks that it finds its data
+# and keeps records where it should:
+#   1. headless in an empty folder: no box (every data file found), the typed record kept there;
+#   2. in the terminal presenter (tmux) started from $HOME: the typed record lands in
+#      $XDG_DATA_HOME/tarvelin, by default ~/.local/share/tarvelin, as one 37-byte line.
+# Usage: installed_program_check.sh PROGRAM
+set -euo pipefail
+program=$1
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# The record typed in both runs, and its 37 bytes in code page 949.
+answers=("1" "Y" "2024 02 29" "1999" "여자" "석사" "955" "870" "111")
+expected=$(printf '2024 02 29 1999 \xbf\xa9\xc0\xda \xbc\xae\xbb\xe7 955 870 111' | od -An -tx1)
+
+work=$(mktemp -d)
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+socket="tarvelin-check-$$"
+
+# 1. Headless in an empty folder.
+mkdir "$work/empty"
+{
+  echo "click 10 5"
+  for answer in "${answers[@]}"; do echo "line $answer"; done
+  echo "line 2"
+} > "$work/script.txt"
+(cd "$work/empty" && "$program" --headless "$work/script.txt" > "$work/transcript.txt" 2> "$work/errors.txt") ||
+  fail "headless run ended with status $? ($(cat "$work/errors.txt"))"
+if grep -q '^box ' "$work/transcript.txt"; then fail "headless run showed a box: $(grep '^box ' "$work/transcript.txt")"; fi
+[ ! -s "$work/errors.txt" ] || fail "headless run wrote to standard error: $(cat "$work/errors.txt")"
+[ "$(od -An -tx1 < "$work/empty/UserInfo.dat")" = "$expected" ] || fail "headless record is not the 37 typed bytes"
+echo "ok: headless in an empty folder found its data and kept the record there"
+
+# 2. The terminal presenter from the home folder, in tmux.
+records=${XDG_DATA_HOME:-$HOME/.local/share}/tarvelin/UserInfo.dat
+[ ! -e "$records" ] || fail "$records exists before the run"
+tmuxc() { tmux -u -f /dev/null -L "$socket" "$@"; }
+tmuxc new-session -d -x 100 -y 32 \
+  "cd; '$program' --terminal 2> '$work/terminal-errors.txt'; echo \$? > '$work/status.txt'; exec sleep 600"
+shows() { tmuxc capture-pane -p | grep -qF -- "$1"; }
+wait_for() {
+  for _ in $(seq 150); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+mouse() { tmuxc send-keys -H $(printf '\e[<%s;%d;%d%s' "$1" $(($2 + 1)) $(($3 + 1)) "$4" | od -An -tx1); }
+wait_for shows "Tarvelin v1.0" || fail "the menu did not show: $(tmuxc capture-pane -p)"
+mouse 35 10 5 M
+mouse 0 10 5 M
+mouse 0 10 5 m
+wait_for shows "메뉴 선택 :" || fail "the spec input screen did not show: $(tmuxc capture-pane -p)"
+for answer in "${answers[@]}"; do
+  tmuxc send-keys -l "$answer"
+  tmuxc send-keys Enter
+  sleep 0.2
+done
+record_is_there() { [ -f "$records" ] && [ "$(od -An -tx1 < "$records")" = "$expected" ]; }
+wait_for record_is_there || fail "$records does not hold the 37 typed bytes"
+tmuxc send-keys 2 Enter
+wait_for shows "Tarvelin v1.0" || fail "the menu did not come back"
+mouse 0 44 24 M
+wait_for test -s "$work/status.txt" || fail "the exit button did not end the program"
+[ "$(cat "$work/status.txt")" = 1 ] || fail "the exit button ended with status $(cat "$work/status.txt")"
+echo "ok: in the terminal from the home folder the record landed in $records (37 bytes)"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: made with CPack, checked by lintian (no errors),
+# installed on this machine, run by an ordinary user made for the check
+# (installed_program_check.sh), and removed, which leaves that user's records. Installing needs
+# root: skipped (status 77) otherwise.
+# Usage: package_check.sh BUILD_DIR
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: installing the package needs root (CI runs this check)"
+  exit 77
+fi
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# One check at a time on a machine: each installs and removes the same package.
+exec 9> /tmp/tarvelin-package-check.lock
+flock 9
+user="tarvelin-check-$$"
+work=$(mktemp -d)
+chmod 755 "$work"
+installed=""
+cleanup() {
+  [ -z "$installed" ] || dpkg --purge tarvelin > /dev/null 2>&1 || true
+  userdel --remove "$user" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" > /dev/null
+deb=$(echo "$work"/package/tarvelin_*.deb)
+[ -f "$deb" ] || fail "CPack made no package"
+lintian --fail-on error "$deb" || fail "lintian found errors in $(basename "$deb")"
+echo "ok: lintian finds no error in $(basename "$deb")"
+
+dpkg-query -W -f='${Status}' tarvelin 2> /dev/null | grep -q 'install ok installed' &&
+  echo "note: an installed tarvelin package is replaced by this one and removed afterwards"
+installed=yes
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 "$deb" > /dev/null
+[ -x /usr/bin/tarvelin ] || fail "the package did not install /usr/bin/tarvelin"
+echo "ok: the package installed"
+
+useradd --create-home --shell /bin/bash "$user"
+install -m 755 "$here/installed_program_check.sh" "$work/"
+runuser --login "$user" --command "$work/installed_program_check.sh /usr/bin/tarvelin" ||
+  fail "the installed program failed as an ordinary user"
+
+records="$(getent passwd "$user" | cut -d: -f6)/.local/share/tarvelin/UserInfo.dat"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o DPkg::Lock::Timeout=600 tarvelin > /dev/null
+installed=""
+[ ! -e /usr/bin/tarvelin ] || fail "removing the package left /usr/bin/tarvelin"
+[ "$(stat -c %s "$records")" = 37 ] || fail "removing the package lost $records"
+echo "ok: removing the package left the user's records ($records, 37 bytes)"
