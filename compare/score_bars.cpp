@@ -1,24 +1,13 @@
 #include "compare/score_bars.h"
 
-#include <locale.h>
-
 #include <climits>
-#include <clocale>
 #include <cstdlib>
 
 namespace {
 
-// The "C" locale, so that a decimal point parses the same whatever the user's locale says.
-locale_t CLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return c;
-}
-
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
-
-double ParseScore(const char* text) { return strtod_l(text, nullptr, CLocale()); }
 
 int ParseWholeScore(const char* text) {
   while (IsBlank(*text)) ++text;

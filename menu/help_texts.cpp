@@ -50,7 +50,7 @@ void LoadHelpTexts() { LoadHelpTexts(paths::DataFilePath("menuinfo.dat")); }
 void LoadHelpTexts(const std::filesystem::path& file) {
   CloseHelpTexts();
   for (std::string& slot : helpTextSlots) slot.clear();
-  helpTextFile = std::fopen(file.c_str(), "rb");
+  helpTextFile = std::fopen(file.string().c_str(), "rb");
   if (helpTextFile == nullptr) return;
 
   // Lines after the ninth pair are never read.

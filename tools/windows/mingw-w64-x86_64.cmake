@@ -10,6 +10,9 @@ set(CMAKE_ASM_COMPILER ${triple}-gcc-posix)
 set(CMAKE_RC_COMPILER ${triple}-windres)
 
 set(TARVELIN_WINDOWS_DEPS "$ENV{TARVELIN_WINDOWS_DEPS}" CACHE PATH "Prefix of the Windows libraries")
+# The compiler checks read this file again in the same process: they get the prefix too, or
+# they would point pkg-config's environment below at nothing.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TARVELIN_WINDOWS_DEPS)
 set(CMAKE_FIND_ROOT_PATH /usr/${triple} ${TARVELIN_WINDOWS_DEPS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
@@ -17,9 +20,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # pkg-config sees only the Windows prefix, and gives the libraries of static linking.
-set(ENV{PKG_CONFIG_LIBDIR} ${TARVELIN_WINDOWS_DEPS}/lib/pkgconfig)
-set(ENV{PKG_CONFIG_PATH} "")
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+if(TARVELIN_WINDOWS_DEPS)
+  set(ENV{PKG_CONFIG_LIBDIR} ${TARVELIN_WINDOWS_DEPS}/lib/pkgconfig)
+  set(ENV{PKG_CONFIG_PATH} "")
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+endif()
 set(PKG_CONFIG_ARGN --static)
 
 # One executable with the C and C++ runtimes and winpthreads inside: only Windows' own DLLs load.

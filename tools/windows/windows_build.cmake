@@ -21,3 +21,6 @@ function(tarvelin_sdl_without_main target)
     INTERFACE_LINK_LIBRARIES "${libraries}"
     INTERFACE_LINK_OPTIONS "${link_options}")
 endfunction()
+
+# mingw-w64 declares localtime_r and the other POSIX *_r functions only when asked to.
+add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)
