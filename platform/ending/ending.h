@@ -15,7 +15,8 @@ using Farewell = void (*)();
 // added first, then the program ends as that signal ends any program (its default action, raised
 // again): the parent sees it killed by the signal, and a shell reports 128 + its number (143 for
 // SIGTERM, 130 for SIGINT, 129 for SIGHUP). A crash runs the farewells before the system's own
-// action too.
+// action too. Processes it forks end with it, however it ends (SDL shows its X11 message box from
+// a forked child, which would otherwise stay on the screen).
 //
 // Call it first in main. SDL's own handlers for SIGINT and SIGTERM only queue a quit event, which
 // a program busy elsewhere (a headless run, a message box) does not read for minutes or ever;

@@ -1,4 +1,7 @@
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "platform/ending/ending.h"
 
@@ -27,11 +30,25 @@ void Install(int sig) {
   ::sigaction(sig, &action, nullptr);
 }
 
+pid_t forkingParent = 0;
+
+void BeforeFork() { forkingParent = ::getpid(); }
+
+// In a child of the program: it ends when the program does. SDL shows its X11 message box from a
+// forked child and only waits for it, so a program ended on a signal would leave its box on
+// the screen. (Linux: the parent-death signal; the parent may have gone before it was set.)
+void EndWithParent() {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != forkingParent) ::_exit(0);
+}
+
 }  // namespace
 
 void EndOnSignals() {
   for (int sig : kRequests) Install(sig);
   for (int sig : kCrashes) Install(sig);
+  static bool forksFollow = false;
+  if (!forksFollow) forksFollow = ::pthread_atfork(BeforeFork, nullptr, EndWithParent) == 0;
 }
 
 }  // namespace ending

@@ -38,8 +38,9 @@ class XServer {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, STDERR_FILENO);
       const std::string fd = std::to_string(fds[1]);
+      // -noreset: a program that ends does not reset the server under the next one.
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -77,6 +78,11 @@ class XServer {
       std::this_thread::sleep_for(50ms);
     }
     return "";
+  }
+
+  // Whether a top-level window of this exact name is there now.
+  bool HasWindowNamed(const std::string& name) const {
+    return Run("xwininfo -int -name '" + name + "'").find("Window id: ") != std::string::npos;
   }
 
   // A window's width and height.

@@ -115,7 +115,7 @@ TEST_F(WindowDesktopTest, ASoundFailureIsARealDialogAndTheProgramGoesOnOnceItIsC
 }
 
 // SIGTERM and SIGINT end the program at once, at the menu and while the real dialog is up (its
-// own event loop never returns to the program's); the status is the signal's.
+// own event loop never returns to the program's); the status is the signal's, and no dialog stays.
 TEST_F(WindowDesktopTest, SignalsEndTheProgramAtOnceEvenWithTheDialogUp) {
   for (const bool dialog : {false, true}) {
     for (const int sig : {SIGTERM, SIGINT}) {
@@ -130,6 +130,13 @@ TEST_F(WindowDesktopTest, SignalsEndTheProgramAtOnceEvenWithTheDialogUp) {
       }
       program.Signal(sig);
       EXPECT_EQ(program.WaitForExit(), 128 + sig);
+      // The dialog (a child process of SDL's) goes with the program.
+      bool gone = !dialog;
+      for (int i = 0; i < 100 && !gone; ++i) {
+        std::this_thread::sleep_for(50ms);
+        gone = !server_.HasWindowNamed("Test");
+      }
+      EXPECT_TRUE(gone) << "the dialog stayed";
     }
   }
 }
