@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 targets=()
 [ "${1-}" = --target ] && targets=("$@") && set --
 tools/setup.sh ${targets[0]:+--run}
+if [ -e build ] && [ ! -w build ]; then
+  echo "build/ is not yours to write (left by a run under sudo?): sudo chown -R $(id -un): build" >&2
+  exit 1
+fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build -G Ninja "${launcher[@]}" "$@" >/dev/null
