@@ -84,7 +84,11 @@ void OnStop(int);
 void Install(int sig, void (*handler)(int)) {
   struct sigaction action{};
   action.sa_handler = handler;
+  // A request to end that comes while the terminal is being given up or taken again (a job killed
+  // while stopped gets SIGTERM and SIGCONT together) waits until that is done, so its farewell
+  // never finds the terminal half taken and marked as put back.
   sigemptyset(&action.sa_mask);
+  for (int request : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&action.sa_mask, request);
   action.sa_flags = SA_RESTART;
   ::sigaction(sig, &action, nullptr);
 }

@@ -178,7 +178,7 @@ TEST_F(TerminalProgramTest, InterruptAndSignalsPutTheTerminalBack) {
 }
 
 // Ctrl+Z stops the program under a job-control shell with the terminal put back; "fg" brings it
-// back drawn whole.
+// back drawn whole, and a stopped program killed stays put back.
 TEST_F(TerminalProgramTest, SuspendAndContinue) {
   term_.Run("cd '" + folder_.path().string() + "' && exec bash --norc --noprofile -i");
   term_.SendText("SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal");
@@ -204,6 +204,19 @@ TEST_F(TerminalProgramTest, SuspendAndContinue) {
       if (row.find("status=130") != std::string::npos) return true;
     return false;
   }, 5s)) << testing::PrintToString(term_.Rows());
+
+  // Killed while stopped (the shell sends SIGTERM and SIGCONT together): it ends, the terminal
+  // put back and the shell's line settings as they were.
+  term_.SendText("stty -g > stty.before; SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal");
+  term_.SendKey("Enter");
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
+  term_.SendKey("C-z");
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "0"; }, 5s));
+  term_.SendText("kill %1; wait; stty -g > stty.after");
+  term_.SendKey("Enter");
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return folder_.Exists("stty.after"); }, 5s)) << testing::PrintToString(term_.Rows());
+  EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
+  EXPECT_EQ(folder_.ReadFile("stty.after"), folder_.ReadFile("stty.before"));
 }
 
 // Bytes from the data files are shown as harmless characters: no title change, no bell, no
