@@ -29,6 +29,11 @@ constexpr int kRows = 32;
 constexpr int kFrameRight = 68;
 const std::vector<int> kTableSeparators = {5, 11, 23, 31, 41, 51, 61, 71, 83};
 
+// Whether the shell has written a whole line to `name` (it creates the file before it writes).
+bool Written(const HeadlessFolder& folder, const std::string& name) {
+  return folder.Exists(name) && folder.ReadFile(name).ends_with('\n');
+}
+
 bool ShowsBox(const TmuxTerminal& term) {
   for (const std::string& row : term.Rows())
     if (row.find("[  OK  ]") != std::string::npos) return true;
@@ -68,7 +73,7 @@ class TerminalProgramTest : public testing::Test {
   void ExpectRestored() const {
     EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_button_flag}"),
               "0 1 0 0 0");
-    ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return folder_.Exists("stty.after"); }, 5s));
+    ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return Written(folder_, "stty.after"); }, 5s));
     EXPECT_EQ(folder_.ReadFile("stty.after"), folder_.ReadFile("stty.before"));
   }
   void TypeLine(const std::string& text) const {
@@ -169,7 +174,7 @@ TEST_F(TerminalProgramTest, InterruptAndSignalsPutTheTerminalBack) {
     } else {
       term.SendKey("C-c");
     }
-    ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return folder.Exists("stty.after"); }, 10s));
+    ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return Written(folder, "stty.after"); }, 10s));
     const std::string status = folder.ReadFile("status.txt");
     EXPECT_EQ(status.substr(0, status.find('\n')), way.status);
     EXPECT_EQ(term.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag}"), "0 1 0 0");
@@ -214,7 +219,7 @@ TEST_F(TerminalProgramTest, SuspendAndContinue) {
   ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "0"; }, 5s));
   term_.SendText("kill %1; wait; stty -g > stty.after");
   term_.SendKey("Enter");
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return folder_.Exists("stty.after"); }, 5s)) << testing::PrintToString(term_.Rows());
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return Written(folder_, "stty.after"); }, 5s)) << testing::PrintToString(term_.Rows());
   EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
   EXPECT_EQ(folder_.ReadFile("stty.after"), folder_.ReadFile("stty.before"));
 }
