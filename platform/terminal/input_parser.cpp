@@ -1,5 +1,6 @@
 #include "platform/terminal/input_parser.h"
 
+#include <algorithm>
 #include <array>
 
 namespace terminal {
@@ -17,6 +18,10 @@ constexpr uint16_t kVkInsert = 0x2D, kVkDelete = 0x2E, kVkF1 = 0x70;
 constexpr size_t kMaxSequence = 256;
 
 constexpr char kEsc = 0x1B;
+
+// The kitty keyboard protocol's code for the keypad's Enter (its other keys without a character
+// lie in the private use area, and are not read).
+constexpr int kKittyKeypadEnter = 57414;
 
 // Key code of a printable character: letters and digits as the console's virtual keys, others 0.
 uint16_t KeyCodeOf(char32_t c) {
@@ -367,8 +372,15 @@ void InputParser::Csi(char prefix, const std::vector<int>& params, char final, s
     case 'Z':
       out.push_back(KeyEvent('\t', InputRecord::kTab));
       return;
+    case 'u':
+      CodePointKey(param(0, 0), param(1, 1), out);
+      return;
     case '~': {
       const int code = param(0, 0);
+      if (code == 27 && params.size() >= 3) {  // xterm's modifyOtherKeys: 27 ; modifiers ; code
+        CodePointKey(params[2], params[1], out);
+        return;
+      }
       if (code == 200) pasting_ = true;
       if (uint16_t key = TildeKey(code)) out.push_back(KeyEvent(0, key));
       return;
@@ -377,6 +389,27 @@ void InputParser::Csi(char prefix, const std::vector<int>& params, char final, s
       if (uint16_t key = LetterKey(final)) out.push_back(KeyEvent(0, key));
       return;
   }
+}
+
+void InputParser::CodePointKey(int code, int modifiers, std::vector<TerminalEvent>& out) {
+  const int bits = std::max(modifiers - 1, 0);  // 1 Shift, 2 Alt, 4 Ctrl
+  if (bits & 4) {
+    // As the raw control bytes: Ctrl+C and Ctrl+Z act, other Ctrl keys carry nothing to read.
+    if (code == 'c' || code == 'C') out.push_back(ReplyEvent(TerminalEvent::Kind::Interrupt, {}));
+    if (code == 'z' || code == 'Z') out.push_back(ReplyEvent(TerminalEvent::Kind::Suspend, {}));
+    return;
+  }
+  switch (code) {
+    case '\r': case kKittyKeypadEnter: out.push_back(KeyEvent('\r', InputRecord::kEnter)); return;
+    case kEsc: out.push_back(KeyEvent(InputRecord::kEscape, InputRecord::kEscape)); return;
+    case '\t': out.push_back(KeyEvent('\t', InputRecord::kTab)); return;
+    case 0x08: case 0x7F: out.push_back(KeyEvent(InputRecord::kBackspace, InputRecord::kBackspace)); return;
+    default: break;
+  }
+  if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;
+  char32_t c = static_cast<char32_t>(code);
+  if ((bits & 1) && c >= 'a' && c <= 'z') c = c - 'a' + 'A';  // the protocol names the unshifted key
+  if (IsTypeable(c) && !(c >= 0xE000 && c <= 0xF8FF)) out.push_back(KeyEvent(c, KeyCodeOf(c)));
 }
 
 void InputParser::Mouse(const std::vector<int>& params, bool press, std::vector<TerminalEvent>& out) {

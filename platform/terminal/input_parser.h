@@ -48,6 +48,10 @@ class InputParser {
   Step ParseString(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out, char introducer);
   void Csi(char prefix, const std::vector<int>& params, char final, std::vector<TerminalEvent>& out);
   void Mouse(const std::vector<int>& params, bool press, std::vector<TerminalEvent>& out);
+  // A key sent as its code point and modifiers (1 + bits: 1 Shift, 2 Alt, 4 Ctrl), as terminals
+  // do when a program before us left the kitty keyboard protocol or xterm's modifyOtherKeys on:
+  // Enter, Escape, Ctrl+C and the rest act as they do otherwise.
+  void CodePointKey(int code, int modifiers, std::vector<TerminalEvent>& out);
   void PastedByte(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
 
   std::string pending_;

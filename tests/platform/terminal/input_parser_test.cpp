@@ -102,6 +102,9 @@ const Case kCases[] = {
     {"osc answer ignored", "\x1B]11;rgb:0000/0000/0000\x07z", "K 122/90"},
     {"paste with controls", "\x1B[200~a\x1B[31mb\r\nc\x1B[201~", "K 97/65 | K 91/0 | K 51/51 | K 49/49 | K 109/77 | K 98/66 | K 13/13 | K 99/67"},
     {"unknown csi ignored", "\x1B[99xq", "K 113/81"},
+    {"keys as code points (kitty keyboard protocol)", "\x1B[13u\x1B[27u\x1B[32u\x1B[97u\x1B[97;2u\x1B[44032u\x1B[57414u\x1B[127u\x1B[57399u",
+     "K 13/13 | K 27/27 | K 32/32 | K 97/65 | K 65/65 | K 44032/0 | K 13/13 | K 8/8"},
+    {"ctrl keys as code points", "\x1B[99;5u\x1B[122;5u\x1B[120;5u\x1B[27;5;99~\x1B[27;2;13~", "INT | STOP | INT | K 13/13"},
     {"mouse beyond 16 bits never wraps onto a cell", "\x1B[<0;65547;6M\x1B[<0;32769;70000m",
      "M 32767,5 1 0 | M 32767,32767 0 0"},
 };
