@@ -10,6 +10,7 @@
 #include "exchange/exchange_command.h"
 #include "platform/console/console_host.h"
 #include "platform/ending/ending.h"
+#include "platform/files/file_replace.h"
 #include "platform/headless/headless_run.h"
 #include "platform/paths/paths.h"
 #include "platform/process/process.h"
@@ -68,6 +69,7 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   // Before any library can install signal handlers of its own.
   ending::EndOnSignals();
+  files::FailWritesPastSizeLimit();
   process::UseParentConsole();
   const std::vector<std::string> args = process::Arguments(argc, argv);
   // The records from the command line: no presenter, no sound.

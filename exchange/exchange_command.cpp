@@ -17,8 +17,9 @@
 #include "exchange/import_plan.h"
 #include "exchange/records_export.h"
 #include "exchange/records_import.h"
+#include "platform/files/file_read.h"
+#include "platform/files/locked_update.h"
 #include "platform/paths/paths.h"
-#include "specbook/file_replace.h"
 #include "specbook/spec_table_file.h"
 
 namespace {
@@ -97,12 +98,12 @@ std::string RecordsFileShown() { return paths::AbsolutePath(paths::RecordsFile()
 
 // UserInfo.dat loaded into the table; false, after saying why, when it exists but cannot be read.
 bool LoadRecords(std::string& bytes) {
-  std::optional<std::string> read = ReadFileBytes(paths::RecordsFile().c_str());
-  if (!read) {
-    Fail(1, "cannot read " + RecordsFileShown() + ": " + std::strerror(errno));
+  files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
+  if (!read.outcome.ok()) {
+    Fail(1, "cannot read " + RecordsFileShown() + ": " + read.outcome.detail);
     return false;
   }
-  bytes = std::move(*read);
+  bytes = std::move(read.bytes);
   LoadSpecTableFromBytes(bytes);
   return true;
 }
@@ -141,18 +142,25 @@ int Import(const Command& command) {
 
   if (imported.oldestFirst.empty()) return Print(name + " holds no records; nothing was added.\n");
 
-  std::string fileBytes;
-  if (!LoadRecords(fileBytes)) return 1;
-  const ImportPlan plan = PlanAddingRecords(fileBytes, imported.oldestFirst);
-  if (!command.dryRun && plan.bytes != fileBytes) {
+  ImportPlan plan;
+  if (command.dryRun) {
+    std::string fileBytes;
+    if (!LoadRecords(fileBytes)) return 1;
+    plan = PlanAddingRecords(fileBytes, imported.oldestFirst);
+  } else {
     std::string reason;
     if (!paths::MakeRecordsFolder(&reason)) {
       return Fail(1, "cannot make the records folder " + paths::RecordsFolderForDisplay() + ": " + reason +
                          "; nothing was imported");
     }
-    if (!ReplaceFile(paths::RecordsFile().c_str(), plan.bytes)) {
-      return Fail(1, "cannot save " + RecordsFileShown() + ": " + std::strerror(errno) + "; nothing was imported");
-    }
+    // Planned on the file as it stands under the lock, so that a copy of the program saving at
+    // the same time loses nothing and the 14-record rule counts its records too.
+    const files::Outcome saved =
+        files::UpdateFile(paths::RecordsFile(), [&](const files::FileBytes& current) -> std::optional<std::string> {
+          plan = PlanAddingRecords(current.bytes, imported.oldestFirst);
+          return plan.bytes;
+        });
+    if (!saved.ok()) return Fail(1, "cannot save " + RecordsFileShown() + ": " + saved.detail + "; nothing was imported");
   }
 
   const std::string verb = command.dryRun ? "Would add " : "Added ";

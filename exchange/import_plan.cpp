@@ -1,21 +1,8 @@
 #include "exchange/import_plan.h"
 
-#include <cstdio>
-#include <stdexcept>
-
-#include "exchange/byte_streams.h"
 #include "specbook/spec_table_file.h"
 
-int LoadSpecTableFromBytes(std::string bytes) {
-  specTable.nextFreeRow = kMaxSpecRecords;
-  if (bytes.empty()) return specTable.nextFreeRow;
-  std::FILE* stream = OpenBytesForReading(bytes);
-  // Reading the bytes as no records would let the next write drop them.
-  if (!stream) throw std::runtime_error("cannot read the records from memory");
-  const int nextFreeRow = LoadSpecTableFrom(stream);
-  std::fclose(stream);
-  return nextFreeRow;
-}
+int LoadSpecTableFromBytes(std::string bytes) { return LoadSpecTableFrom(bytes); }
 
 ImportPlan PlanAddingRecords(std::string_view fileBytes, const std::vector<SpecRecord>& oldestFirst) {
   ImportPlan plan{std::string(fileBytes), {}};

@@ -19,13 +19,7 @@ void Check(bool condition, const char* what) {
   std::abort();
 }
 
-int Load(const std::string& bytes) {
-  std::FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-  Check(stream != nullptr, "fmemopen failed");
-  const int nextFreeRow = LoadSpecTableFrom(stream);
-  std::fclose(stream);
-  return nextFreeRow;
-}
+int Load(const std::string& bytes) { return LoadSpecTableFrom(bytes); }
 
 bool RowUntouched(int row) {
   const char* bytes = reinterpret_cast<const char*>(&specTable.rows[row]);

@@ -2,6 +2,7 @@
 
 #include "specbook/placed_text.h"
 #include "specbook/spec_field_entry.h"
+#include "specbook/spec_save_notice.h"
 #include "specbook/spec_table.h"
 #include "specbook/spec_table_file.h"
 #include "specbook/spec_table_view.h"
@@ -20,17 +21,6 @@ constexpr PlacedText kWarning = {7, 7, "★만약 스펙이 14개가 입력 되�
 constexpr PlacedText kConfirm = {7, 8, "계속 하시겠습니까 ? (Y/N) : "};
 // The seven prompts stand at column 7, every other row from 11, in field order.
 constexpr int kPromptX = 7, kFirstPromptY = 11, kPromptStep = 2;
-
-// Stores the record typed into the free row. With 14 stored, the new record sits in the spare
-// row 0: every row moves one toward row 14, the oldest is overwritten, the file is rewritten.
-void StoreNewRecord(int nextFreeRow) {
-  if (nextFreeRow > 0) {
-    AppendSpecRecord(nextFreeRow);
-    return;
-  }
-  for (int row = kMaxSpecRecords - 1; row >= 0; --row) specTable.rows[row + 1] = specTable.rows[row];
-  RewriteSpecFile();
-}
 
 void InputPage(int nextFreeRow) {
   DropTypedInput();
@@ -52,7 +42,8 @@ void InputPage(int nextFreeRow) {
   for (int i = 0; i < kSpecFieldCount; ++i) {
     AskSpecField(target, kSpecFieldPrompts[i].field, kPromptX, kFirstPromptY + i * kPromptStep);
   }
-  StoreNewRecord(nextFreeRow);
+  // Stored after what the file holds by then; with 14 there, the oldest is dropped.
+  ReportSpecSave(AppendSpecRecord(nextFreeRow));
   DropTypedInput();
 }
 

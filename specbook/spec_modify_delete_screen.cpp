@@ -2,6 +2,7 @@
 
 #include "specbook/placed_text.h"
 #include "specbook/spec_field_entry.h"
+#include "specbook/spec_save_notice.h"
 #include "specbook/spec_table.h"
 #include "specbook/spec_table_file.h"
 #include "specbook/spec_table_view.h"
@@ -73,22 +74,17 @@ void ModifyPage(int nextFreeRow) {
     return;
   }
   SetTextAttr(kAttrBrightWhite);
+  const int row = SpecRecordRow(nextFreeRow, number);
   if (const SpecFieldPrompt* chosen = FieldOfKey(key)) {
+    const SpecRecord seen = specTable.rows[row];
     DropTypedInput();
-    AskSpecField(specTable.rows[SpecRecordRow(nextFreeRow, number)], chosen->field, kFieldAnswerX, kFieldAnswerY);
+    AskSpecField(specTable.rows[row], chosen->field, kFieldAnswerX, kFieldAnswerY);
+    ReportSpecSave(ModifySpecRecord(row, seen));
+  } else {
+    // Written even when no field was chosen: the same records, byte for byte.
+    ReportSpecSave(RewriteSpecFile());
   }
-  // Written even when no field was chosen: the same records, byte for byte.
-  RewriteSpecFile();
   DropTypedInput();
-}
-
-// Record `number` goes; the newer records each move one row toward row 14, keeping their order.
-void DeleteRecord(int nextFreeRow, int number) {
-  for (int row = SpecRecordRow(nextFreeRow, number); row >= nextFreeRow + 2; --row) {
-    specTable.rows[row] = specTable.rows[row - 1];
-  }
-  specTable.nextFreeRow = nextFreeRow + 1;
-  RewriteSpecFile();
 }
 
 void DeletePage(int nextFreeRow) {
@@ -98,7 +94,10 @@ void DeletePage(int nextFreeRow) {
     Print(kDeleteNumber);
     const int number = ReadNumber();
     DropTypedInput();
-    if (number >= 1 && number <= SpecRecordCount(nextFreeRow)) DeleteRecord(nextFreeRow, number);
+    if (number >= 1 && number <= SpecRecordCount(nextFreeRow)) {
+      // The record goes from the file as it stands by now; the newer ones keep their order.
+      ReportSpecSave(DeleteSpecRecord(SpecRecordRow(nextFreeRow, number)));
+    }
   }
   SetCursorVisible(false);
   DropTypedInput();

@@ -1,33 +1,31 @@
 #include "specbook/spec_table_file.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/files/file_read.h"
+#include "platform/files/locked_update.h"
 #include "platform/paths/paths.h"
-#include "specbook/file_replace.h"
-#include "specbook/spec_table.h"
 
 namespace {
 
 constexpr const char* kRecordFormat = "%10s %4s %4s %4s %3s %3s %3s";
 
-// The user's own records folder is made on the first save.
-bool MakeRecordsFolder() {
-  std::string reason;
-  if (paths::MakeRecordsFolder(&reason)) return true;
-  std::fprintf(stderr, "tarvelin: cannot make the records folder: %s\n", reason.c_str());
-  return false;
-}
-
-// Reads a file as the Windows program's text-mode stream did: CR LF comes back as one '\n';
+// Reads the bytes as the Windows program's text-mode stream did: CR LF comes back as one '\n';
 // a bare LF is a line break too; every other byte, NUL and lone CR included, is itself.
 class TextModeReader {
  public:
-  explicit TextModeReader(std::FILE* stream) : stream_(stream) {}
+  explicit TextModeReader(std::string_view bytes) : bytes_(bytes) {}
 
   int Get() {
-    int c = std::getc(stream_);
-    if (c != '\r') return c;
-    int next = std::getc(stream_);
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, stream_);
+    if (at_ == bytes_.size()) return EOF;
+    const int c = static_cast<unsigned char>(bytes_[at_++]);
+    if (c == '\r' && at_ < bytes_.size() && bytes_[at_] == '\n') {
+      ++at_;
+      return '\n';
+    }
     return c;
   }
 
@@ -66,7 +64,8 @@ class TextModeReader {
   }
 
  private:
-  std::FILE* stream_;
+  std::string_view bytes_;
+  size_t at_ = 0;
 };
 
 constexpr SpecField kFieldsAfterDate[] = {SpecField::birthYear, SpecField::gender, SpecField::education,
@@ -90,24 +89,79 @@ std::string TextModeBytes(const std::string& text) {
   return bytes;
 }
 
+bool SameRecord(const SpecRecord& a, const SpecRecord& b) {
+  for (int f = 0; f < kSpecFieldCount; ++f) {
+    if (std::strcmp(a.fields[f], b.fields[f]) != 0) return false;
+  }
+  return true;
+}
+
+// The row of `disk` that holds `seen`, which stood in row `row` of the table the user saw. Rows
+// count from the oldest record, so another copy's additions leave it in place; its dropping of
+// the oldest or a deletion moves it, and then the nearest equal record is it.
+std::optional<int> FindSeenRecord(const SpecTable& disk, const SpecRecord& seen, int row) {
+  std::optional<int> found;
+  for (int r = disk.nextFreeRow + 1; r <= kMaxSpecRecords; ++r) {
+    if (!SameRecord(disk.rows[r], seen)) continue;
+    if (!found || std::abs(r - row) < std::abs(*found - row)) found = r;
+  }
+  return found;
+}
+
+// A change of the records that UserInfo.dat holds now, made under its lock. `change` edits the
+// table read from the file and returns false to leave the file untouched.
+template <typename Change>
+SpecSave ChangeRecords(Change change) {
+  SpecSave save;
+  // The user's own records folder is made on the first save.
+  if (std::string reason; !paths::MakeRecordsFolder(&reason)) {
+    save.file = {files::Failure::other, "cannot make the records folder " + paths::RecordsFolderForDisplay() + ": " + reason};
+    return save;
+  }
+  save.file = files::UpdateFile(UserInfoPath(), [&](const files::FileBytes& current) -> std::optional<std::string> {
+    SpecTable disk;
+    LoadSpecTableFrom(current.bytes, disk);
+    std::string bytes = current.bytes;
+    if (!change(disk, bytes, current.exists)) return std::nullopt;
+    return bytes;
+  });
+  return save;
+}
+
+// Stores `record` as the newest of `disk`, whose file holds `bytes`: appended after CR LF, or
+// with 14 stored the oldest dropped and the whole file written anew.
+void AddRecord(SpecTable& disk, std::string& bytes, const SpecRecord& record) {
+  if (disk.nextFreeRow > 0) {
+    if (SpecRecordCount(disk.nextFreeRow) > 0) bytes += "\r\n";
+    bytes += TextModeBytes(RecordLine(record));
+    disk.rows[disk.nextFreeRow--] = record;
+    return;
+  }
+  for (int row = kMaxSpecRecords - 1; row >= 1; --row) disk.rows[row + 1] = disk.rows[row];
+  disk.rows[1] = record;
+  bytes = SpecFileBytes(disk);
+}
+
 }  // namespace
 
-int LoadSpecTableFrom(std::FILE* stream) {
-  int& nextFreeRow = specTable.nextFreeRow;
+std::string UserInfoPath() { return paths::RecordsFile(); }
+
+int LoadSpecTableFrom(std::string_view bytes, SpecTable& table) {
+  int& nextFreeRow = table.nextFreeRow;
   nextFreeRow = kMaxSpecRecords;
-  TextModeReader reader(stream);
-  if (!reader.ReadRecordStart(specTable.rows[kMaxSpecRecords][SpecField::date])) return nextFreeRow;
+  TextModeReader reader(bytes);
+  if (!reader.ReadRecordStart(table.rows[kMaxSpecRecords][SpecField::date])) return nextFreeRow;
   // Fields are read by position: a separator is stepped over, never looked for. Each round
   // counts one record, so at most 14 rounds run and only rows 1 to 14 are written.
   for (;;) {
-    SpecRecord& record = specTable.rows[nextFreeRow];
+    SpecRecord& record = table.rows[nextFreeRow];
     for (SpecField field : kFieldsAfterDate) {
       reader.Skip();
       reader.ReadField(record[field], SpecFieldWidth(field));
     }
     --nextFreeRow;
     if (nextFreeRow == 0) break;
-    char* nextDate = specTable.rows[nextFreeRow][SpecField::date];
+    char* nextDate = table.rows[nextFreeRow][SpecField::date];
     // The line break that ends the record (with what is left of a longer line), then the next
     // record's date. Blank lines and a line break at the very end hold no record.
     if (reader.ReadField(nextDate, SpecFieldWidth(SpecField::date)) == TextModeReader::Read::end) break;
@@ -116,40 +170,77 @@ int LoadSpecTableFrom(std::FILE* stream) {
   return nextFreeRow;
 }
 
-std::string UserInfoPath() { return paths::RecordsFile(); }
-
 int LoadSpecTable() {
-  std::FILE* stream = std::fopen(UserInfoPath().c_str(), "rb");
-  if (!stream) {
+  const files::FileBytes file = files::ReadRegularFile(UserInfoPath());
+  if (!file.outcome.ok()) {
     specTable.nextFreeRow = kMaxSpecRecords;
     return specTable.nextFreeRow;
   }
-  int nextFreeRow = LoadSpecTableFrom(stream);
-  std::fclose(stream);
-  return nextFreeRow;
+  return LoadSpecTableFrom(file.bytes);
 }
 
-std::string SpecFileBytes() {
+std::string SpecFileBytes(const SpecTable& table) {
   std::string text;
-  for (int row = kMaxSpecRecords; row > specTable.nextFreeRow; --row) {
-    text += RecordLine(specTable.rows[row]);
-    if (row - 1 > specTable.nextFreeRow) text += '\n';
+  for (int row = kMaxSpecRecords; row > table.nextFreeRow; --row) {
+    text += RecordLine(table.rows[row]);
+    if (row - 1 > table.nextFreeRow) text += '\n';
   }
   return TextModeBytes(text);
 }
 
-void AppendSpecRecord(int row) {
-  if (row < 0 || row >= kSpecTableRows) return;
-  if (!MakeRecordsFolder()) return;
-  std::optional<std::string> old = ReadFileBytes(UserInfoPath().c_str());
-  if (!old) return;
-  std::string line = RecordLine(specTable.rows[row]);
-  if (specTable.nextFreeRow < kMaxSpecRecords) line.insert(0, "\n");
-  ReplaceFile(UserInfoPath().c_str(), *old + TextModeBytes(line));
+SpecSave AddSpecRecords(std::span<const SpecRecord> records) {
+  return ChangeRecords([&](SpecTable& disk, std::string& bytes, bool) {
+    for (const SpecRecord& record : records) AddRecord(disk, bytes, record);
+    return !records.empty();
+  });
 }
 
-void RewriteSpecFile() {
-  if (MakeRecordsFolder()) ReplaceFile(UserInfoPath().c_str(), SpecFileBytes());
+SpecSave AppendSpecRecord(int row) {
+  if (row < 0 || row >= kSpecTableRows) return {};
+  return AddSpecRecords(std::span(&specTable.rows[row], 1));
+}
+
+SpecSave ModifySpecRecord(int row, const SpecRecord& seen) {
+  const SpecRecord changed = specTable.rows[row];
+  bool gone = false;
+  SpecSave save = ChangeRecords([&](SpecTable& disk, std::string& bytes, bool) {
+    const std::optional<int> at = FindSeenRecord(disk, seen, row);
+    if (!at) {
+      gone = true;
+      return false;
+    }
+    disk.rows[*at] = changed;
+    bytes = SpecFileBytes(disk);
+    return true;
+  });
+  save.recordGone = gone;
+  return save;
+}
+
+SpecSave DeleteSpecRecord(int row) {
+  const SpecRecord seen = specTable.rows[row];
+  bool gone = false;
+  SpecSave save = ChangeRecords([&](SpecTable& disk, std::string& bytes, bool) {
+    const std::optional<int> at = FindSeenRecord(disk, seen, row);
+    if (!at) {
+      gone = true;
+      return false;
+    }
+    // The newer records each move one row toward row 14, keeping their order.
+    for (int r = *at; r >= disk.nextFreeRow + 2; --r) disk.rows[r] = disk.rows[r - 1];
+    ++disk.nextFreeRow;
+    bytes = SpecFileBytes(disk);
+    return true;
+  });
+  save.recordGone = gone;
+  return save;
 }
 
 std::string SpecRecordLine(const SpecRecord& record) { return RecordLine(record); }
+
+SpecSave RewriteSpecFile() {
+  return ChangeRecords([](SpecTable& disk, std::string& bytes, bool exists) {
+    bytes = SpecFileBytes(disk);
+    return exists;
+  });
+}

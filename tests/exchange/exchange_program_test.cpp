@@ -132,14 +132,8 @@ TEST(ExchangeProgram, ListShowsTheTableAlignedAndControlBytesAsTheScreenDoes) {
 std::string AddedOneByOne(const std::vector<Fields>& oldestFirst) {
   for (const Fields& fields : oldestFirst) {
     const int nextFreeRow = LoadSpecTable();
-    if (nextFreeRow > 0) {
-      specTable.rows[nextFreeRow] = spec_testing::MakeRecord(fields);
-      AppendSpecRecord(nextFreeRow);
-      continue;
-    }
-    for (int row = kMaxSpecRecords; row > 1; --row) specTable.rows[row] = specTable.rows[row - 1];
-    specTable.rows[1] = spec_testing::MakeRecord(fields);
-    RewriteSpecFile();
+    specTable.rows[nextFreeRow] = spec_testing::MakeRecord(fields);
+    AppendSpecRecord(nextFreeRow);
   }
   return ReadBytes(kUserInfoFile);
 }

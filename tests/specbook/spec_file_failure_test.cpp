@@ -52,8 +52,10 @@ const Attempt kAttempts[] = {
     {"append", [] { AppendThroughLoad(kNew); }},
     {"rewrite", [] {
        if (SpecRecordCount(LoadSpecTable()) == 0) return;
-       specTable.rows[SpecRecordRow(specTable.nextFreeRow, 1)] = spec_testing::MakeRecord(kNew);
-       RewriteSpecFile();
+       const int row = SpecRecordRow(specTable.nextFreeRow, 1);
+       const SpecRecord seen = specTable.rows[row];
+       specTable.rows[row] = spec_testing::MakeRecord(kNew);
+       ModifySpecRecord(row, seen);
      }},
 };
 
@@ -80,7 +82,6 @@ TEST(SpecFileFailure, NoPermissionLeavesTheFileAsItWas) {
     fs::perms file;
   };
   const Case cases[] = {
-      {"read-only folder", fs::perms(0555), fs::perms(0666)},
       {"read-only file", fs::perms(0777), fs::perms(0444)},
       {"write-only file", fs::perms(0777), fs::perms(0222)},
   };
@@ -130,7 +131,7 @@ TEST(SpecFileFailure, FileSizeLimitLeavesTheFileAsItWas) {
 }
 
 // Killed by the file-size signal in the middle of writing the new file: the old one stands, and
-// the stray new file disturbs neither the next load nor the next write.
+// the stray new file disturbs neither the next load nor the next write, which removes it.
 TEST(SpecFileFailure, ProcessKilledWhileWritingLeavesTheFileAsItWas) {
   for (const Attempt& attempt : kAttempts) {
     SCOPED_TRACE(attempt.name);
@@ -152,6 +153,7 @@ TEST(SpecFileFailure, ProcessKilledWhileWritingLeavesTheFileAsItWas) {
     EXPECT_EQ(LoadSpecTable(), 9);
     AppendThroughLoad(kNew);
     EXPECT_EQ(ReadBytes(kUserInfoFile), before + "\r\n" + cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{kUserInfoFile}) << "the next save removes it";
   }
 }
 

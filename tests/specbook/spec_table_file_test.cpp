@@ -104,12 +104,11 @@ TEST(SpecTableFile, RewriteThenLoadGivesTheSameRows) {
   for (int row = 1; row <= 14; ++row) EXPECT_EQ(spec_testing::FieldsOf(specTable.rows[row]), spec_testing::FieldsOf(loaded.rows[row]));
 }
 
-TEST(SpecTableFile, RewriteWithoutRecordsLeavesAnEmptyFile) {
+TEST(SpecTableFile, DeletingTheLastRecordLeavesAnEmptyFile) {
   ScratchFolder folder;
   WriteBytes(kUserInfoFile, kFirstLine);
   LoadSpecTable();
-  specTable.nextFreeRow = 14;
-  RewriteSpecFile();
+  EXPECT_TRUE(DeleteSpecRecord(14).ok());
   EXPECT_TRUE(std::filesystem::exists(kUserInfoFile));
   EXPECT_EQ(ReadBytes(kUserInfoFile), "");
 }

@@ -102,8 +102,17 @@ bool HeadlessFolder::Exists(const std::string& name) const { return fs::exists(p
 void HeadlessFolder::Remove(const std::string& name) const { fs::remove(path_ / name); }
 
 HeadlessResult HeadlessFolder::Run(const std::string& script, const std::string& options) const {
+  return RunWith("", script, options);
+}
+
+HeadlessResult HeadlessFolder::RunAsNobody(const std::string& script) const {
+  return RunWith("setpriv --reuid=65534 --regid=65534 --clear-groups ", script, "");
+}
+
+HeadlessResult HeadlessFolder::RunWith(const std::string& launcher, const std::string& script,
+                                       const std::string& options) const {
   WriteFile("script.txt", script);
-  const std::string command = "cd '" + path_.string() + "' && '" TARVELIN_EXE "' --headless script.txt " +
+  const std::string command = "cd '" + path_.string() + "' && " + launcher + "'" TARVELIN_EXE "' --headless script.txt " +
                               options + " > transcript.out 2> errors.out < /dev/null";
   const int raw = std::system(command.c_str());
   HeadlessResult result;

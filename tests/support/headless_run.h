@@ -53,8 +53,13 @@ class HeadlessFolder {
 
   // Writes `script` and runs `tarvelin --headless` on it in this folder, with further options.
   HeadlessResult Run(const std::string& script, const std::string& options = "") const;
+  // The same as the unprivileged user nobody, for permission tests run as root; the folder's own
+  // mode is left to the test.
+  HeadlessResult RunAsNobody(const std::string& script) const;
 
  private:
+  HeadlessResult RunWith(const std::string& launcher, const std::string& script, const std::string& options) const;
+
   std::filesystem::path path_;
 };
 

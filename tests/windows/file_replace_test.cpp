@@ -1,4 +1,4 @@
-// The Windows file replace and folders: UTF-8 names (Korean ones too) through wide Win32 calls.
+// The Windows file layer: UTF-8 names (Korean ones too) through wide Win32 calls.
 #include <windows.h>
 #undef ReplaceFile
 
@@ -8,8 +8,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
-#include "specbook/file_replace.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/file_read.h"
+#include "platform/files/file_replace.h"
 
 namespace {
 
@@ -49,34 +52,61 @@ std::string Bytes(const fs::path& path) {
   return out.str();
 }
 
+using files::Failure;
+
 TEST(FileReplaceWin32, MakesReplacesAndReadsUnderAKoreanName) {
   KoreanFolder folder;
   const std::string name = folder.Utf8(u8"UserInfo.dat");
-  EXPECT_EQ(ReadFileBytes(name.c_str()), std::string());  // missing: no records, not a failure
+  files::FileBytes read = files::ReadRegularFile(name);
+  EXPECT_TRUE(read.outcome.ok());  // missing: no records, not a failure
+  EXPECT_FALSE(read.exists);
 
-  ASSERT_TRUE(ReplaceFile(name.c_str(), "first\r\nrecord"));
+  ASSERT_TRUE(files::ReplaceFile(name, "first\r\nrecord").ok());
   EXPECT_EQ(Bytes(folder.Path(u8"UserInfo.dat")), "first\r\nrecord");
-  ASSERT_TRUE(ReplaceFile(name.c_str(), std::string("\xB3\xB2\xC0\xDA\0end", 8)));
-  EXPECT_EQ(ReadFileBytes(name.c_str()), std::string("\xB3\xB2\xC0\xDA\0end", 8));
+  ASSERT_TRUE(files::ReplaceFile(name, std::string("\xB3\xB2\xC0\xDA\0end", 8)).ok());
+  read = files::ReadRegularFile(name);
+  EXPECT_TRUE(read.exists);
+  EXPECT_EQ(read.bytes, std::string("\xB3\xB2\xC0\xDA\0end", 8));
   EXPECT_EQ(folder.Entries(), 1) << "a temporary file was left behind";
 }
 
 TEST(FileReplaceWin32, AReadOnlyFileIsLeftWholeAndNothingIsLeftBehind) {
   KoreanFolder folder;
   const std::string name = folder.Utf8(u8"기록.dat");
-  ASSERT_TRUE(ReplaceFile(name.c_str(), "old bytes"));
+  ASSERT_TRUE(files::ReplaceFile(name, "old bytes").ok());
   ASSERT_TRUE(SetFileAttributesW(folder.Path(u8"기록.dat").c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_FALSE(ReplaceFile(name.c_str(), "new bytes"));
+  EXPECT_EQ(files::ReplaceFile(name, "new bytes").failure, Failure::noPermission);
   EXPECT_EQ(Bytes(folder.Path(u8"기록.dat")), "old bytes");
   EXPECT_EQ(folder.Entries(), 1);
 }
 
-TEST(FileReplaceWin32, AMissingFolderFailsAndAFolderIsNoFile) {
+TEST(FileReplaceWin32, AMissingFolderFailsAndAFolderOrDeviceIsNoFile) {
   KoreanFolder folder;
-  EXPECT_FALSE(ReplaceFile(folder.Utf8(u8"없는 폴더/UserInfo.dat").c_str(), "bytes"));
+  EXPECT_FALSE(files::ReplaceFile(folder.Utf8(u8"없는 폴더/UserInfo.dat"), "bytes").ok());
   fs::create_directory(folder.Path(u8"폴더"));
-  EXPECT_FALSE(ReplaceFile(folder.Utf8(u8"폴더").c_str(), "bytes"));
-  EXPECT_EQ(ReadFileBytes(folder.Utf8(u8"폴더").c_str()), std::nullopt);
+  EXPECT_EQ(files::ReplaceFile(folder.Utf8(u8"폴더"), "bytes").failure, Failure::notRegularFile);
+  EXPECT_EQ(files::ReadRegularFile(folder.Utf8(u8"폴더")).outcome.failure, Failure::notRegularFile);
+  EXPECT_EQ(files::ReadRegularFile("NUL").outcome.failure, Failure::notRegularFile);
+}
+
+TEST(FileReplaceWin32, LeftoverTemporariesAreRemoved) {
+  KoreanFolder folder;
+  const std::string name = folder.Utf8(u8"UserInfo.dat");
+  ASSERT_TRUE(files::ReplaceFile(name, "records").ok());
+  std::ofstream(folder.Path(u8".UserInfo.dat.Ab12Cd")) << "torn";
+  std::ofstream(folder.Path(u8".UserInfo.dat.long1234")) << "kept";
+  EXPECT_EQ(files::RemoveLeftoverTemporaries(name), 1);
+  EXPECT_EQ(folder.Entries(), 2);
+}
+
+TEST(FileReplaceWin32, ASecondLockInAnotherThreadGivesUp) {
+  KoreanFolder folder;
+  const std::string name = folder.Utf8(u8"UserInfo.dat");
+  files::FileLock first(name);
+  ASSERT_TRUE(first.held()) << first.outcome().detail;
+  Failure second = Failure::none;
+  std::thread([&] { second = files::FileLock(name, 100).outcome().failure; }).join();
+  EXPECT_EQ(second, Failure::lockBusy);
 }
 
 }  // namespace
