@@ -4,5 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
-# The UserInfo.dat reader under the fuzzer for a bounded time (tools/fuzz_spec_table.sh SECONDS runs longer).
-tools/fuzz_spec_table.sh 30
+# Each reader under the fuzzer for a bounded time (tools/fuzz.sh TARGET SECONDS runs one longer).
+for target in spec_table input_parser help_texts; do tools/fuzz.sh "$target" 30; done
+# A minute of random use headless (the README has the hour-long run).
+build/bench/headless_stress --seconds 60 --copies 1

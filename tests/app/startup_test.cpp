@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,15 @@ TEST(StartUp, LogoIsGoneOnceTheMenuShows) {
   testing_support::Png png = folder.Run("snap menu\n").SnapPng("menu");
   if (!bitmapCatalogue.Has(106)) LoadBitmapCatalogue();
   const console::Bitmap& logo = bitmapCatalogue[106];
-  // Blank rows 4, 6 and 8 of the box, columns 30 to 59: inside the logo (pixels 231-486, 70-325).
+  // Blank rows 4, 6 and 8 of the box, columns 30 to 59: inside the logo (pixels 231-486, 70-325),
+  // but for row 4's first six pixel rows, which lie above the logo's top.
+  constexpr int kLogoX = 231, kLogoY = 70;
   int logoPixels = 0;
   int black = 0;
   for (int row : {4, 6, 8}) {
-    for (int y = row * 16; y < row * 16 + 16; ++y) {
+    for (int y = std::max(row * 16, kLogoY); y < row * 16 + 16; ++y) {
       for (int x = 30 * 8; x < 60 * 8; ++x) {
-        const uint8_t* p = logo.Pixel(x - 231, y - 70);
+        const uint8_t* p = logo.Pixel(x - kLogoX, y - kLogoY);
         if (p[0] + p[1] + p[2] == 0) continue;
         ++logoPixels;
         black += png.At(x, y) == testing_support::Png::Rgb{0, 0, 0};

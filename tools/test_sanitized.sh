@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the program and its tests with the address and undefined-behaviour sanitizers in
+# build-asan/ (no benchmarks but the random run) and runs the test suite there. Extra arguments
+# go to CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-asan -G Ninja "${launcher[@]}" -DTARVELIN_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$(nproc)" --target tarvelin tarvelin_tests headless_stress
+# A finding aborts the process that made it: no test, and no run of the program that a test
+# starts, can pass over one.
+export ASAN_OPTIONS=abort_on_error=1
+export UBSAN_OPTIONS=abort_on_error=1:print_stacktrace=1
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" "$@"
