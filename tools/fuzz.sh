@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Fuzzes one target, or every target in turn, for SECONDS each (default 30):
 #   tools/fuzz.sh TARGET|all [SECONDS]
-# TARGET is spec_table (UserInfo.dat), input_parser (terminal input), script (headless scripts)
-# or help_texts (menuinfo.dat). Builds the libFuzzer targets with clang, address and
-# undefined-behaviour sanitizers in build-fuzz/ and runs each from its seed files and its corpus.
+# TARGET is spec_table (UserInfo.dat), exchange_csv (imported CSV and JSON), input_parser
+# (terminal input), script (headless scripts) or help_texts (menuinfo.dat). Builds the libFuzzer
+# targets with clang, address and undefined-behaviour sanitizers in build-fuzz/ and runs each from
+# its seed files and its corpus.
 # Fails on any crash, hang (5 s for one input) or broken property of the target.
 set -euo pipefail
-targets=(spec_table input_parser script help_texts)
+targets=(spec_table exchange_csv input_parser script help_texts)
 which=${1:?usage: tools/fuzz.sh TARGET|all [SECONDS], TARGET one of: ${targets[*]}}
 seconds=${2:-30}
 [ "$which" = all ] || targets=("$which")
