@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "exchange/byte_streams.h"
-#include "exchange/import_plan.h"
 #include "exchange/records_export.h"
 #include "exchange/records_import.h"
 #include "platform/files/file_read.h"
-#include "platform/files/locked_update.h"
 #include "platform/paths/paths.h"
 #include "specbook/spec_table_file.h"
 
@@ -104,7 +102,7 @@ bool LoadRecords(std::string& bytes) {
     return false;
   }
   bytes = std::move(read.bytes);
-  LoadSpecTableFromBytes(bytes);
+  LoadSpecTableFrom(bytes);
   return true;
 }
 
@@ -142,33 +140,26 @@ int Import(const Command& command) {
 
   if (imported.oldestFirst.empty()) return Print(name + " holds no records; nothing was added.\n");
 
-  ImportPlan plan;
+  // A dry run works on the file as it stands now; the import itself on the file as it stands
+  // under the lock, so that a copy of the program saving meanwhile loses nothing and the
+  // 14-record rule counts its records too.
+  std::vector<SpecRecord> dropped;
   if (command.dryRun) {
     std::string fileBytes;
     if (!LoadRecords(fileBytes)) return 1;
-    plan = PlanAddingRecords(fileBytes, imported.oldestFirst);
+    LoadSpecTableFrom(SpecFileBytesAdding(fileBytes, imported.oldestFirst, &dropped));
   } else {
-    std::string reason;
-    if (!paths::MakeRecordsFolder(&reason)) {
-      return Fail(1, "cannot make the records folder " + paths::RecordsFolderForDisplay() + ": " + reason +
-                         "; nothing was imported");
-    }
-    // Planned on the file as it stands under the lock, so that a copy of the program saving at
-    // the same time loses nothing and the 14-record rule counts its records too.
-    const files::Outcome saved =
-        files::UpdateFile(paths::RecordsFile(), [&](const files::FileBytes& current) -> std::optional<std::string> {
-          plan = PlanAddingRecords(current.bytes, imported.oldestFirst);
-          return plan.bytes;
-        });
-    if (!saved.ok()) return Fail(1, "cannot save " + RecordsFileShown() + ": " + saved.detail + "; nothing was imported");
+    const SpecSave save = AddSpecRecords(imported.oldestFirst, &dropped);
+    if (!save.ok()) return Fail(1, "cannot save " + RecordsFileShown() + ": " + save.file.detail + "; nothing was imported");
+    LoadSpecTable();
   }
 
   const std::string verb = command.dryRun ? "Would add " : "Added ";
   std::string report = verb + Counted(imported.oldestFirst.size()) + " to " + RecordsFileShown() + ", oldest first:\n" +
                        RecordLines(imported.oldestFirst);
-  if (!plan.dropped.empty()) {
+  if (!dropped.empty()) {
     report += std::string(command.dryRun ? "The 14-record rule would drop " : "The 14-record rule dropped ") +
-              Counted(plan.dropped.size()) + ", oldest first:\n" + RecordLines(plan.dropped);
+              Counted(dropped.size()) + ", oldest first:\n" + RecordLines(dropped);
   }
   report += RecordsFileShown() + (command.dryRun ? " would hold " : " holds ") +
             Counted(SpecRecordCount(specTable.nextFreeRow)) + ".\n";

@@ -129,14 +129,15 @@ SpecSave ChangeRecords(Change change) {
 }
 
 // Stores `record` as the newest of `disk`, whose file holds `bytes`: appended after CR LF, or
-// with 14 stored the oldest dropped and the whole file written anew.
-void AddRecord(SpecTable& disk, std::string& bytes, const SpecRecord& record) {
+// with 14 stored the oldest dropped (kept in `dropped` when given) and the whole file written anew.
+void AddRecord(SpecTable& disk, std::string& bytes, const SpecRecord& record, std::vector<SpecRecord>* dropped) {
   if (disk.nextFreeRow > 0) {
     if (SpecRecordCount(disk.nextFreeRow) > 0) bytes += "\r\n";
     bytes += TextModeBytes(RecordLine(record));
     disk.rows[disk.nextFreeRow--] = record;
     return;
   }
+  if (dropped) dropped->push_back(disk.rows[kMaxSpecRecords]);
   for (int row = kMaxSpecRecords - 1; row >= 1; --row) disk.rows[row + 1] = disk.rows[row];
   disk.rows[1] = record;
   bytes = SpecFileBytes(disk);
@@ -188,11 +189,21 @@ std::string SpecFileBytes(const SpecTable& table) {
   return TextModeBytes(text);
 }
 
-SpecSave AddSpecRecords(std::span<const SpecRecord> records) {
+SpecSave AddSpecRecords(std::span<const SpecRecord> records, std::vector<SpecRecord>* dropped) {
   return ChangeRecords([&](SpecTable& disk, std::string& bytes, bool) {
-    for (const SpecRecord& record : records) AddRecord(disk, bytes, record);
+    if (dropped) dropped->clear();
+    for (const SpecRecord& record : records) AddRecord(disk, bytes, record, dropped);
     return !records.empty();
   });
+}
+
+std::string SpecFileBytesAdding(std::string_view bytes, std::span<const SpecRecord> records,
+                                std::vector<SpecRecord>* dropped) {
+  SpecTable disk;
+  LoadSpecTableFrom(bytes, disk);
+  std::string added(bytes);
+  for (const SpecRecord& record : records) AddRecord(disk, added, record, dropped);
+  return added;
 }
 
 SpecSave AppendSpecRecord(int row) {

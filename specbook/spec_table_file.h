@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/file_outcome.h"
 #include "specbook/spec_table.h"
@@ -42,8 +43,10 @@ int LoadSpecTable();
 SpecSave AppendSpecRecord(int row);
 
 // The same for several records at once, oldest first, under one lock: each is stored as
-// AppendSpecRecord stores one. For anything that adds records from outside the screens.
-SpecSave AddSpecRecords(std::span<const SpecRecord> records);
+// AppendSpecRecord stores one. For anything that adds records from outside the screens. The
+// records that the 14-record rule drops, of the file and added ones alike, go to `dropped`
+// (oldest first) when it is given.
+SpecSave AddSpecRecords(std::span<const SpecRecord> records, std::vector<SpecRecord>* dropped = nullptr);
 
 // Puts the record in `row` in place of `seen`, the record that the row held when the table was
 // loaded. Refused (recordGone) when the file no longer holds `seen`.
@@ -60,5 +63,9 @@ SpecSave RewriteSpecFile();
 int LoadSpecTableFrom(std::string_view bytes, SpecTable& table = specTable);
 // The whole file as a rewrite writes `table`.
 std::string SpecFileBytes(const SpecTable& table = specTable);
+// `bytes`, the file as it stands, after AddSpecRecords would add `records` to it; what it would
+// drop goes to `dropped`. Writes nothing: for showing an addition before making it.
+std::string SpecFileBytesAdding(std::string_view bytes, std::span<const SpecRecord> records,
+                                std::vector<SpecRecord>* dropped = nullptr);
 // One record's line as both writers store it, without a line break.
 std::string SpecRecordLine(const SpecRecord& record);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
+#include "platform/files/file_lock.h"
 #include "specbook/spec_table.h"
 #include "specbook/spec_table_file.h"
 #include "tests/specbook/spec_scratch_folder.h"
@@ -208,6 +209,25 @@ TEST(ExchangeProgram, ABadRowWritesNothingAndNamesItsLine) {
   int files = 0;
   for ([[maybe_unused]] auto& entry : fs::directory_iterator(".")) ++files;
   EXPECT_EQ(files, 2);
+}
+
+TEST(ExchangeProgram, ImportTakesTheLockOfEverySaveAndWritesNothingWithoutIt) {
+  ScratchFolder folder;
+  const std::string before = TypedFile({kTable[0]});
+  WriteBytes(kUserInfoFile, before);
+  WriteBytes("one.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
+  {
+    // Another copy of the program in the middle of a save.
+    files::FileLock lock(kUserInfoFile);
+    ASSERT_TRUE(lock.held());
+    const ProgramRun run = Program("--import one.csv");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot save"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was imported"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+  }
+  EXPECT_EQ(Program("--import one.csv").status, 0);
+  EXPECT_EQ(ReadBytes(kUserInfoFile), TypedFile({kTable[0], {"2024 01 01", "", "", "", "", "", ""}}));
 }
 
 TEST(ExchangeProgram, ImportReadsStandardInput) {
