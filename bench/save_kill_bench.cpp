@@ -1,9 +1,12 @@
-// Kills the real program at random moments while it saves, and checks that UserInfo.dat is never
-// torn and that the temporaries a killed save leaves are gone after the next save.
-// Each round runs one headless copy that adds, modifies or deletes a record and kills it with
-// SIGKILL at a random moment of the last part of its run, where the save happens.
+// Kills the real program at random moments while it adds, modifies and deletes records, and checks
+// that UserInfo.dat is never torn and that the temporaries a killed save leaves are gone after the
+// next save. Each round runs one headless copy doing one change and kills it with SIGKILL: every
+// other round at a random moment of its whole run, the others a random 0-3 ms after its save made
+// its temporary file (seen through inotify), so that many kills land inside the save itself.
 // Run: build/bench/save_kill_bench [KILLS]   (300 by default)
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +22,7 @@ using namespace save_bench;
 using Clock = std::chrono::steady_clock;
 
 enum class Action { add, modify, remove };
+const char* const kActionNames[] = {"add", "modify", "delete"};
 
 std::string ScriptOf(Action action, int records, int round) {
   char marker[8];
@@ -34,17 +38,22 @@ std::string ScriptOf(Action action, int records, int round) {
   return "";
 }
 
-// How long a run of `script` takes to its end, in microseconds, from a few unkilled runs.
-long long RunLength(const fs::path& folder, const std::string& script) {
-  long long longest = 0;
-  for (int i = 0; i < 3; ++i) {
-    const std::string before = ReadAll(folder / "UserInfo.dat");
-    const auto start = Clock::now();
-    Wait(StartCopy(folder, "calibrate", script));
-    longest = std::max<long long>(longest, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
-    WriteAll(folder / "UserInfo.dat", before);
+// Waits for the copy to make its save's temporary; false when it ended first (a refused change).
+bool AwaitTemporary(int watch, pid_t pid) {
+  char events[4096];
+  for (;;) {
+    pollfd poller{watch, POLLIN, 0};
+    if (poll(&poller, 1, 5) > 0) {
+      ssize_t got = read(watch, events, sizeof events);
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->len && std::string(event->name).starts_with(".UserInfo.dat.")) return true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    int status;
+    if (waitpid(pid, &status, WNOHANG) == pid) return false;  // ended, and reaped here
   }
-  return longest;
 }
 
 }  // namespace
@@ -54,50 +63,68 @@ int main(int argc, char** argv) {
   const fs::path folder = MakeFolder();
   WriteAll(folder / "UserInfo.dat", Records(8));
   std::mt19937 random(12);
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  inotify_add_watch(watch, folder.c_str(), IN_CREATE);
 
-  long long lengths[3];
-  for (Action action : {Action::add, Action::modify, Action::remove})
-    lengths[static_cast<int>(action)] = RunLength(folder, ScriptOf(action, 8, 0));
-  std::printf("run lengths: add %lld us, modify %lld us, delete %lld us\n", lengths[0], lengths[1], lengths[2]);
+  // A run's length, to draw the untargeted kills from; kept as the longest recent run.
+  long long runUs = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::string before = ReadAll(folder / "UserInfo.dat");
+    const auto start = Clock::now();
+    Wait(StartCopy(folder, "calibrate", ScriptOf(Action::remove, 8, 0)));
+    runUs = std::max<long long>(runUs, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+    WriteAll(folder / "UserInfo.dat", before);
+  }
 
-  int torn = 0, killedRunning = 0, finished = 0, leftByKill = 0, leftAfterNextSave = 0, saves = 0;
-  bool tempAfterKill = false;
+  int torn = 0, killedRunning = 0, endedFirst = 0, midSave = 0, leftAfterNextSave = 0, nextSaves = 0;
+  int byAction[3] = {0, 0, 0};
   for (int round = 0; round < kills; ++round) {
     const FileShape before = ShapeOf(ReadAll(folder / "UserInfo.dat"));
-    // Keep between 2 and 13 records so that every action has something to do.
+    // Keep between 3 and 12 records so that every action has something to do.
     Action action = static_cast<Action>(random() % 3);
     if (before.records < 3) action = Action::add;
     if (before.records > 12) action = Action::remove;
-    const long long length = lengths[static_cast<int>(action)];
-    // The save is the run's last step: kill in its last 40 %, or just after it ends.
-    std::uniform_int_distribution<long long> moment(length * 6 / 10, length * 105 / 100);
+    ++byAction[static_cast<int>(action)];
+    char drain[4096];
+    while (read(watch, drain, sizeof drain) > 0) {
+    }
+
     const pid_t pid = StartCopy(folder, "copy", ScriptOf(action, before.records, round));
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    kill(pid, SIGKILL);
-    const int status = Wait(pid);
-    if (WIFSIGNALED(status)) ++killedRunning; else ++finished;
+    bool ended = false;
+    if (round % 2 == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long long>(0, runUs)(random)));
+    } else {
+      ended = !AwaitTemporary(watch, pid);
+      if (!ended) std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      const int status = Wait(pid);
+      if (WIFSIGNALED(status)) ++killedRunning; else ++endedFirst;
+    } else {
+      ++endedFirst;
+    }
 
     const FileShape after = ShapeOf(ReadAll(folder / "UserInfo.dat"));
     if (!after.whole) {
       ++torn;
-      std::printf("round %d: torn file (%d lines)\n", round, after.records);
+      std::printf("round %d (%s): torn file, %d lines\n", round, kActionNames[static_cast<int>(action)], after.records);
       WriteAll(folder / "UserInfo.dat", Records(8));
     }
-    const int temporaries = Temporaries(folder);
-    if (temporaries > 0) ++leftByKill;
-    tempAfterKill = temporaries > 0;
-    if (tempAfterKill) {
-      // The next save, run to its end, must take the leftovers away.
-      ++saves;
-      Wait(StartCopy(folder, "next", ScriptOf(Action::add, after.records, round)));
+    if (Temporaries(folder) > 0) {
+      // Killed inside its save: the next save, run to its end, must take the leftover away.
+      ++midSave;
+      ++nextSaves;
+      Wait(StartCopy(folder, "next", ScriptOf(after.records > 12 ? Action::remove : Action::add, after.records, round)));
       if (Temporaries(folder) > 0) ++leftAfterNextSave;
       if (!ShapeOf(ReadAll(folder / "UserInfo.dat")).whole) ++torn;
     }
   }
-  std::printf("kills: %d (%d while running, %d after the run had ended)\n", kills, killedRunning, finished);
+  std::printf("kills: %d (add %d, modify %d, delete %d); %d killed while running, %d had ended already\n", kills,
+              byAction[0], byAction[1], byAction[2], killedRunning, endedFirst);
+  std::printf("killed inside a save (a temporary left behind): %d\n", midSave);
   std::printf("torn files: %d\n", torn);
-  std::printf("kills that left a temporary (killed mid-save): %d\n", leftByKill);
-  std::printf("temporaries left after the next save: %d (of %d next saves)\n", leftAfterNextSave, saves);
+  std::printf("temporaries left after the next save: %d (of %d next saves)\n", leftAfterNextSave, nextSaves);
   fs::remove_all(folder);
   return torn == 0 && leftAfterNextSave == 0 ? 0 : 1;
 }

@@ -24,6 +24,7 @@ using namespace save_bench;
 struct Tally {
   int rounds = 0, roundsLosing = 0, lost = 0, expected = 0, glued = 0, overFourteen = 0, torn = 0, crashed = 0;
   int samples = 0, refusals = 0, boxes = 0;
+  int changesKept = 0, finalRecords = 0;  // the changer's modifications still in the file at the end
 };
 
 // Copy `copy`'s six additions, told apart by their dates ("2024 0C 0I").
@@ -93,6 +94,8 @@ void Round(bool mixed, Tally& tally) {
     }
   }
   tally.lost += lost;
+  tally.finalRecords += shape.records;
+  for (const std::string& line : shape.lines) tally.changesKept += line.size() == 37 && line.compare(26, 2, "99") == 0;
   tally.roundsLosing += lost > 0;
   ++tally.rounds;
   const std::string transcripts = ReadAll(folder / "a.out") + ReadAll(folder / "b.out");
@@ -103,9 +106,10 @@ void Round(bool mixed, Tally& tally) {
 
 void Report(const char* name, const Tally& t) {
   std::printf("%s: %d rounds, %d records expected, %d lost in %d rounds, %d glued, %d over 14, %d torn, "
-              "%d copies failed; %d file samples; %d boxes (%d refusals of a record changed meanwhile)\n",
+              "%d copies failed; %d file samples; %d boxes (%d refusals of a record changed meanwhile); "
+              "%.1f records at the end, %.1f modified ones\n",
               name, t.rounds, t.expected, t.lost, t.roundsLosing, t.glued, t.overFourteen, t.torn, t.crashed,
-              t.samples, t.boxes, t.refusals);
+              t.samples, t.boxes, t.refusals, double(t.finalRecords) / t.rounds, double(t.changesKept) / t.rounds);
 }
 
 }  // namespace
