@@ -1,6 +1,7 @@
 // A save that cannot be made is told: the real program shows its box (in the transcript), says
 // why on standard error, leaves UserInfo.dat as it was and goes on to its next page.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@ const std::string kNewLine = cp949::FromUtf8("2024 02 29 1999 여자 석사 955 
 
 const std::string kNoPermission = "box 스펙 저장: 스펙을 저장하지 못했습니다. UserInfo.dat 파일이나 폴더에 쓸 권한이 없습니다.";
 const std::string kNotAFile = "box 스펙 저장: 스펙을 저장하지 못했습니다. UserInfo.dat이 일반 파일이 아닙니다.";
+const std::string kDiskFull = "box 스펙 저장: 스펙을 저장하지 못했습니다. 디스크 공간이 부족합니다.";
 const std::string kTooLarge = "box 스펙 저장: 스펙을 저장하지 못했습니다. 파일 크기 제한을 넘었습니다.";
 
 std::string Path(const HeadlessFolder& folder, const std::string& name) { return (folder.path() / name).string(); }
@@ -137,6 +139,34 @@ TEST(SpecSaveHeadless, AFailedSaveIsToldAndTheFileStaysAsItWas) {
       EXPECT_FALSE(entry.path().filename().string().starts_with(".UserInfo.dat.")) << "a temporary was left";
     }
   }
+}
+
+// The records on a small file system filled to its last byte, named by --records-dir.
+TEST(SpecSaveHeadless, AFullDiskIsTold) {
+  HeadlessFolder folder;
+  const std::string disk = Path(folder, "disk");
+  fs::create_directory(disk);
+  if (geteuid() != 0 || mount("tarvelin-test", disk.c_str(), "tmpfs", 0, "size=16k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here";
+  }
+  const std::string five = Joined(NumberedLines(5));
+  spec_testing::WriteBytes(disk + "/UserInfo.dat", five);
+  {
+    std::FILE* filler = std::fopen((disk + "/filler").c_str(), "wb");
+    std::vector<char> block(512, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+  }
+  for (const std::string& action : {kAdd + "line 2\n", kModify + "line 3\n", kDelete + "line 3\n"}) {
+    SCOPED_TRACE(action.substr(0, 11));
+    const HeadlessResult result = folder.Run(action, "--records-dir disk");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.Count(kDiskFull), 1) << result.transcript;
+    EXPECT_NE(result.errors.find("No space left on device"), std::string::npos) << result.errors;
+    EXPECT_EQ(spec_testing::ReadBytes(disk + "/UserInfo.dat"), five);
+  }
+  umount(disk.c_str());
 }
 
 }  // namespace
