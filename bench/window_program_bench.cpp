@@ -1,5 +1,5 @@
 // The real program in its window, measured from outside: the time from start to the window's
-// first frame and to the first splash frame, the splash's length (2660 ms by design: 256 x 10 +
+// first frame and to the first splash frame, the time between those two frames, the splash's length (2660 ms by design: 256 x 10 +
 // 100; 2710 ms with start-up's 50 ms pause and the loading before it), the CPU time used while
 // the menu waits 10 s for input, and the peak memory. Needs a display: xvfb-run -a build/bench/window_program_bench
 #include <signal.h>
@@ -127,6 +127,8 @@ int main() {
     std::printf("no splash seen\n");
   } else {
     std::printf("start to the first splash frame: %.1f ms (goal under 150 ms)\n", (firstSplashFrame - start) / 1000.0);
+    std::printf("the window's first frame to the first splash frame: %.1f ms (goal under 70 ms)\n",
+                (firstSplashFrame - firstFrame) / 1000.0);
     const double splash = (firstWait - firstSplashFrame) / 1000.0;
     std::printf("splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n", splash,
                 (splash - 2660.0) / 26.60);

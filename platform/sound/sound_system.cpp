@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -14,8 +16,9 @@ namespace sound {
 
 struct Sound {
   System* system;
-  Mix_Chunk* chunk;  // decoded to the output's format
+  Mix_Chunk* chunk;  // decoded to the output's format; null until `decoding` is taken
   bool loops;
+  std::future<Mix_Chunk*> decoding;  // a compressed file still being decoded
 };
 
 // A channel plays one sound at a time. `sound` is what it last started; it is still playing
@@ -96,6 +99,34 @@ int ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
   return failed ? kErrFileUnreadable : kOk;
 }
 
+// The whole file decoded to the output's format, or null when it holds no audio it can decode.
+Mix_Chunk* Decode(const std::vector<uint8_t>& bytes) {
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (chunk != nullptr && chunk->alen == 0) {  // a well-formed header around no audio at all
+    Mix_FreeChunk(chunk);
+    return nullptr;
+  }
+  return chunk;
+}
+
+bool IsWave(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+// Whether a decoder takes the file: it reads the header and the first frame, not the whole file.
+bool DecoderAccepts(const std::vector<uint8_t>& bytes) {
+  Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (music == nullptr) return false;
+  Mix_FreeMusic(music);
+  return true;
+}
+
+// The sound's samples, once its decoding has ended.
+Mix_Chunk* Samples(Sound& sound) {
+  if (sound.decoding.valid()) sound.chunk = sound.decoding.get();
+  return sound.chunk;
+}
+
 }  // namespace
 
 int CreateSystem(System** system) {
@@ -128,13 +159,17 @@ int CreateSound(System* system, const char* fileName, unsigned mode, Sound** sou
   std::vector<uint8_t> bytes;
   if (int result = ReadWholeFile(fileName, bytes); result != kOk) return result;
   if (bytes.empty()) return kErrFormat;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  if (chunk == nullptr) return kErrFormat;
-  if (chunk->alen == 0) {  // a well-formed header around no audio at all
-    Mix_FreeChunk(chunk);
-    return kErrFormat;
+  auto made = std::make_unique<Sound>(Sound{system, nullptr, mode == kModeLoop, {}});
+  if (IsWave(bytes)) {
+    made->chunk = Decode(bytes);
+    if (made->chunk == nullptr) return kErrFormat;
+  } else {
+    // A compressed file (the background music: about 50 ms of decoding) is checked now and
+    // decoded meanwhile on a thread of its own; its first play waits for the samples.
+    if (!DecoderAccepts(bytes)) return kErrFormat;
+    made->decoding = std::async(std::launch::async, [bytes = std::move(bytes)] { return Decode(bytes); });
   }
-  system->sounds.push_back(std::make_unique<Sound>(Sound{system, chunk, mode == kModeLoop}));
+  system->sounds.push_back(std::move(made));
   *sound = system->sounds.back().get();
   return kOk;
 }
@@ -144,6 +179,7 @@ int PlaySound(System* system, Sound* sound, Channel** channel) {
   if (system == nullptr || sound == nullptr) return kErrInvalidHandle;
   if (!system->initialised) return kErrNotInitialised;
   if (sound->system != system) return kErrInvalidHandle;
+  if (Samples(*sound) == nullptr) return kErrFormat;  // the decoder failed past the file's start
   Channel* chosen = PickChannel(*system);
   if (chosen == nullptr) return kErrNoFreeChannel;
   if (Mix_PlayChannel(chosen->index, sound->chunk, sound->loops ? -1 : 0) < 0) {
@@ -158,11 +194,14 @@ int PlaySound(System* system, Sound* sound, Channel** channel) {
 
 int ReleaseSystem(System* system) {
   if (system == nullptr) return kErrInvalidHandle;
+  for (auto& sound : system->sounds) Samples(*sound);  // decoding needs the output open
   if (system->initialised) {
     CloseOutput();  // stops the mixer before the chunks go
     outputOwner = nullptr;
   }
-  for (auto& sound : system->sounds) Mix_FreeChunk(sound->chunk);
+  for (auto& sound : system->sounds) {
+    if (sound->chunk != nullptr) Mix_FreeChunk(sound->chunk);
+  }
   delete system;
   return kOk;
 }

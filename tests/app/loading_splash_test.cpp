@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <vector>
 
 #include "platform/console/console_host.h"
@@ -47,7 +49,8 @@ class SplashWatcher : public testing_support::FakePresenter {
 class LoadingSplashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = bitmapCatalogue;
+    bitmapCatalogue.TakeDecoded();
+    saved_ = bitmapCatalogue.pictures;
     bitmapCatalogue.pictures[106] = Solid(256, 256, kLogoShade);
     bitmapCatalogue.pictures[107] = Solid(256, 30, kEmptyBarShade);
     bitmapCatalogue.pictures[108] = Solid(256, 30, kFullBarShade);
@@ -56,10 +59,10 @@ class LoadingSplashTest : public ::testing::Test {
   }
   void TearDown() override {
     InstallConsoleHost(nullptr);
-    bitmapCatalogue = saved_;
+    bitmapCatalogue.pictures = saved_;
   }
 
-  BitmapCatalogue saved_;
+  std::map<int, console::Bitmap> saved_;
   SplashWatcher watcher_;
   console::ConsoleHost host_{90, 30};
 };

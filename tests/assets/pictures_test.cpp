@@ -65,7 +65,7 @@ TEST_F(Pictures, EmbeddedFilesAreBottomUpUncompressed24BitBmps) {
 }
 
 TEST_F(Pictures, CatalogueHoldsEveryPictureAtItsSize) {
-  EXPECT_EQ(bitmapCatalogue.pictures.size(), std::size(kSizes));
+  EXPECT_EQ(bitmapCatalogue.Count(), std::size(kSizes));
   for (const auto& s : kSizes) {
     SCOPED_TRACE(s.id);
     ASSERT_TRUE(bitmapCatalogue.Has(s.id));
