@@ -66,6 +66,13 @@ Records InputTranslator::Key(const SDL_KeyboardEvent& event) const {
   return {};
 }
 
+Records InputTranslator::KeyPress(SDL_Keycode sym) {
+  for (const SpecialKey& key : kSpecialKeys) {
+    if (key.sym == sym) return {InputRecord::Key(true, key.character, key.keyCode), InputRecord::Key(false, key.character, key.keyCode)};
+  }
+  return {};
+}
+
 Records InputTranslator::Text(const char* utf8) {
   Records records;
   const std::string_view text(utf8);

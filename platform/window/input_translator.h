@@ -20,6 +20,9 @@ class InputTranslator {
   Records Key(const SDL_KeyboardEvent& event) const;
   // Committed text (SDL_TEXTINPUT, UTF-8): a key press, down and up, for every character.
   static Records Text(const char* utf8);
+  // A whole press (down and up) of a key that types no text (Enter, Backspace, ...), whatever is
+  // being composed: a key that an input method handed back.
+  static Records KeyPress(SDL_Keycode sym);
 
   // The pointer moved to `cell` (none: outside the console's cells). A record only when the
   // pointer enters another cell, as the console reports moves.

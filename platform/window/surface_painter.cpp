@@ -1,6 +1,8 @@
 #include "platform/window/surface_painter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -49,14 +51,71 @@ class SurfaceLock {
   SDL_Surface* surface_;
 };
 
+// The frame pixels that one window pixel covers along one axis, each with the share of the
+// window pixel it covers. Window pixel p covers frame [p * frame / shown, (p + 1) * frame / shown).
+struct Tap {
+  int index;
+  float weight;
+};
+void CoverTaps(int p, int frame, int shown, std::vector<Tap>& taps) {
+  taps.clear();
+  // In units of 1 / shown frame pixels: frame pixel j spans [j * shown, (j + 1) * shown).
+  const int64_t from = int64_t{p} * frame;
+  const int64_t to = from + frame;
+  for (int64_t j = from / shown; j * shown < to && j < frame; ++j) {
+    const int64_t covered = std::min(to, (j + 1) * shown) - std::max(from, j * shown);
+    taps.push_back({static_cast<int>(j), static_cast<float>(covered) / static_cast<float>(frame)});
+  }
+}
+
+// Window pixels of `dest` from a frame shown at a fractional scale: each the average of the
+// frame pixels it covers, weighted by how much of it each covers.
+void PaintSmoothed(SDL_Surface* surface, const View& view, const raster::Image& frame, SDL_Rect dest) {
+  const PixelMapper map(surface->format);
+  std::vector<std::vector<Tap>> columns(static_cast<size_t>(dest.w));
+  for (int i = 0; i < dest.w; ++i) CoverTaps(dest.x + i - view.offsetX, frame.width, view.shownWidth, columns[i]);
+  std::vector<Tap> rows;
+  std::vector<Uint32> out(static_cast<size_t>(dest.w));
+  SurfaceLock lock(surface);
+  for (int wy = dest.y; wy < dest.y + dest.h; ++wy) {
+    CoverTaps(wy - view.offsetY, frame.height, view.shownHeight, rows);
+    for (int i = 0; i < dest.w; ++i) {
+      float sum[3] = {0, 0, 0};
+      for (const Tap& row : rows) {
+        for (const Tap& column : columns[i]) {
+          const uint8_t* pixel = frame.Pixel(column.index, row.index);
+          const float w = row.weight * column.weight;
+          for (int c = 0; c < 3; ++c) sum[c] += w * pixel[c];
+        }
+      }
+      uint8_t rgb[3];
+      for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>(std::clamp(std::lround(sum[c]), 0L, 255L));
+      out[i] = map(rgb);
+    }
+    StoreRow(surface, dest.x, wy, out.data(), dest.w);
+  }
+}
+
 }  // namespace
 
 SDL_Rect WindowRect(const SDL_Surface* surface, const View& view, FrameRect rect) {
-  const int x0 = std::clamp(view.offsetX + rect.x * view.scale, 0, surface->w);
-  const int y0 = std::clamp(view.offsetY + rect.y * view.scale, 0, surface->h);
-  const int x1 = std::clamp(view.offsetX + (rect.x + rect.w) * view.scale, 0, surface->w);
-  const int y1 = std::clamp(view.offsetY + (rect.y + rect.h) * view.scale, 0, surface->h);
-  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  const int x0 = std::clamp(view.WindowX(rect.x), 0, surface->w);
+  const int y0 = std::clamp(view.WindowY(rect.y), 0, surface->h);
+  const int x1 = std::clamp(view.WindowXEnd(rect.x + rect.w), 0, surface->w);
+  const int y1 = std::clamp(view.WindowYEnd(rect.y + rect.h), 0, surface->h);
+  return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void PaintFrame(SDL_Surface* surface, const View& view, const raster::Image& frame, FrameRect area) {
+  if (view.scale > 0) {
+    PaintImage(surface, view, frame, area, area.x, area.y);
+    return;
+  }
+  area.w = std::min(area.w, frame.width - area.x);
+  area.h = std::min(area.h, frame.height - area.y);
+  if (area.x < 0 || area.y < 0 || area.w <= 0 || area.h <= 0) return;
+  const SDL_Rect dest = WindowRect(surface, view, area);
+  if (dest.w > 0 && dest.h > 0) PaintSmoothed(surface, view, frame, dest);
 }
 
 void PaintImage(SDL_Surface* surface, const View& view, const raster::Image& image, FrameRect source, int x, int y) {
@@ -84,12 +143,6 @@ void PaintImage(SDL_Surface* surface, const View& view, const raster::Image& ima
     }
     StoreRow(surface, dest.x, wy, &row[static_cast<size_t>(dest.x - firstColumn)], dest.w);
   }
-}
-
-void FillRect(SDL_Surface* surface, const View& view, FrameRect rect, raster::Rgb colour) {
-  SDL_Rect dest = WindowRect(surface, view, rect);
-  if (dest.w <= 0 || dest.h <= 0) return;
-  SDL_FillRect(surface, &dest, SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
 }
 
 void ClearSurface(SDL_Surface* surface) { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); }

@@ -5,8 +5,8 @@
 #include "platform/raster/palette.h"
 #include "platform/window/view_geometry.h"
 
-// Puts console pixels (scale 1) onto a window surface, each as a scale x scale block at the
-// view's letterbox offset, and reads them back. Everything is clipped to the surface.
+// Puts console pixels (scale 1) onto a window surface at the view's scale and letterbox offset,
+// and reads them back. Everything is clipped to the surface.
 namespace window {
 
 // A rectangle in console pixels at scale 1.
@@ -17,15 +17,20 @@ struct FrameRect {
 // The window pixels that `rect` covers under `view`, clipped to `surface`.
 SDL_Rect WindowRect(const SDL_Surface* surface, const View& view, FrameRect rect);
 
-// Copies `source` of `image` to console pixel (x, y).
+// Copies `source` of `image` to console pixel (x, y), each pixel a scale x scale block. Only
+// for a view at an integer scale.
 void PaintImage(SDL_Surface* surface, const View& view, const raster::Image& image, FrameRect source, int x, int y);
 
-void FillRect(SDL_Surface* surface, const View& view, FrameRect rect, raster::Rgb colour);
+// Shows `area` of `frame` (the console's pixels, all of them) at the view's scale: the window
+// pixels of WindowRect(area), at a fractional scale each smoothed from the frame pixels it
+// covers, neighbours of the area included.
+void PaintFrame(SDL_Surface* surface, const View& view, const raster::Image& frame, FrameRect area);
 
 // The whole surface black (the letterbox).
 void ClearSurface(SDL_Surface* surface);
 
-// The console's pixels as shown: the top-left window pixel of every scaled block.
+// The console's pixels as shown: the top-left window pixel of every scaled block. Only for a
+// view at an integer scale.
 raster::Image ReadBack(SDL_Surface* surface, const View& view);
 
 }  // namespace window

@@ -1,23 +1,38 @@
 #include "platform/window/view_geometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/console/console_host.h"
 
 namespace window {
 
-int FitScale(int frameWidth, int frameHeight, int availableWidth, int availableHeight) {
+double FitScale(int frameWidth, int frameHeight, int availableWidth, int availableHeight) {
   if (frameWidth <= 0 || frameHeight <= 0) return 1;
-  return std::max(1, std::min(availableWidth / frameWidth, availableHeight / frameHeight));
+  const int whole = std::min(availableWidth / frameWidth, availableHeight / frameHeight);
+  if (whole >= 1) return whole;
+  const double fraction = std::min(static_cast<double>(availableWidth) / frameWidth,
+                                   static_cast<double>(availableHeight) / frameHeight);
+  return std::max(kMinimumScale, fraction);
 }
 
-View View::At(int frameWidth, int frameHeight, int scale, int width, int height) {
+View View::At(int frameWidth, int frameHeight, double scale, int width, int height) {
   View v;
-  v.scale = std::max(1, scale);
   v.frameWidth = frameWidth;
   v.frameHeight = frameHeight;
-  v.offsetX = std::max(0, (width - frameWidth * v.scale) / 2);
-  v.offsetY = std::max(0, (height - frameHeight * v.scale) / 2);
+  const double whole = std::round(scale);
+  if (whole >= 1 && std::abs(scale - whole) < 1e-9) {
+    v.scale = static_cast<int>(whole);
+    v.shownWidth = frameWidth * v.scale;
+    v.shownHeight = frameHeight * v.scale;
+  } else {
+    v.scale = 0;
+    v.shownWidth = std::max(1, static_cast<int>(std::lround(frameWidth * scale)));
+    v.shownHeight = std::max(1, static_cast<int>(std::lround(frameHeight * scale)));
+  }
+  v.offsetX = std::max(0, (width - v.shownWidth) / 2);
+  v.offsetY = std::max(0, (height - v.shownHeight) / 2);
   return v;
 }
 
@@ -25,14 +40,36 @@ View View::Fit(int frameWidth, int frameHeight, int width, int height) {
   return At(frameWidth, frameHeight, FitScale(frameWidth, frameHeight, width, height), width, height);
 }
 
+View View::Fill(int frameWidth, int frameHeight, int width, int height) {
+  if (frameWidth <= 0 || frameHeight <= 0) return At(frameWidth, frameHeight, 1, width, height);
+  // A side that holds the frame a whole number of times gives that integer exactly.
+  return At(frameWidth, frameHeight,
+            std::min(static_cast<double>(width) / frameWidth, static_cast<double>(height) / frameHeight), width, height);
+}
+
 std::optional<CellPoint> View::CellAt(int x, int y) const {
-  const int px = x - offsetX;
-  const int py = y - offsetY;
-  if (px < 0 || py < 0) return std::nullopt;
-  const int fx = px / scale;
-  const int fy = py / scale;
-  if (fx >= frameWidth || fy >= frameHeight) return std::nullopt;
-  return CellPoint{fx / console::kCellWidth, fy / console::kCellHeight};
+  const int64_t px = x - offsetX;
+  const int64_t py = y - offsetY;
+  if (px < 0 || py < 0 || px >= shownWidth || py >= shownHeight) return std::nullopt;
+  // The frame pixel under the window pixel's centre (exact in integers).
+  const int64_t fx = (2 * px + 1) * frameWidth / (2 * int64_t{shownWidth});
+  const int64_t fy = (2 * py + 1) * frameHeight / (2 * int64_t{shownHeight});
+  return CellPoint{static_cast<int>(fx / console::kCellWidth), static_cast<int>(fy / console::kCellHeight)};
+}
+
+int View::WindowX(int frameX) const {
+  return offsetX + static_cast<int>(int64_t{frameX} * shownWidth / std::max(1, frameWidth));
+}
+int View::WindowY(int frameY) const {
+  return offsetY + static_cast<int>(int64_t{frameY} * shownHeight / std::max(1, frameHeight));
+}
+int View::WindowXEnd(int frameXEnd) const {
+  const int64_t w = std::max(1, frameWidth);
+  return offsetX + static_cast<int>((int64_t{frameXEnd} * shownWidth + w - 1) / w);
+}
+int View::WindowYEnd(int frameYEnd) const {
+  const int64_t h = std::max(1, frameHeight);
+  return offsetY + static_cast<int>((int64_t{frameYEnd} * shownHeight + h - 1) / h);
 }
 
 }  // namespace window

@@ -1,7 +1,9 @@
 #pragma once
 #include <optional>
 
-// Where the console's pixels sit in the window: an integer scale and a letterbox offset.
+// Where the console's pixels sit in the window: the size they are shown at and a letterbox
+// offset. The scale is an integer (every console pixel a block of window pixels) wherever one
+// fits, and a fraction otherwise (smoothed: each window pixel the average of what it covers).
 namespace window {
 
 struct CellPoint {
@@ -9,24 +11,39 @@ struct CellPoint {
   int y;
 };
 
+// The smallest scale a window may be shrunk to: below it the console's text is no longer legible.
+constexpr double kMinimumScale = 0.5;
+
 struct View {
-  int scale = 1;
+  int frameWidth = 0;  // the console's pixels at scale 1
+  int frameHeight = 0;
+  int shownWidth = 0;  // the same pixels as shown in the window
+  int shownHeight = 0;
   int offsetX = 0;  // window pixels left of the frame (letterbox), 0 when the frame is wider
   int offsetY = 0;
-  int frameWidth = 0;   // the console's pixels at scale 1
-  int frameHeight = 0;
+  int scale = 1;  // the integer scale, or 0 when the frame is shown at a fractional one
 
-  // The largest integer scale (at least 1) at which the frame fits in `width` x `height`,
-  // centred there.
+  // The scale `FitScale` chooses for `width` x `height`, centred there.
   static View Fit(int frameWidth, int frameHeight, int width, int height);
-  // The same frame at a given scale, centred in `width` x `height`.
-  static View At(int frameWidth, int frameHeight, int scale, int width, int height);
+  // The largest scale, integer or not, at which the frame fits, centred: a maximized window.
+  static View Fill(int frameWidth, int frameHeight, int width, int height);
+  // The frame at a given scale, centred in `width` x `height`.
+  static View At(int frameWidth, int frameHeight, double scale, int width, int height);
 
-  // The console cell under window pixel (x, y); none in the letterbox or past the frame.
+  // The console cell under window pixel (x, y): the cell that the pixel's centre shows, so a
+  // pixel that blends two cells at a fractional scale belongs to the one covering more of it.
+  // None in the letterbox or past the frame.
   std::optional<CellPoint> CellAt(int x, int y) const;
+
+  // The window columns [first, last) that show frame columns [x0, x1); the same for rows.
+  int WindowX(int frameX) const;  // the first window column showing any of frame column x
+  int WindowY(int frameY) const;
+  int WindowXEnd(int frameXEnd) const;  // one past the last window column showing column x - 1
+  int WindowYEnd(int frameYEnd) const;
 };
 
-// The largest integer scale (at least 1) at which `frame` fits in `available`.
-int FitScale(int frameWidth, int frameHeight, int availableWidth, int availableHeight);
+// The scale for a frame in `available`: the largest integer (at least 1) that fits; when not
+// even scale 1 fits, the largest fraction that does, but not below kMinimumScale.
+double FitScale(int frameWidth, int frameHeight, int availableWidth, int availableHeight);
 
 }  // namespace window

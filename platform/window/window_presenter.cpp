@@ -16,8 +16,11 @@
 #include "platform/raster/render.h"
 #include "platform/window/composition.h"
 #include "platform/window/desktop.h"
+#include "platform/window/forwarded_keys.h"
+#include "platform/window/frame_copy.h"
 #include "platform/window/frame_trace.h"
 #include "platform/window/input_translator.h"
+#include "platform/window/raw_keys.h"
 #include "platform/window/surface_painter.h"
 #include "platform/window/view_geometry.h"
 
@@ -33,6 +36,9 @@ constexpr auto kBlinkPeriod = std::chrono::milliseconds(530);
 constexpr auto kRunGap = std::chrono::milliseconds(20);
 // Room kept free of the window for its title bar when the scale is chosen.
 constexpr int kDecorationHeight = 48;
+
+// A window side may shrink to the console's side at the smallest legible scale.
+int MinimumSide(int frameSide) { return static_cast<int>(frameSide * kMinimumScale); }
 
 // What the presenter draws over the console's pixels: the cursor line and the text an input
 // method is composing. Both are the presenter's own, never the host's.
@@ -63,7 +69,7 @@ struct Overlay {
 
 class WindowPresenter final : public console::Presenter {
  public:
-  WindowPresenter(SDL_Window* window, int scale) : window_(window), scale_(scale), preferredScale_(scale) {
+  WindowPresenter(SDL_Window* window, double scale) : window_(window), scale_(scale), preferredScale_(scale) {
     if (const char* dump = std::getenv("TARVELIN_WINDOW_DUMP"); dump && *dump) dumpPath_ = dump;
     blinkToggle_ = Clock::now() + kBlinkPeriod;
   }
@@ -79,6 +85,7 @@ class WindowPresenter final : public console::Presenter {
  private:
   void FollowHostSize(int frameWidth, int frameHeight);
   bool FetchSurface();
+  bool Filling() const;
   Overlay CurrentOverlay(const ConsoleHost& host) const;
   void DrawOverlay(const Overlay& overlay);
   void PlaceInputMethod(const Overlay& overlay);
@@ -100,12 +107,13 @@ class WindowPresenter final : public console::Presenter {
   bool shown_ = false;
   bool fullRedraw_ = true;
 
-  int scale_;
-  int preferredScale_;  // the user's choice (or the display's fit), kept across console sizes
+  double scale_;
+  double preferredScale_;  // the user's choice (or the display's fit), kept across console sizes
   int requestedWidth_ = 0;  // the size we last asked for, to tell it from the user's resizes
   int requestedHeight_ = 0;
   View view_;
   raster::Image frame_;  // the console's pixels at scale 1
+  raster::Image onScreen_;  // the same with the overlay drawn over them: what the window shows
 
   Overlay drawn_;
   std::string composition_;
@@ -117,6 +125,7 @@ class WindowPresenter final : public console::Presenter {
   bool lastCursorVisible_ = false;
 
   InputTranslator translator_;
+  ForwardedKeys forwarded_;
   std::string dumpPath_;
   FrameTrace trace_;
 };
@@ -182,19 +191,18 @@ void WindowPresenter::Present(ConsoleHost& host) {
   if (!(overlay == drawn_) || fullRedraw_) PlaceInputMethod(overlay);
   if (!fullRedraw_ && dirty.empty() && overlay == drawn_) return;
 
-  // 4. Paint and show.
-  if (fullRedraw_) {
-    ClearSurface(surface_);
-    PaintImage(surface_, view_, frame_, {0, 0, frame_.width, frame_.height}, 0, 0);
-  } else {
-    for (const FrameRect& area : dirty) PaintImage(surface_, view_, frame_, area, area.x, area.y);
-  }
+  // 4. The changed areas with the overlay over them, painted and shown.
+  for (const FrameRect& area : overlay.Areas()) dirty.push_back(area);
+  if (fullRedraw_) dirty = {FrameRect{0, 0, frame_.width, frame_.height}};
+  if (onScreen_.width != frame_.width || onScreen_.height != frame_.height) onScreen_ = frame_;
+  for (const FrameRect& area : dirty) CopyArea(frame_, onScreen_, area);
   DrawOverlay(overlay);
+  if (fullRedraw_) ClearSurface(surface_);
+  for (const FrameRect& area : dirty) PaintFrame(surface_, view_, onScreen_, area);
   if (fullRedraw_) {
     SDL_UpdateWindowSurface(window_);
     trace_.Frame(-1);
   } else {
-    for (const FrameRect& area : overlay.Areas()) dirty.push_back(area);
     std::vector<SDL_Rect> rects;
     for (const FrameRect& area : dirty) {
       const SDL_Rect r = WindowRect(surface_, view_, area);
@@ -210,35 +218,56 @@ void WindowPresenter::Present(ConsoleHost& host) {
 }
 
 void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
-  // The console grew or shrank ("mode con"): the window follows at the scale the user chose,
-  // or a smaller one when that would not fit the display.
-  int scale = preferredScale_;
-  SDL_Rect usable;
+  // The console grew or shrank ("mode con"): the window follows at the scale the user chose, or
+  // a smaller one when that would not fit the display, and keeps its centre where it was. A
+  // maximized or fullscreen window keeps its size and shows the new console filling it.
+  double scale = preferredScale_;
+  SDL_Rect usable{0, 0, 0, 0};
   const int display = SDL_GetWindowDisplayIndex(window_);
-  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0) {
-    scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - kDecorationHeight));
-  }
+  const bool haveUsable = SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0;
+  if (haveUsable) scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - kDecorationHeight));
   scale_ = scale;
-  requestedWidth_ = frameWidth * scale;
-  requestedHeight_ = frameHeight * scale;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  if (w != requestedWidth_ || h != requestedHeight_) SDL_SetWindowSize(window_, requestedWidth_, requestedHeight_);
+  const View wanted = View::At(frameWidth, frameHeight, scale, 0, 0);
+  SDL_SetWindowMinimumSize(window_, std::min(wanted.shownWidth, MinimumSide(frameWidth)),
+                           std::min(wanted.shownHeight, MinimumSide(frameHeight)));
   fullRedraw_ = true;
+  if (Filling()) return;
+  requestedWidth_ = wanted.shownWidth;
+  requestedHeight_ = wanted.shownHeight;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w == requestedWidth_ && h == requestedHeight_) return;
+  int newX = x + (w - requestedWidth_) / 2;
+  int newY = y + (h - requestedHeight_) / 2;
+  if (haveUsable) {
+    // Kept on the display: the title bar above the usable area's top, the window within it.
+    newX = std::max(usable.x, std::min(newX, usable.x + usable.w - requestedWidth_));
+    newY = std::max(usable.y + kDecorationHeight / 2, std::min(newY, usable.y + usable.h - requestedHeight_));
+  }
+  SDL_SetWindowSize(window_, requestedWidth_, requestedHeight_);
+  SDL_SetWindowPosition(window_, newX, newY);
+}
+
+bool WindowPresenter::Filling() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0;
 }
 
 bool WindowPresenter::FetchSurface() {
   // The window's surface is made anew whenever the window's size changes.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;
+  const View view = Filling() ? View::Fill(frame_.width, frame_.height, surface->w, surface->h)
+                              : View::At(frame_.width, frame_.height, scale_, surface->w, surface->h);
   if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
-      view_.frameWidth != frame_.width || view_.frameHeight != frame_.height || view_.scale != scale_) {
+      view.frameWidth != view_.frameWidth || view.frameHeight != view_.frameHeight ||
+      view.shownWidth != view_.shownWidth || view.shownHeight != view_.shownHeight) {
     surface_ = surface;
     surfaceWidth_ = surface->w;
     surfaceHeight_ = surface->h;
     fullRedraw_ = true;
   }
-  view_ = View::At(frame_.width, frame_.height, scale_, surfaceWidth_, surfaceHeight_);
+  view_ = view;
   return true;
 }
 
@@ -265,13 +294,11 @@ Overlay WindowPresenter::CurrentOverlay(const ConsoleHost& host) const {
 }
 
 void WindowPresenter::DrawOverlay(const Overlay& overlay) {
-  if (overlay.cursor) FillRect(surface_, view_, overlay.Areas().front(), overlay.cursorColour);
+  if (overlay.cursor) FillArea(onScreen_, overlay.Areas().front(), overlay.cursorColour);
   if (!overlay.composition.empty()) {
-    const raster::Image text = RenderComposition(overlay.composition, overlay.compositionAttr);
     // Only what fits on the cursor's row is shown.
-    const int x = overlay.x * console::kCellWidth;
-    const int width = std::min(text.width, frame_.width - x);
-    PaintImage(surface_, view_, text, {0, 0, width, text.height}, x, overlay.y * console::kCellHeight);
+    const raster::Image text = RenderComposition(overlay.composition, overlay.compositionAttr);
+    CopyImage(text, onScreen_, overlay.x * console::kCellWidth, overlay.y * console::kCellHeight);
   }
 }
 
@@ -288,6 +315,7 @@ void WindowPresenter::WaitForInput(ConsoleHost& host) {
   // Whatever the desktop has sent already is taken before the program is shown as waiting.
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) HandleEvent(host, event);
+  Push(host, forwarded_.Settle(composition_));
   if (host.QueuedRecords() > 0) return;
   lastPauseDue_ = Clock::time_point{};  // a wait for the user ends a run of pauses
   Present(host);
@@ -337,6 +365,8 @@ void WindowPresenter::WaitForEvents(ConsoleHost& host, const Clock::time_point* 
   if (got) {
     HandleEvent(host, event);
     while (SDL_PollEvent(&event) == 1) HandleEvent(host, event);
+    // Everything that followed the last key press is in: it can be judged.
+    Push(host, forwarded_.Settle(composition_));
   }
   Blink(host);
   Present(host);
@@ -358,14 +388,18 @@ void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       HandleWindowEvent(host, event.window);
       break;
+    case SDL_SYSWMEVENT:
+      if (const auto press = RawKeyPressOf(event.syswm.msg)) Push(host, forwarded_.Press(*press, composition_));
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      Push(host, translator_.Key(event.key));
+      if (event.type == SDL_KEYUP || forwarded_.Deliver(event.key, composition_)) Push(host, translator_.Key(event.key));
       break;
     case SDL_TEXTINPUT:
       composition_.clear();
       translator_.SetComposing(false);
       Push(host, InputTranslator::Text(event.text.text));
+      forwarded_.Committed();
       break;
     case SDL_TEXTEDITING:
       composition_ = event.edit.text;
@@ -395,14 +429,16 @@ void WindowPresenter::HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent
     case SDL_WINDOWEVENT_CLOSE:
       EndByClose();
     case SDL_WINDOWEVENT_RESIZED:
-      // The user's own resize picks the scale that fits it; ours only confirms the request.
-      if (event.data1 != requestedWidth_ || event.data2 != requestedHeight_) {
+      // The user's own resize picks the scale that fits it; ours only confirms the request. A
+      // maximized window fills itself and leaves the user's scale for when it is restored.
+      if ((event.data1 != requestedWidth_ || event.data2 != requestedHeight_) && !Filling()) {
         scale_ = FitScale(frame_.width, frame_.height, event.data1, event.data2);
         preferredScale_ = scale_;
         requestedWidth_ = requestedHeight_ = 0;
       }
       fullRedraw_ = true;
       break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
@@ -463,10 +499,13 @@ void WindowPresenter::CloseWindow() {
 
 void WindowPresenter::WriteDump() {
   if (!surface_) return;
+  // At a fractional scale the window's pixels are blends: the pixels they were made from instead.
   const std::string partial = dumpPath_ + ".part";
   // std::filesystem::rename replaces an earlier dump on Windows too, where std::rename refuses.
   std::error_code ignored;
-  if (raster::WritePng(ReadBack(surface_, view_), partial)) std::filesystem::rename(partial, dumpPath_, ignored);
+  if (raster::WritePng(view_.scale > 0 ? ReadBack(surface_, view_) : onScreen_, partial)) {
+    std::filesystem::rename(partial, dumpPath_, ignored);
+  }
 }
 
 }  // namespace
@@ -489,21 +528,24 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error) {
 
   const int frameWidth = 90 * console::kCellWidth;
   const int frameHeight = 30 * console::kCellHeight;
-  int scale = 1;
+  double scale = 1;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     scale = FitScale(frameWidth, frameHeight, usable.w, usable.h - kDecorationHeight);
   }
-  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth * scale,
-                                        frameHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  const View shown = View::At(frameWidth, frameHeight, scale, 0, 0);
+  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown.shownWidth,
+                                        shown.shownHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, 1, 1);
+  SDL_SetWindowMinimumSize(window, std::min(shown.shownWidth, MinimumSide(frameWidth)),
+                           std::min(shown.shownHeight, MinimumSide(frameHeight)));
   SDL_StartTextInput();
   EndOnConsoleEvents();
+  EnableRawKeyPresses();  // after SDL's video starts, which turns them off
   return std::make_unique<WindowPresenter>(window, scale);
 }
 

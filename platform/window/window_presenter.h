@@ -5,8 +5,10 @@
 #include "platform/console/presenter.h"
 
 // The console in a desktop window of its own (SDL2, software drawing): the console's pixels
-// exactly as the headless snapshots have them, at an integer scale that fits the display,
-// with a blinking cursor, mouse, keyboard and input-method text.
+// exactly as the headless snapshots have them, at the largest integer scale that fits the
+// display (below 1, smoothed, when not even scale 1 fits), with a blinking cursor, mouse,
+// keyboard and input-method text. A maximized or fullscreen window shows the console as large
+// as fits in it; a change of console size keeps the window's centre.
 //
 // Closing the window ends the program at once with kClosedStatus, as closing a console does.
 //

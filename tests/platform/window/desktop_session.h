@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -26,10 +27,10 @@ inline bool ProgramInstalled(const char* name) {
   return std::system(("command -v " + std::string(name) + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-// Xvfb on a free display number, 1280 x 1024 in 24-bit colour, gone with the object.
+// Xvfb on a free display number, 1280 x 1024 (or `screen`) in 24-bit colour, gone with the object.
 class XServer {
  public:
-  XServer() {
+  explicit XServer(const std::string& screen = "1280x1024") {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -39,7 +40,8 @@ class XServer {
       dup2(null, STDERR_FILENO);
       const std::string fd = std::to_string(fds[1]);
       // -noreset: a program that ends does not reset the server under the next one.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+      const std::string depth = screen + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", depth.c_str(), "-nolisten", "tcp",
              "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -86,12 +88,9 @@ class XServer {
   }
 
   // A window's width and height.
-  std::pair<int, int> Size(const std::string& id) const {
-    const std::string shell = Xdotool("getwindowgeometry --shell " + id);
-    const size_t w = shell.find("WIDTH="), h = shell.find("HEIGHT=");
-    if (w == std::string::npos || h == std::string::npos) return {0, 0};
-    return {std::atoi(shell.c_str() + w + 6), std::atoi(shell.c_str() + h + 7)};
-  }
+  std::pair<int, int> Size(const std::string& id) const { return Geometry(id, "WIDTH=", "HEIGHT="); }
+  // A window's top-left corner on the screen.
+  std::pair<int, int> Position(const std::string& id) const { return Geometry(id, "X=", "Y="); }
 
   // A left click at (x, y) inside a window.
   void ClickIn(const std::string& id, int x, int y) const {
@@ -100,6 +99,13 @@ class XServer {
   }
 
  private:
+  std::pair<int, int> Geometry(const std::string& id, const std::string& first, const std::string& second) const {
+    const std::string shell = "\n" + Xdotool("getwindowgeometry --shell " + id);
+    const size_t a = shell.find("\n" + first), b = shell.find("\n" + second);
+    if (a == std::string::npos || b == std::string::npos) return {0, 0};
+    return {std::atoi(shell.c_str() + a + 1 + first.size()), std::atoi(shell.c_str() + b + 1 + second.size())};
+  }
+
   std::string Run(const std::string& tool) const {
     const std::string command = "DISPLAY=" + display_ + " " + tool + " 2>/dev/null";
     std::string out;
@@ -120,11 +126,14 @@ class XServer {
 // trace.txt, by which the test knows when everything sent so far has been taken.
 class WindowProgram {
  public:
-  WindowProgram(const XServer& server, const std::filesystem::path& folder)
+  // `environment`: more variables for the program, as NAME=VALUE.
+  WindowProgram(const XServer& server, const std::filesystem::path& folder,
+                const std::vector<std::string>& environment = {})
       : server_(server), dump_(folder / "window.png"), trace_(folder / "trace.txt") {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(folder.c_str()) != 0) _exit(127);
+      for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
       setenv("DISPLAY", server.Display().c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("SDL_VIDEODRIVER");
@@ -155,8 +164,14 @@ class WindowProgram {
     if (id.empty()) return false;
     MovePointer(id, marker_, 29);
     const auto deadline = std::chrono::steady_clock::now() + 30s;
+    auto again = std::chrono::steady_clock::now() + 1s;
     while (std::chrono::steady_clock::now() < deadline) {
       if (Ended()) return false;
+      // The window may have changed its size after the pointer was placed: place it again.
+      if (std::chrono::steady_clock::now() > again) {
+        MovePointer(id, marker_, 29);
+        again = std::chrono::steady_clock::now() + 1s;
+      }
       // The last marker line, then a wait after it.
       std::ifstream in(trace_);
       int markers = 0;
@@ -196,8 +211,8 @@ class WindowProgram {
   // A left click at the middle of console cell (x, y).
   void Click(int x, int y) {
     const std::string id = WindowId();
-    const int scale = std::max(1, server_.Size(id).first / 720);
-    server_.ClickIn(id, (x * 8 + 4) * scale, (y * 16 + 8) * scale);
+    const auto [wx, wy] = CellMiddle(id, x, y);
+    server_.ClickIn(id, wx, wy);
   }
 
   // Types text as key presses. (Characters missing from the server's keyboard map, such as
@@ -228,11 +243,17 @@ class WindowProgram {
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return true;
   }
-  // The pointer to the middle of console cell (x, y), through the window's scale.
+  // The window pixel at the middle of console cell (x, y), through the window's scale, which
+  // the window's shape tells: 90 x 30 cells (3 : 2) or company search's 130 x 50 (13 : 10).
+  std::pair<int, int> CellMiddle(const std::string& id, int x, int y) const {
+    const auto [width, height] = server_.Size(id);
+    const int columns = std::abs(width * 2 - height * 3) < 4 ? 90 : 130;
+    const double scale = width / (columns * 8.0);
+    return {static_cast<int>((x * 8 + 4) * scale), static_cast<int>((y * 16 + 8) * scale)};
+  }
   void MovePointer(const std::string& id, int x, int y) const {
-    const int scale = std::max(1, server_.Size(id).first / 720);
-    server_.Xdotool("mousemove --sync --window " + id + " " + std::to_string((x * 8 + 4) * scale) + " " +
-                    std::to_string((y * 16 + 8) * scale));
+    const auto [wx, wy] = CellMiddle(id, x, y);
+    server_.Xdotool("mousemove --sync --window " + id + " " + std::to_string(wx) + " " + std::to_string(wy));
   }
 
   const XServer& server_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/window/desktop_session.h"
+#include "tests/platform/window/ibus_session.h"
 #include "tests/support/headless_run.h"
 
 namespace testing_support {
@@ -139,6 +140,83 @@ TEST_F(WindowDesktopTest, SignalsEndTheProgramAtOnceEvenWithTheDialogUp) {
       EXPECT_TRUE(gone) << "the dialog stayed";
     }
   }
+}
+
+// A 1366 x 768 laptop screen: company search's 1040 x 800 shows whole at 0.9, around the
+// window's centre, and clicks find their cells there.
+TEST(WindowOnALaptopScreen, CompanySearchShowsWholeBelowScaleOneAroundTheSameCentre) {
+  if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  XServer server("1366x768");
+  ASSERT_TRUE(server.Running());
+  HeadlessFolder folder;
+  const Png expected = folder.Run("click 78 5\nsnap company\n").SnapPng("company");
+
+  WindowProgram program(server, folder.path());
+  ASSERT_TRUE(program.WaitUntilIdle());
+  const std::string id = program.WindowId();
+  auto centre = [&] {
+    const auto [x, y] = server.Position(id);
+    const auto [w, h] = server.Size(id);
+    return std::make_pair(x + w / 2, y + h / 2);
+  };
+  const auto menuCentre = centre();
+  program.Click(78, 5);
+  ASSERT_TRUE(program.WaitUntilIdle());
+  EXPECT_EQ(server.Size(id), std::make_pair(936, 720));
+  const auto [left, top] = server.Position(id);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(top + 720, 768);
+  EXPECT_EQ(centre().first, menuCentre.first);
+  EXPECT_NEAR(centre().second, menuCentre.second, 24);  // moved only to keep the title bar on screen
+  EXPECT_TRUE(ReadPng(program.Dump()).rgb == expected.rgb);
+
+  program.Click(19, 6);  // the first picture's top-left cell leads back to the menu
+  ASSERT_TRUE(program.WaitUntilIdle());
+  EXPECT_EQ(server.Size(id), std::make_pair(720, 480));
+  program.Click(44, 24);
+  EXPECT_EQ(program.WaitForExit(), 1);
+}
+
+// Typing through IBus with ibus-hangul in Hangul mode, as a Korean user does: jamo composed into
+// syllables, digits and spaces between them, Enter ending each line (committing the syllable
+// being composed), Backspace taking back a jamo or, with nothing composed, a character.
+TEST(WindowWithAnInputMethod, ARecordTypedInHangulModeLandsInUserInfoDat) {
+  if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool") || !IbusSession::Installed()) {
+    GTEST_SKIP() << "needs Xvfb, xdotool, ibus and ibus-hangul (tools/setup.sh)";
+  }
+  XServer server;
+  ASSERT_TRUE(server.Running());
+  HeadlessFolder folder;
+  IbusSession ibus(folder.path(), server.Display());
+  ASSERT_TRUE(ibus.Ready()) << "ibus-daemon did not take the Hangul engine";
+
+  WindowProgram program(server, folder.path(), ibus.Environment());
+  ASSERT_TRUE(program.WaitUntilIdle());
+  const std::string id = program.WindowId();
+  server.Xdotool("windowfocus --sync " + id);
+  program.Click(10, 5);  // the spec input button
+  ASSERT_TRUE(program.WaitUntilIdle());
+  // One key at a time, as typed: the input method answers each before the next.
+  auto keys = [&](const std::string& names) {
+    server.Xdotool("key --delay 80 " + names);
+    ASSERT_TRUE(program.WaitUntilIdle()) << "after " << names;
+  };
+  keys("1 Return");  // add a record
+  keys("y Return");
+  keys("shift+space");  // ibus-hangul's switch to Hangul mode
+  keys("2 0 2 4 space 0 1 space 3 0 Return");
+  keys("1 9 x BackSpace 5 BackSpace 9 3 Return");  // a jamo taken back, then a digit
+  keys("s k a w k Return");                         // 남자
+  keys("g k r t k Return");                         // 학사
+  keys("9 0 0 Return");
+  keys("4 5 0 Return");
+  keys("1 1 0 Return");
+  keys("2 Return");  // leave
+  program.Click(44, 24);
+  EXPECT_EQ(program.WaitForExit(), 1);
+  // 남자 and 학사 in code page 949, two bytes a syllable.
+  EXPECT_EQ(folder.ReadFile("UserInfo.dat"),
+            "2024 01 30 1993 \xB3\xB2\xC0\xDA \xC7\xD0\xBB\xE7 900 450 110");
 }
 
 }  // namespace

@@ -175,21 +175,107 @@ TEST_F(WindowPresenterTest, ShowsTheConsolePixelsExactlyAndFollowsEveryChange) {
   host_.Present();
   ExpectWindowShowsConsole(1, 0, 0);
 
-  // "mode con": the window takes the console's new size.
-  host_.Resize(130, 50);
-  host_.DrawPicture(picture, 900, 700, 128, 100);
+  // "mode con": the window takes the console's new size around the same centre. (The dummy
+  // display is 1024 x 768: 130 x 50 fits only at 0.9, below.)
+  auto centre = [&] {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return std::make_pair(x + w / 2, y + h / 2);
+  };
+  const auto before = centre();
+  host_.Resize(100, 40);
+  host_.DrawPicture(picture, 600, 500, 128, 100);
   host_.Present();
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  EXPECT_EQ(w, 1040);
-  EXPECT_EQ(h, 800);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 640);
+  EXPECT_EQ(centre(), before);
   ExpectWindowShowsConsole(1, 0, 0);
   host_.Resize(90, 30);
   host_.Present();
   SDL_GetWindowSize(window_, &w, &h);
   EXPECT_EQ(w, 720);
   EXPECT_EQ(h, 480);
+  EXPECT_EQ(centre(), before);
   ExpectWindowShowsConsole(1, 0, 0);
+}
+
+// Company search's 1040 x 800 on a display 768 pixels high: the whole console at 0.9, each window
+// pixel the average of the console pixels it covers, and clicks on the right cells.
+TEST_F(WindowPresenterTest, AConsoleTooLargeForTheDisplayShowsWholeBelowScaleOne) {
+  host_.Resize(130, 50);
+  console::Bitmap red;
+  red.width = 80;
+  red.height = 80;
+  red.rgb.assign(80 * 80 * 3, 0);
+  for (size_t i = 0; i < red.rgb.size(); i += 3) red.rgb[i] = 200;
+  host_.DrawPicture(red, 84, 80, 80, 80);
+  Print(128, 49, 15, "X");
+  host_.Present();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  ASSERT_EQ(w, 936);
+  ASSERT_EQ(h, 720);
+  // Frame x 84-163 is window x 75.6-147.6: pixel 75 is 0.4 red, 76 to 146 red, 147 0.6 red.
+  EXPECT_EQ(WindowPixel(74, 100), (raster::Rgb{0, 0, 0}));
+  EXPECT_EQ(WindowPixel(75, 100), (raster::Rgb{80, 0, 0}));
+  EXPECT_EQ(WindowPixel(76, 72), (raster::Rgb{200, 0, 0}));
+  EXPECT_EQ(WindowPixel(146, 143), (raster::Rgb{200, 0, 0}));
+  EXPECT_EQ(WindowPixel(147, 100), (raster::Rgb{120, 0, 0}));
+  EXPECT_EQ(WindowPixel(148, 100), (raster::Rgb{0, 0, 0}));
+  EXPECT_EQ(WindowPixel(100, 144), (raster::Rgb{0, 0, 0}));
+  // The "X" in the last row's last cells but one shows in the window's bottom row of cells.
+  int lit = 0;
+  for (int y = 706; y < 720; ++y) {
+    for (int x = 922; x < 929; ++x) lit += WindowPixel(x, y).r > 0;
+  }
+  EXPECT_GT(lit, 3);
+
+  // Drawing a part again gives the very pixels a whole redraw gives.
+  Print(12, 6, 11, "정보통신업");
+  host_.Present();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  const std::vector<uint8_t> partial(static_cast<uint8_t*>(surface->pixels),
+                                     static_cast<uint8_t*>(surface->pixels) + surface->h * surface->pitch);
+  PushWindowEvent(window_, SDL_WINDOWEVENT_EXPOSED);
+  Settle();
+  surface = SDL_GetWindowSurface(window_);
+  EXPECT_TRUE(std::memcmp(partial.data(), surface->pixels, partial.size()) == 0);
+
+  // Cell 19 begins at window x 136.8 and row 6 at y 86.4.
+  PushButton(137, 87, true);
+  PushButton(136, 85, false);
+  PushButton(935, 719, true);
+  Settle();
+  ASSERT_EQ(host_.QueuedRecords(), 3u);
+  InputRecord r = host_.ReadRecord();
+  EXPECT_EQ(std::make_pair(r.x, r.y), std::make_pair(int16_t{19}, int16_t{6}));
+  r = host_.ReadRecord();
+  EXPECT_EQ(std::make_pair(r.x, r.y), std::make_pair(int16_t{18}, int16_t{5}));
+  r = host_.ReadRecord();
+  EXPECT_EQ(std::make_pair(r.x, r.y), std::make_pair(int16_t{129}, int16_t{49}));
+}
+
+TEST_F(WindowPresenterTest, AFullscreenWindowIsFilledByTheConsoleAtTheLargestScale) {
+  Print(0, 0, 15, "A");
+  host_.Present();
+  ASSERT_EQ(SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP), 0) << SDL_GetError();
+  Settle();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  ASSERT_EQ(surface->w, 1024);
+  ASSERT_EQ(surface->h, 768);
+  // 1024 / 720 = 1.42: 1024 x 683 at y 42.
+  EXPECT_EQ(WindowPixel(512, 41), (raster::Rgb{0, 0, 0}));
+  PushButton(1023, 42 + 682, true);
+  PushButton(0, 42, false);
+  Settle();
+  ASSERT_EQ(host_.QueuedRecords(), 2u);
+  InputRecord r = host_.ReadRecord();
+  EXPECT_EQ(std::make_pair(r.x, r.y), std::make_pair(int16_t{89}, int16_t{29}));
+  r = host_.ReadRecord();
+  EXPECT_EQ(std::make_pair(r.x, r.y), std::make_pair(int16_t{0}, int16_t{0}));
 }
 
 TEST_F(WindowPresenterTest, AResizedWindowScalesByWholeStepsLetterboxedAndTheMouseFindsItsCell) {

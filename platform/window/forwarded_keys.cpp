@@ -1,0 +1,50 @@
+#include "platform/window/forwarded_keys.h"
+
+namespace window {
+namespace {
+
+bool IsEditingKey(SDL_Keycode sym) {
+  return sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_BACKSPACE || sym == SDLK_TAB ||
+         sym == SDLK_ESCAPE;
+}
+
+// The records of a key press the program did not get from SDL.
+Records RecordsOf(const RawKeyPress& key) {
+  if (IsEditingKey(key.sym)) return InputTranslator::KeyPress(key.sym);
+  if (!key.text.empty()) return InputTranslator::Text(key.text.c_str());
+  return {};
+}
+
+}  // namespace
+
+Records ForwardedKeys::Press(const RawKeyPress& key, const std::string& composition) {
+  Records before = Settle(composition);
+  current_ = Pending{key, composition};
+  return before;
+}
+
+bool ForwardedKeys::Deliver(const SDL_KeyboardEvent& event, const std::string& composition) {
+  if (!current_ || event.state != SDL_PRESSED || event.keysym.sym != current_->key.sym) return true;
+  if (IsEditingKey(event.keysym.sym) && !composition.empty()) {
+    current_->held = true;
+    return false;
+  }
+  current_->delivered = true;
+  return true;
+}
+
+Records ForwardedKeys::Settle(const std::string& composition) {
+  if (!current_) return {};
+  const Pending press = *current_;
+  current_.reset();
+  if (press.held) return RecordsOf(press.key);
+  if (press.delivered || press.key.switchKey) return {};
+  // Taken into the composition: a jamo added or removed, a new syllable begun, or the syllable
+  // dropped (Backspace on its last jamo, Escape) without a commit.
+  const bool composed = (!composition.empty() && composition != press.compositionBefore) ||
+                        (!press.compositionBefore.empty() && composition.empty() && !press.committed);
+  if (composed) return {};
+  return RecordsOf(press.key);
+}
+
+}  // namespace window

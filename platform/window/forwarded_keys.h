@@ -1,0 +1,49 @@
+#pragma once
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/window/input_translator.h"
+#include "platform/window/raw_keys.h"
+
+// Keys that an input method hands back to the program, recovered where SDL loses them.
+//
+// ibus-hangul in Hangul mode takes every key and hands back each one it does not compose
+// (Enter, Backspace, digits, space) as IBus's ForwardKeyEvent, which SDL 2.26 ignores: after a
+// syllable is committed the user could no longer end a line or delete. And an input method that
+// lets Enter pass (fcitx5) has SDL deliver it before the syllable it commits, so the line would
+// end without it. Every key press is therefore judged by what followed it, once all of its events
+// are in: a press that SDL did not deliver and that changed no composition was handed back, and
+// is given to the program after whatever text the input method committed for it; an editing key
+// that SDL delivered while a syllable was being composed waits for that syllable.
+namespace window {
+
+class ForwardedKeys {
+ public:
+  // A key press as the display server reported it, with the text being composed before it.
+  // Settles the press before it first.
+  Records Press(const RawKeyPress& key, const std::string& composition);
+  // SDL delivered a key going down: false when it must not be translated now, as it waits for
+  // the syllable being composed (it comes from Settle instead).
+  bool Deliver(const SDL_KeyboardEvent& event, const std::string& composition);
+  // The input method committed text (after the current press).
+  void Committed() {
+    if (current_) current_->committed = true;
+  }
+  // Every event that followed the current press has been taken; `composition` is the text being
+  // composed now. The records of the key, if the program is to have it.
+  Records Settle(const std::string& composition);
+
+ private:
+  struct Pending {
+    RawKeyPress key;
+    std::string compositionBefore;
+    bool delivered = false;  // SDL gave its key-down, translated as usual
+    bool held = false;       // SDL gave its key-down, held for after the commit
+    bool committed = false;
+  };
+  std::optional<Pending> current_;
+};
+
+}  // namespace window

@@ -1,0 +1,46 @@
+#include "platform/window/frame_copy.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace window {
+namespace {
+
+// `area` clipped to a width x height image; empty (w or h 0) when nothing is left.
+FrameRect Clip(FrameRect area, int width, int height) {
+  const int x0 = std::clamp(area.x, 0, width);
+  const int y0 = std::clamp(area.y, 0, height);
+  const int x1 = std::clamp(area.x + area.w, 0, width);
+  const int y1 = std::clamp(area.y + area.h, 0, height);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+void CopyArea(const raster::Image& from, raster::Image& to, FrameRect area) {
+  area = Clip(Clip(area, from.width, from.height), to.width, to.height);
+  for (int y = area.y; y < area.y + area.h && area.w > 0; ++y) {
+    std::memcpy(to.Pixel(area.x, y), from.Pixel(area.x, y), static_cast<size_t>(area.w) * 3);
+  }
+}
+
+void CopyImage(const raster::Image& from, raster::Image& to, int x, int y) {
+  const FrameRect area = Clip({x, y, from.width, from.height}, to.width, to.height);
+  for (int row = area.y; row < area.y + area.h && area.w > 0; ++row) {
+    std::memcpy(to.Pixel(area.x, row), from.Pixel(area.x - x, row - y), static_cast<size_t>(area.w) * 3);
+  }
+}
+
+void FillArea(raster::Image& image, FrameRect area, raster::Rgb colour) {
+  area = Clip(area, image.width, image.height);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      uint8_t* pixel = image.Pixel(x, y);
+      pixel[0] = colour.r;
+      pixel[1] = colour.g;
+      pixel[2] = colour.b;
+    }
+  }
+}
+
+}  // namespace window

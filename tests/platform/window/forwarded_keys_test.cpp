@@ -1,0 +1,130 @@
+#include "platform/window/forwarded_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace window {
+namespace {
+
+// What the program gets, written as text: typed characters as they are, "<Enter>", "<BS>".
+std::string Keys(const Records& records) {
+  std::string out;
+  for (const console::InputRecord& r : records) {
+    if (r.kind != console::InputRecord::Kind::Key || !r.keyDown) continue;
+    if (r.keyCode == console::InputRecord::kEnter) {
+      out += "<Enter>";
+    } else if (r.keyCode == console::InputRecord::kBackspace) {
+      out += "<BS>";
+    } else if (r.character < 0x80) {
+      out += static_cast<char>(r.character);
+    } else {
+      out += "<U+" + std::to_string(static_cast<unsigned>(r.character)) + ">";
+    }
+  }
+  return out;
+}
+
+// The events one key press brings, in the order SDL gives them to the presenter.
+struct Step {
+  enum Kind { Press, Deliver, Edit, Commit, Settle } kind;
+  std::string text = "";  // Press: the key ("Return", "BackSpace", "S+space" or a character); Edit, Commit: the text
+};
+
+RawKeyPress RawKey(const std::string& name) {
+  RawKeyPress key;
+  if (name == "Return") {
+    key.sym = SDLK_RETURN;
+  } else if (name == "BackSpace") {
+    key.sym = SDLK_BACKSPACE;
+  } else {
+    key.sym = static_cast<SDL_Keycode>(name.back());
+    key.text = std::string(1, name.back());
+    key.switchKey = name == "S+space";
+    if (key.switchKey) key.text = " ";
+  }
+  return key;
+}
+
+// Runs the steps as the presenter does: composition kept from the edits, commits and deliveries
+// turned into records, every press judged once its events are in.
+std::string KeysAfter(const std::vector<Step>& steps) {
+  ForwardedKeys forwarded;
+  std::string composition;
+  Records records;
+  auto add = [&records](const Records& more) { records.insert(records.end(), more.begin(), more.end()); };
+  SDL_Keycode lastKey = SDLK_UNKNOWN;
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::Press:
+        lastKey = RawKey(step.text).sym;
+        add(forwarded.Press(RawKey(step.text), composition));
+        break;
+      case Step::Deliver: {
+        SDL_KeyboardEvent event{};
+        event.state = SDL_PRESSED;
+        event.keysym.sym = lastKey;
+        if (forwarded.Deliver(event, composition)) add(InputTranslator::KeyPress(lastKey));
+        break;
+      }
+      case Step::Edit:
+        composition = step.text;
+        break;
+      case Step::Commit:
+        composition.clear();
+        add(InputTranslator::Text(step.text.c_str()));
+        forwarded.Committed();
+        break;
+      case Step::Settle:
+        add(forwarded.Settle(composition));
+        break;
+    }
+  }
+  add(forwarded.Settle(composition));
+  return Keys(records);
+}
+
+using S = Step;
+
+TEST(ForwardedKeys, KeysTheInputMethodHandsBackReachTheProgramAfterItsCommittedText) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    const char* expected;
+  } const cases[] = {
+      // ibus-hangul in Hangul mode: SDL delivers none of the keys it hands back.
+      {"Enter commits the syllable and ends the line",
+       {{S::Press, "g"}, {S::Edit, "ㅎ"}, {S::Settle}, {S::Press, "k"}, {S::Edit, "하"}, {S::Settle},
+        {S::Press, "Return"}, {S::Edit, ""}, {S::Commit, "하"}, {S::Edit, ""}, {S::Settle}},
+       "<U+54616><Enter>"},
+      {"Enter on an empty composition", {{S::Press, "Return"}, {S::Edit, ""}, {S::Settle}}, "<Enter>"},
+      {"Enter twice after a commit",
+       {{S::Press, "Return"}, {S::Edit, ""}, {S::Settle}, {S::Press, "Return"}, {S::Edit, ""}}, "<Enter><Enter>"},
+      {"Backspace deletes a jamo of the syllable",
+       {{S::Edit, "한"}, {S::Press, "BackSpace"}, {S::Edit, "하"}, {S::Settle}, {S::Press, "BackSpace"},
+        {S::Edit, "ㅎ"}, {S::Settle}, {S::Press, "BackSpace"}, {S::Edit, ""}, {S::Settle}},
+       ""},
+      {"Backspace with nothing composed deletes a character",
+       {{S::Press, "BackSpace"}, {S::Edit, ""}, {S::Settle}, {S::Press, "BackSpace"}}, "<BS><BS>"},
+      {"a digit after a syllable",
+       {{S::Edit, "남"}, {S::Press, "1"}, {S::Edit, ""}, {S::Commit, "남"}, {S::Settle}, {S::Press, "9"}},
+       "<U+45224>19"},
+      {"a jamo that begins the next syllable is composed, not typed",
+       {{S::Edit, "한"}, {S::Press, "g"}, {S::Commit, "한"}, {S::Edit, "ㅎ"}, {S::Settle}}, "<U+54620>"},
+      {"the switch to Hangul types nothing", {{S::Press, "S+space"}, {S::Edit, ""}, {S::Settle}}, ""},
+      // Latin mode, or no input method: SDL delivers the keys itself.
+      {"a key SDL delivers is not given twice",
+       {{S::Press, "Return"}, {S::Deliver}, {S::Settle}, {S::Press, "BackSpace"}, {S::Deliver}}, "<Enter><BS>"},
+      {"a typed character SDL delivers as text",
+       {{S::Press, "7"}, {S::Deliver}, {S::Commit, "7"}, {S::Settle}}, "7"},
+      // fcitx5: Enter passes, delivered before the syllable is committed; it waits for it.
+      {"Enter delivered while composing comes after the syllable",
+       {{S::Edit, "자"}, {S::Press, "Return"}, {S::Deliver}, {S::Commit, "자"}, {S::Edit, ""}, {S::Settle}},
+       "<U+51088><Enter>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeysAfter(c.steps), c.expected) << c.what;
+}
+
+}  // namespace
+}  // namespace window
