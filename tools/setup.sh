@@ -10,7 +10,7 @@ packages=(
   libchafa-dev
 )
 test_packages=(
-  xvfb xauth xfonts-base xdotool x11-utils tmux ibus ibus-hangul
+  xvfb xauth xfonts-base xdotool x11-utils tmux ibus ibus-hangul fcitx5 fcitx5-hangul
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
 )

@@ -24,12 +24,20 @@ Records ForwardedKeys::Press(const RawKeyPress& key, const std::string& composit
 }
 
 bool ForwardedKeys::Deliver(const SDL_KeyboardEvent& event, const std::string& composition) {
-  if (!current_ || event.state != SDL_PRESSED || event.keysym.sym != current_->key.sym) return true;
-  if (IsEditingKey(event.keysym.sym) && !composition.empty()) {
+  // SDL sends a key-down right after the raw press it comes from, or none: a key-down after a
+  // press is that press's, whatever SDL calls the key (keypad digits, other layouts).
+  if (!current_ || event.state != SDL_PRESSED) return true;
+  if (!composition.empty() && (IsEditingKey(current_->key.sym) || !current_->key.text.empty())) {
     current_->held = true;
     return false;
   }
   current_->delivered = true;
+  return true;
+}
+
+bool ForwardedKeys::HoldText(const std::string& text) {
+  if (!current_ || !current_->held || current_->textHeld || text != current_->key.text) return false;
+  current_->textHeld = true;
   return true;
 }
 

@@ -13,10 +13,10 @@
 // (Enter, Backspace, digits, space) as IBus's ForwardKeyEvent, which SDL 2.26 ignores: after a
 // syllable is committed the user could no longer end a line or delete. And an input method that
 // lets Enter pass (fcitx5) has SDL deliver it before the syllable it commits, so the line would
-// end without it. Every key press is therefore judged by what followed it, once all of its events
+// end without it (and a digit would come before the syllable). Every key press is therefore judged by what followed it, once all of its events
 // are in: a press that SDL did not deliver and that changed no composition was handed back, and
-// is given to the program after whatever text the input method committed for it; an editing key
-// that SDL delivered while a syllable was being composed waits for that syllable.
+// is given to the program after whatever text the input method committed for it; a key that SDL
+// delivered while a syllable was being composed waits for that syllable, with the text it types.
 namespace window {
 
 class ForwardedKeys {
@@ -24,9 +24,11 @@ class ForwardedKeys {
   // A key press as the display server reported it, with the text being composed before it.
   // Settles the press before it first.
   Records Press(const RawKeyPress& key, const std::string& composition);
-  // SDL delivered a key going down: false when it must not be translated now, as it waits for
-  // the syllable being composed (it comes from Settle instead).
+  // SDL delivered a key going down (the current press's): false when it must not be translated
+  // now, as it waits for the syllable being composed (it comes from Settle instead).
   bool Deliver(const SDL_KeyboardEvent& event, const std::string& composition);
+  // SDL delivered text: true when it is what the held key types, which then waits with it.
+  bool HoldText(const std::string& text);
   // The input method committed text (after the current press).
   void Committed() {
     if (current_) current_->committed = true;
@@ -41,6 +43,7 @@ class ForwardedKeys {
     std::string compositionBefore;
     bool delivered = false;  // SDL gave its key-down, translated as usual
     bool held = false;       // SDL gave its key-down, held for after the commit
+    bool textHeld = false;   // and the text it types
     bool committed = false;
   };
   std::optional<Pending> current_;

@@ -10,7 +10,7 @@
 namespace window {
 
 struct RawKeyPress {
-  SDL_Keycode sym = SDLK_UNKNOWN;  // SDLK_RETURN, SDLK_BACKSPACE, ..., or the key's unshifted ASCII character
+  SDL_Keycode sym = SDLK_UNKNOWN;  // SDLK_RETURN, SDLK_BACKSPACE, ..., or the ASCII character typed
   std::string text;                // what the key types (printable ASCII), empty for others
   bool switchKey = false;          // held with Ctrl, Alt or Super, or Shift+Space: an input method's switch
 };

@@ -227,6 +227,9 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   const bool haveUsable = SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0;
   if (haveUsable) scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - kDecorationHeight));
   scale_ = scale;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
   const View wanted = View::At(frameWidth, frameHeight, scale, 0, 0);
   SDL_SetWindowMinimumSize(window_, std::min(wanted.shownWidth, MinimumSide(frameWidth)),
                            std::min(wanted.shownHeight, MinimumSide(frameHeight)));
@@ -234,9 +237,6 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   if (Filling()) return;
   requestedWidth_ = wanted.shownWidth;
   requestedHeight_ = wanted.shownHeight;
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(window_, &x, &y);
-  SDL_GetWindowSize(window_, &w, &h);
   if (w == requestedWidth_ && h == requestedHeight_) return;
   int newX = x + (w - requestedWidth_) / 2;
   int newY = y + (h - requestedHeight_) / 2;
@@ -396,6 +396,7 @@ void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
       if (event.type == SDL_KEYUP || forwarded_.Deliver(event.key, composition_)) Push(host, translator_.Key(event.key));
       break;
     case SDL_TEXTINPUT:
+      if (forwarded_.HoldText(event.text.text)) break;
       composition_.clear();
       translator_.SetComposing(false);
       Push(host, InputTranslator::Text(event.text.text));

@@ -35,9 +35,7 @@ std::optional<RawKeyPress> RawKeyPressOf(const SDL_SysWMmsg* message) {
     if (key.keysym == keysym) press.sym = key.sym;
   }
   if (press.sym == SDLK_UNKNOWN && length == 1 && typed[0] >= 0x20 && typed[0] < 0x7F) {
-    // SDL names a key by what it types unshifted ('m' for "M"), so the two can be matched.
-    const KeySym unshifted = XLookupKeysym(&event.xkey, 0);
-    press.sym = unshifted >= 0x20 && unshifted < 0x7F ? static_cast<SDL_Keycode>(unshifted) : typed[0];
+    press.sym = static_cast<SDL_Keycode>(typed[0]);
     press.text = std::string(1, typed[0]);
   }
   return press;

@@ -29,7 +29,8 @@ std::string Keys(const Records& records) {
 // The events one key press brings, in the order SDL gives them to the presenter.
 struct Step {
   enum Kind { Press, Deliver, Edit, Commit, Settle } kind;
-  std::string text = "";  // Press: the key ("Return", "BackSpace", "S+space" or a character); Edit, Commit: the text
+  std::string text = "";  // Press: the key ("Return", "BackSpace", "S+space" or a character); Edit, Commit: the text;
+                          // Deliver: "KP" for a keypad key
 };
 
 RawKeyPress RawKey(const std::string& name) {
@@ -64,7 +65,7 @@ std::string KeysAfter(const std::vector<Step>& steps) {
       case Step::Deliver: {
         SDL_KeyboardEvent event{};
         event.state = SDL_PRESSED;
-        event.keysym.sym = lastKey;
+        event.keysym.sym = step.text.empty() ? lastKey : SDLK_KP_1;  // "KP": SDL's own name for the key
         if (forwarded.Deliver(event, composition)) add(InputTranslator::KeyPress(lastKey));
         break;
       }
@@ -72,6 +73,7 @@ std::string KeysAfter(const std::vector<Step>& steps) {
         composition = step.text;
         break;
       case Step::Commit:
+        if (forwarded.HoldText(step.text)) break;
         composition.clear();
         add(InputTranslator::Text(step.text.c_str()));
         forwarded.Committed();
@@ -118,10 +120,15 @@ TEST(ForwardedKeys, KeysTheInputMethodHandsBackReachTheProgramAfterItsCommittedT
        {{S::Press, "Return"}, {S::Deliver}, {S::Settle}, {S::Press, "BackSpace"}, {S::Deliver}}, "<Enter><BS>"},
       {"a typed character SDL delivers as text",
        {{S::Press, "7"}, {S::Deliver}, {S::Commit, "7"}, {S::Settle}}, "7"},
+      {"a keypad digit, which SDL names otherwise", {{S::Press, "1"}, {S::Deliver, "KP"}, {S::Commit, "1"}}, "1"},
       // fcitx5: Enter passes, delivered before the syllable is committed; it waits for it.
       {"Enter delivered while composing comes after the syllable",
        {{S::Edit, "자"}, {S::Press, "Return"}, {S::Deliver}, {S::Commit, "자"}, {S::Edit, ""}, {S::Settle}},
        "<U+51088><Enter>"},
+      {"a digit delivered with its text while composing comes after the syllable",
+       {{S::Edit, "한"}, {S::Press, "1"}, {S::Deliver}, {S::Commit, "1"}, {S::Commit, "한"}, {S::Edit, ""}, {S::Settle},
+        {S::Press, "2"}, {S::Deliver}, {S::Commit, "2"}},
+       "<U+54620>12"},
   };
   for (const Case& c : cases) EXPECT_EQ(KeysAfter(c.steps), c.expected) << c.what;
 }

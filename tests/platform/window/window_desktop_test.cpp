@@ -2,8 +2,12 @@
 // key events: what the window shows, the exit button, and typed lines.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/platform/window/desktop_session.h"
-#include "tests/platform/window/ibus_session.h"
+#include "tests/platform/window/input_method_sessions.h"
 #include "tests/support/headless_run.h"
 
 namespace testing_support {
@@ -177,46 +181,61 @@ TEST(WindowOnALaptopScreen, CompanySearchShowsWholeBelowScaleOneAroundTheSameCen
   EXPECT_EQ(program.WaitForExit(), 1);
 }
 
-// Typing through IBus with ibus-hangul in Hangul mode, as a Korean user does: jamo composed into
+// Typing through a Korean input method in Hangul mode, as a Korean user does: jamo composed into
 // syllables, digits and spaces between them, Enter ending each line (committing the syllable
-// being composed), Backspace taking back a jamo or, with nothing composed, a character.
-TEST(WindowWithAnInputMethod, ARecordTypedInHangulModeLandsInUserInfoDat) {
-  if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool") || !IbusSession::Installed()) {
-    GTEST_SKIP() << "needs Xvfb, xdotool, ibus and ibus-hangul (tools/setup.sh)";
+// being composed), Backspace taking back a jamo or, with nothing composed, a character. The record
+// lands in UserInfo.dat with 남자 and 학사 in code page 949, two bytes a syllable.
+class WindowWithAnInputMethod : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    ASSERT_TRUE(server_.Running());
   }
-  XServer server;
-  ASSERT_TRUE(server.Running());
-  HeadlessFolder folder;
-  IbusSession ibus(folder.path(), server.Display());
-  ASSERT_TRUE(ibus.Ready()) << "ibus-daemon did not take the Hangul engine";
 
-  WindowProgram program(server, folder.path(), ibus.Environment());
-  ASSERT_TRUE(program.WaitUntilIdle());
-  const std::string id = program.WindowId();
-  server.Xdotool("windowfocus --sync " + id);
-  program.Click(10, 5);  // the spec input button
-  ASSERT_TRUE(program.WaitUntilIdle());
-  // One key at a time, as typed: the input method answers each before the next.
-  auto keys = [&](const std::string& names) {
-    server.Xdotool("key --delay 80 " + names);
-    ASSERT_TRUE(program.WaitUntilIdle()) << "after " << names;
-  };
-  keys("1 Return");  // add a record
-  keys("y Return");
-  keys("shift+space");  // ibus-hangul's switch to Hangul mode
-  keys("2 0 2 4 space 0 1 space 3 0 Return");
-  keys("1 9 x BackSpace 5 BackSpace 9 3 Return");  // a jamo taken back, then a digit
-  keys("s k a w k Return");                         // 남자
-  keys("g k r t k Return");                         // 학사
-  keys("9 0 0 Return");
-  keys("4 5 0 Return");
-  keys("1 1 0 Return");
-  keys("2 Return");  // leave
-  program.Click(44, 24);
-  EXPECT_EQ(program.WaitForExit(), 1);
-  // 남자 and 학사 in code page 949, two bytes a syllable.
-  EXPECT_EQ(folder.ReadFile("UserInfo.dat"),
-            "2024 01 30 1993 \xB3\xB2\xC0\xDA \xC7\xD0\xBB\xE7 900 450 110");
+  // `hangulMode`: whatever turns the input method's Hangul mode on once the window has the focus.
+  void TypeARecord(const std::vector<std::string>& environment, const std::function<void()>& hangulMode) {
+    WindowProgram program(server_, folder_.path(), environment);
+    ASSERT_TRUE(program.WaitUntilIdle()) << "the menu never waited for input; status " << program.WaitForExit();
+    server_.Xdotool("windowfocus --sync " + program.WindowId());
+    program.Click(10, 5);  // the spec input button
+    ASSERT_TRUE(program.WaitUntilIdle());
+    // One key at a time, as typed: the input method answers each before the next.
+    auto keys = [&](const std::string& names) {
+      server_.Xdotool("key --delay 80 " + names);
+      ASSERT_TRUE(program.WaitUntilIdle()) << "after " << names;
+    };
+    keys("1 Return");  // add a record
+    keys("y Return");
+    hangulMode();
+    keys("2 0 2 4 space 0 1 space 3 0 Return");
+    keys("1 9 x BackSpace 5 BackSpace 9 3 Return");  // a jamo taken back, then a digit
+    keys("s k a w k Return");                         // 남자
+    keys("g k r t k Return");                         // 학사
+    keys("9 0 0 Return");
+    keys("4 5 0 Return");
+    keys("1 1 0 Return");
+    keys("2 Return");  // leave
+    program.Click(44, 24);
+    EXPECT_EQ(program.WaitForExit(), 1);
+    EXPECT_EQ(folder_.ReadFile("UserInfo.dat"), "2024 01 30 1993 \xB3\xB2\xC0\xDA \xC7\xD0\xBB\xE7 900 450 110");
+  }
+
+  XServer server_;
+  HeadlessFolder folder_;
+};
+
+TEST_F(WindowWithAnInputMethod, IbusHangul) {
+  if (!IbusSession::Installed()) GTEST_SKIP() << "needs ibus and ibus-hangul (tools/setup.sh)";
+  IbusSession ibus(folder_.path(), server_.Display());
+  ASSERT_TRUE(ibus.Ready()) << "ibus-daemon did not take the Hangul engine";
+  TypeARecord(ibus.Environment(), [&] { server_.Xdotool("key --delay 80 shift+space"); });
+}
+
+TEST_F(WindowWithAnInputMethod, Fcitx5Hangul) {
+  if (!FcitxSession::Installed()) GTEST_SKIP() << "needs fcitx5 and fcitx5-hangul (tools/setup.sh)";
+  FcitxSession fcitx(folder_.path(), server_.Display());
+  ASSERT_TRUE(fcitx.Ready()) << "fcitx5 did not start";
+  TypeARecord(fcitx.Environment(), [&] { ASSERT_TRUE(fcitx.Activate()) << "fcitx5 did not turn Hangul on"; });
 }
 
 }  // namespace
