@@ -17,9 +17,12 @@ Records RecordsOf(const RawKeyPress& key) {
 
 }  // namespace
 
-Records ForwardedKeys::Press(const RawKeyPress& key, const std::string& composition) {
-  Records before = Settle(composition);
-  current_ = Pending{key, composition};
+Records ForwardedKeys::Press(const RawKeyPress& key, const std::string& composition, Clock::time_point now) {
+  Records before = Decide(composition);
+  current_.emplace();
+  current_->key = key;
+  current_->compositionBefore = composition;
+  current_->pressed = now;
   return before;
 }
 
@@ -41,7 +44,19 @@ bool ForwardedKeys::HoldText(const std::string& text) {
   return true;
 }
 
-Records ForwardedKeys::Settle(const std::string& composition) {
+Records ForwardedKeys::Settle(const std::string& composition, Clock::time_point now) {
+  if (!current_) return {};
+  const bool undecided = !current_->delivered && !current_->held && !current_->answered;
+  if (undecided && now < current_->pressed + kAnswerTime) return {};
+  return Decide(composition);
+}
+
+std::optional<ForwardedKeys::Clock::time_point> ForwardedKeys::Deadline() const {
+  if (!current_ || current_->delivered || current_->held || current_->answered) return std::nullopt;
+  return current_->pressed + kAnswerTime;
+}
+
+Records ForwardedKeys::Decide(const std::string& composition) {
   if (!current_) return {};
   const Pending press = *current_;
   current_.reset();

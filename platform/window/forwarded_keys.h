@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -21,9 +22,12 @@ namespace window {
 
 class ForwardedKeys {
  public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kAnswerTime = std::chrono::milliseconds(300);
+
   // A key press as the display server reported it, with the text being composed before it.
-  // Settles the press before it first.
-  Records Press(const RawKeyPress& key, const std::string& composition);
+  // Decides the press before it first.
+  Records Press(const RawKeyPress& key, const std::string& composition, Clock::time_point now);
   // SDL delivered a key going down (the current press's): false when it must not be translated
   // now, as it waits for the syllable being composed (it comes from Settle instead).
   bool Deliver(const SDL_KeyboardEvent& event, const std::string& composition);
@@ -31,11 +35,19 @@ class ForwardedKeys {
   bool HoldText(const std::string& text);
   // The input method committed text (after the current press).
   void Committed() {
-    if (current_) current_->committed = true;
+    if (current_) current_->committed = current_->answered = true;
   }
-  // Every event that followed the current press has been taken; `composition` is the text being
-  // composed now. The records of the key, if the program is to have it.
-  Records Settle(const std::string& composition);
+  // The input method told what it composes now (after the current press), changed or not.
+  void Edited() {
+    if (current_) current_->answered = true;
+  }
+  // Every event that followed the current press so far has been taken; `composition` is the text
+  // being composed now. The records of the key, if the program is to have it. A press the input
+  // method took without a word yet stays undecided until it speaks, the next press comes, or
+  // kAnswerTime has passed (some input methods answer a moment after they take a key).
+  Records Settle(const std::string& composition, Clock::time_point now);
+  // When an undecided press is to be decided without an answer; none when nothing waits.
+  std::optional<Clock::time_point> Deadline() const;
 
  private:
   struct Pending {
@@ -45,7 +57,10 @@ class ForwardedKeys {
     bool held = false;       // SDL gave its key-down, held for after the commit
     bool textHeld = false;   // and the text it types
     bool committed = false;
+    bool answered = false;  // the input method has spoken since the press
+    Clock::time_point pressed;
   };
+  Records Decide(const std::string& composition);
   std::optional<Pending> current_;
 };
 

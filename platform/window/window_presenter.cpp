@@ -315,7 +315,7 @@ void WindowPresenter::WaitForInput(ConsoleHost& host) {
   // Whatever the desktop has sent already is taken before the program is shown as waiting.
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) HandleEvent(host, event);
-  Push(host, forwarded_.Settle(composition_));
+  Push(host, forwarded_.Settle(composition_, Clock::now()));
   if (host.QueuedRecords() > 0) return;
   lastPauseDue_ = Clock::time_point{};  // a wait for the user ends a run of pauses
   Present(host);
@@ -346,6 +346,7 @@ void WindowPresenter::WaitForEvents(ConsoleHost& host, const Clock::time_point* 
   Clock::time_point until = Clock::time_point::max();
   if (deadline) until = *deadline;
   if (blinking) until = std::min(until, blinkToggle_);
+  if (const auto undecided = forwarded_.Deadline()) until = std::min(until, *undecided);
 
   SDL_Event event;
   bool got = false;
@@ -365,9 +366,9 @@ void WindowPresenter::WaitForEvents(ConsoleHost& host, const Clock::time_point* 
   if (got) {
     HandleEvent(host, event);
     while (SDL_PollEvent(&event) == 1) HandleEvent(host, event);
-    // Everything that followed the last key press is in: it can be judged.
-    Push(host, forwarded_.Settle(composition_));
   }
+  // Everything that followed the last key press so far is in: it can be judged.
+  Push(host, forwarded_.Settle(composition_, Clock::now()));
   Blink(host);
   Present(host);
 }
@@ -389,7 +390,9 @@ void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
       HandleWindowEvent(host, event.window);
       break;
     case SDL_SYSWMEVENT:
-      if (const auto press = RawKeyPressOf(event.syswm.msg)) Push(host, forwarded_.Press(*press, composition_));
+      if (const auto press = RawKeyPressOf(event.syswm.msg)) {
+        Push(host, forwarded_.Press(*press, composition_, Clock::now()));
+      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -404,6 +407,7 @@ void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
       break;
     case SDL_TEXTEDITING:
       composition_ = event.edit.text;
+      forwarded_.Edited();
       translator_.SetComposing(!composition_.empty());
       break;
     case SDL_MOUSEMOTION:

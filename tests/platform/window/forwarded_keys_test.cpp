@@ -28,7 +28,7 @@ std::string Keys(const Records& records) {
 
 // The events one key press brings, in the order SDL gives them to the presenter.
 struct Step {
-  enum Kind { Press, Deliver, Edit, Commit, Settle } kind;
+  enum Kind { Press, Deliver, Edit, Commit, Settle, Wait } kind;
   std::string text = "";  // Press: the key ("Return", "BackSpace", "S+space" or a character); Edit, Commit: the text;
                           // Deliver: "KP" for a keypad key
 };
@@ -52,6 +52,7 @@ RawKeyPress RawKey(const std::string& name) {
 // turned into records, every press judged once its events are in.
 std::string KeysAfter(const std::vector<Step>& steps) {
   ForwardedKeys forwarded;
+  ForwardedKeys::Clock::time_point now{};
   std::string composition;
   Records records;
   auto add = [&records](const Records& more) { records.insert(records.end(), more.begin(), more.end()); };
@@ -60,7 +61,7 @@ std::string KeysAfter(const std::vector<Step>& steps) {
     switch (step.kind) {
       case Step::Press:
         lastKey = RawKey(step.text).sym;
-        add(forwarded.Press(RawKey(step.text), composition));
+        add(forwarded.Press(RawKey(step.text), composition, now));
         break;
       case Step::Deliver: {
         SDL_KeyboardEvent event{};
@@ -71,6 +72,7 @@ std::string KeysAfter(const std::vector<Step>& steps) {
       }
       case Step::Edit:
         composition = step.text;
+        forwarded.Edited();
         break;
       case Step::Commit:
         if (forwarded.HoldText(step.text)) break;
@@ -79,11 +81,14 @@ std::string KeysAfter(const std::vector<Step>& steps) {
         forwarded.Committed();
         break;
       case Step::Settle:
-        add(forwarded.Settle(composition));
+        add(forwarded.Settle(composition, now));
+        break;
+      case Step::Wait:
+        now += ForwardedKeys::kAnswerTime;
         break;
     }
   }
-  add(forwarded.Settle(composition));
+  add(forwarded.Settle(composition, now + ForwardedKeys::kAnswerTime));
   return Keys(records);
 }
 
@@ -115,6 +120,11 @@ TEST(ForwardedKeys, KeysTheInputMethodHandsBackReachTheProgramAfterItsCommittedT
       {"a jamo that begins the next syllable is composed, not typed",
        {{S::Edit, "한"}, {S::Press, "g"}, {S::Commit, "한"}, {S::Edit, "ㅎ"}, {S::Settle}}, "<U+54620>"},
       {"the switch to Hangul types nothing", {{S::Press, "S+space"}, {S::Edit, ""}, {S::Settle}}, ""},
+      // An input method that answers a moment after it took the key (fcitx5 on a busy machine).
+      {"a jamo answered late is composed, not typed",
+       {{S::Edit, "남"}, {S::Press, "w"}, {S::Settle}, {S::Commit, "남"}, {S::Edit, "ㅈ"}, {S::Settle}}, "<U+45224>"},
+      {"a key taken without a word is given back once the answer time has passed",
+       {{S::Press, "5"}, {S::Settle}, {S::Wait}, {S::Settle}, {S::Press, "6"}, {S::Edit, ""}}, "56"},
       // Latin mode, or no input method: SDL delivers the keys itself.
       {"a key SDL delivers is not given twice",
        {{S::Press, "Return"}, {S::Deliver}, {S::Settle}, {S::Press, "BackSpace"}, {S::Deliver}}, "<Enter><BS>"},

@@ -119,13 +119,28 @@ class FcitxSession : public InputMethodSession {
                                                       "[Groups/0/Items/1]\nName=hangul\nLayout=\n\n"
                                                       "[GroupOrder]\n0=Default\n";
     Start("fcitx5 --disable=classicui,notificationitem,kimpanel,clipboard,emoji,quickphrase,spell,unicode,wayland,waylandim",
-          [this] { return Run("fcitx5-remote"); });
+          // SDL finds fcitx5 by the name of its input method service; a program started before
+          // fcitx5 owns it types without an input method.
+          [this] {
+            return Run("dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+                       "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Fcitx | grep -q 'boolean true'");
+          });
     environment_ = {"XDG_CONFIG_HOME=" + config_.string(), "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
                     "XMODIFIERS=@im=fcitx", "SDL_IM_MODULE=fcitx"};
   }
-  bool Activate() const { return Run("fcitx5-remote -s hangul") && Run("fcitx5-remote -o") && Run("fcitx5-remote -n | grep -qx hangul"); }
+  // (fcitx5 learns of the focus a moment after the window has it: asked again until it is on.)
+  bool Activate() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      Run("fcitx5-remote -s hangul");
+      Run("fcitx5-remote -o");
+      if (Run("fcitx5-remote -n | grep -qx hangul") && Run("fcitx5-remote | grep -qx 2")) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+  }
   static bool Installed() {
-    return ProgramsInstalled("fcitx5 fcitx5-remote dbus-daemon") && std::filesystem::exists("/usr/share/fcitx5/inputmethod/hangul.conf");
+    return ProgramsInstalled("fcitx5 fcitx5-remote dbus-daemon dbus-send") && std::filesystem::exists("/usr/share/fcitx5/inputmethod/hangul.conf");
   }
 };
 
