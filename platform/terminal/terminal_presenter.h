@@ -20,7 +20,7 @@ std::unique_ptr<console::Presenter> CreateTerminalPresenter(std::string* error);
 
 // The console in an xterm-compatible terminal: cells as UTF-8 text in the console's colours,
 // pictures through kitty graphics, sixel or block symbols, mouse reports and raw keys turned
-// into input records. See DESIGN.md, "Presenters".
+// into input records.
 class TerminalPresenter : public console::Presenter {
  public:
   TerminalPresenter(const TerminalTraits& traits, InputParser parser, std::vector<console::InputRecord> typed);
