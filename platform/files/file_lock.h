@@ -14,6 +14,8 @@
 // - Works where the folder is read-only but the file is writable, and where the file does not
 //   exist yet; creates nothing that stays behind after the lock is released.
 // - Released by the destructor, and by the system when the process dies.
+// - Where the file system offers no locks at all, it is held at once and guards nothing, so that
+//   saving still works there.
 
 namespace files {
 

@@ -28,6 +28,9 @@ FileLock::FileLock(const std::string& path, int waitMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   auto nap = std::chrono::milliseconds(1);
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A file system without locks (some network ones refuse a folder's): saving goes on unguarded
+    // rather than never at all.
+    if (errno == ENOLCK || errno == EBADF || errno == EINVAL || errno == EOPNOTSUPP) break;
     if (errno != EWOULDBLOCK && errno != EINTR) {
       outcome_ = posix::FromErrno(errno, "lock folder", folder);
       close(fd);

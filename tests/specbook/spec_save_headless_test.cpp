@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
+#include "platform/files/file_lock.h"
 #include "tests/specbook/spec_scratch_folder.h"
 #include "tests/support/headless_run.h"
 
@@ -30,6 +31,7 @@ const std::string kNewLine = cp949::FromUtf8("2024 02 29 1999 여자 석사 955 
 
 const std::string kNoPermission = "box 스펙 저장: 스펙을 저장하지 못했습니다. UserInfo.dat 파일이나 폴더에 쓸 권한이 없습니다.";
 const std::string kNotAFile = "box 스펙 저장: 스펙을 저장하지 못했습니다. UserInfo.dat이 일반 파일이 아닙니다.";
+const std::string kBusy = "box 스펙 저장: 스펙을 저장하지 못했습니다. 다른 창에서 저장하고 있습니다. 잠시 후 다시 해 주세요.";
 const std::string kDiskFull = "box 스펙 저장: 스펙을 저장하지 못했습니다. 디스크 공간이 부족합니다.";
 const std::string kTooLarge = "box 스펙 저장: 스펙을 저장하지 못했습니다. 파일 크기 제한을 넘었습니다.";
 
@@ -167,6 +169,20 @@ TEST(SpecSaveHeadless, AFullDiskIsTold) {
     EXPECT_EQ(spec_testing::ReadBytes(disk + "/UserInfo.dat"), five);
   }
   umount(disk.c_str());
+}
+
+// Another copy holding the lock for longer than a save waits: the save gives up after about a
+// second, says so, and the program goes on.
+TEST(SpecSaveHeadless, ALockHeldElsewhereIsToldAfterAboutASecond) {
+  HeadlessFolder folder;
+  const std::string five = Joined(NumberedLines(5));
+  folder.WriteFile("UserInfo.dat", five);
+  files::FileLock otherCopy(Path(folder, "UserInfo.dat"));
+  ASSERT_TRUE(otherCopy.held());
+  const HeadlessResult result = folder.Run(kAdd + "line 2\n");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.Count(kBusy), 1) << result.transcript;
+  EXPECT_EQ(folder.ReadFile("UserInfo.dat"), five);
 }
 
 }  // namespace
