@@ -6,7 +6,7 @@
 namespace window {
 
 FrameTrace::FrameTrace() {
-  if (const char* path = std::getenv("TARVELIN_WINDOW_TRACE"); path && *path) file_ = std::fopen(path, "w");
+  if (const char* path = std::getenv("TARVELIN_WINDOW_TRACE"); path && *path) file_ = std::fopen(path, "wb");  // the same bytes on every platform
 }
 
 FrameTrace::~FrameTrace() {

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$PWD"
-tools/install_missing_packages.sh wine wine64 python3 >&2
+tools/install_missing_packages.sh wine wine64 python3 xvfb xdotool >&2
 [ -x build/app/tarvelin ] || tools/build.sh
 tools/windows/build.sh tarvelin tarvelin_tests >&2
 linux_exe="$root/build/app/tarvelin"
@@ -16,18 +16,29 @@ windows_exe="$root/build-windows/app/Tarvelin.exe"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tarvelin-wine.XXXXXX")"
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SDL_AUDIODRIVER=dummy
 # One wine server for every run: each program then starts in a fraction of a second.
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { wineserver -k 2>/dev/null || true; [ -n "${TARVELIN_WINE_KEEP:-}" ] || rm -rf "$work"; }
 trap cleanup EXIT
-wineboot -i >/dev/null 2>&1
+# An X server of our own for the window tests, there before Wine starts: Wine's desktop process,
+# which the first program starts, keeps the display it found for every later window.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+mkdir -p "$WINEPREFIX"
 wineserver -p
+wineboot -i >/dev/null 2>&1
 
 passed=0
 failed=0
 fail() { echo "FAIL $case_name: $*"; failed=$((failed + 1)); case_ok=0; }
 
-# The unit tests that apply on Windows (tests/windows/CMakeLists.txt), as one case.
+# The unit tests that apply on Windows (tests/windows/CMakeLists.txt), as one case. The score
+# parser's test against the C library is left out: msvcrt's atof predates C99 and reads "0x1" as 0,
+# where ours reads it as 1, as glibc's and Windows' newer C runtime do.
 case_name=unit_tests case_ok=1
-if (cd "$work" && wine "$root/build-windows/tests/windows/tarvelin_tests.exe" > unit.log 2>&1); then
+if (cd "$work" && wine "$root/build-windows/tests/windows/tarvelin_tests.exe" \
+      --gtest_filter=-ScoreBars.ParsingMatchesTheCLibrary > unit.log 2>&1); then
   echo "ok   $case_name ($(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$work/unit.log"))"
   passed=$((passed + 1))
 else
@@ -178,15 +189,9 @@ fi
 if ((case_ok)); then echo "ok   $case_name"; passed=$((passed + 1)); fi
 
 # ---- The window under Xvfb, driven by xdotool as a user would ----------------------------------
-# The program writes its window's pixels to window.png whenever it begins to wait for input and
+# (The X server started first, above.) The program writes its window's pixels to window.png whenever it begins to wait for input and
 # traces its waits and mouse records; a pointer move to a marker cell of the bottom row, once
 # traced and followed by a wait, shows that everything sent before it has been taken.
-display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY="$display"
 
 window_id() {
   local id=""
@@ -215,7 +220,16 @@ idle() {
   done
   return 1
 }
-click_cell() { xdotool mousemove --window "$(window_id)" $(($1 * 8 + 4)) $(($2 * 16 + 8)) click 1; }
+# A click at the middle of cell (x, y), once the program has seen the pointer there (a click sent
+# with the move can reach Wine before the move does).
+click_cell() {
+  xdotool mousemove --window "$(window_id)" $(($1 * 8 + 4)) $(($2 * 16 + 8))
+  for _ in $(seq 200); do
+    [ "$(grep ' mouse ' "$folder/trace.txt" 2>/dev/null | tail -n1 | cut -d' ' -f2-)" = "mouse $1 $2" ] && break
+    sleep 0.05
+  done
+  xdotool click 1
+}
 answer() { xdotool type --delay 20 "$1"; xdotool key Return; idle || fail "no wait after typing $1"; }
 start_window() {
   folder="$work/$case_name"
@@ -223,7 +237,7 @@ start_window() {
   cp assets/data/* "$folder/"
   marker=0 seen=(0 0)
   (cd "$folder" && TARVELIN_WINDOW_DUMP=window.png TARVELIN_WINDOW_TRACE=trace.txt \
-     wine "$windows_exe" --window > out 2> errors; echo $? > status) &
+     wine "$windows_exe" --window > out 2> errors && echo 0 > status || echo $? > status) &
 }
 wait_exit() {
   for _ in $(seq 400); do [ -s "$folder/status" ] && break; sleep 0.05; done
