@@ -11,8 +11,4 @@ bool ChooseVideoDriver(std::string* error);
 // The desktop as a failure to open it names it ("DISPLAY=:0").
 std::string DesktopName();
 
-// Makes the ways a console ends a program it started (Ctrl+C, closing the console) reach the
-// window as SDL_QUIT, so that they end the program as closing the window does.
-void EndOnConsoleEvents();
-
 }  // namespace window

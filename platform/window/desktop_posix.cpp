@@ -27,7 +27,4 @@ std::string DesktopName() {
   return x && *x ? std::string("DISPLAY=") + x : std::string("WAYLAND_DISPLAY=") + (w ? w : "");
 }
 
-// SDL turns SIGINT and SIGTERM into SDL_QUIT itself.
-void EndOnConsoleEvents() {}
-
 }  // namespace window

@@ -549,7 +549,6 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error) {
   SDL_SetWindowMinimumSize(window, std::min(shown.shownWidth, MinimumSide(frameWidth)),
                            std::min(shown.shownHeight, MinimumSide(frameHeight)));
   SDL_StartTextInput();
-  EndOnConsoleEvents();
   EnableRawKeyPresses();  // after SDL's video starts, which turns them off
   return std::make_unique<WindowPresenter>(window, scale);
 }

@@ -22,7 +22,7 @@ trap cleanup EXIT
 # which the first program starts, keeps the display it found for every later window.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; cleanup' EXIT
+trap 'cleanup; kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 mkdir -p "$WINEPREFIX"
