@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,14 +34,16 @@ struct State {
   char restore[512] = {};
   size_t restoreLength = 0;
   int wakePipe[2] = {-1, -1};
+  int standardError = -1;  // the terminal as standard error, while lines to it are held
+  int heldLines = -1;      // where standard error writes meanwhile
 };
 State state;
 std::atomic<bool> restored{true};
 std::atomic<bool> suspended{false};  // put back for a stop, to be taken again on continuing
 
-void WriteAll(const char* bytes, size_t length) {
+void WriteAll(int fd, const char* bytes, size_t length) {
   while (length > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes, length);
+    const ssize_t n = ::write(fd, bytes, length);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
@@ -65,11 +69,52 @@ termios RawMode(termios t) {
   return t;
 }
 
-// Async-signal-safe: write(2), tcsetattr(3) and tcflush(3) only.
+void WriteAll(const char* bytes, size_t length) { WriteAll(STDOUT_FILENO, bytes, length); }
+
+// A line written to standard error while we hold the terminal would land on our screen, where no
+// frame knows of it, and stay there until the cells under it change. When standard error is the
+// terminal we draw on, its lines are held in a file of their own and written out once the
+// terminal is put back (at the end, or for a stop).
+bool SameTerminal(int a, int b) {
+  struct stat sa{}, sb{};
+  return ::isatty(a) && ::isatty(b) && ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
+void PrepareHeldLines() {
+  if (state.heldLines >= 0 || !SameTerminal(STDOUT_FILENO, STDERR_FILENO)) return;
+  const int held = ::memfd_create("tarvelin-stderr", MFD_CLOEXEC);
+  if (held < 0) return;
+  const int terminal = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (terminal < 0) {
+    ::close(held);
+    return;
+  }
+  state.heldLines = held;
+  state.standardError = terminal;
+}
+
+void HoldStandardError() {
+  if (state.heldLines >= 0) ::dup2(state.heldLines, STDERR_FILENO);
+}
+
+// Async-signal-safe: dup2(2), lseek(2), read(2), write(2) and ftruncate(2) only.
+void ReleaseStandardError() {
+  if (state.heldLines < 0) return;
+  ::dup2(state.standardError, STDERR_FILENO);
+  ::lseek(state.heldLines, 0, SEEK_SET);
+  char buffer[512];
+  for (ssize_t n; (n = ::read(state.heldLines, buffer, sizeof buffer)) > 0;)
+    WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(n));
+  [[maybe_unused]] const int emptied = ::ftruncate(state.heldLines, 0);
+  ::lseek(state.heldLines, 0, SEEK_SET);
+}
+
+// Async-signal-safe: write(2), tcsetattr(3), tcflush(3) and the above only.
 void RestoreNow() {
   if (restored.exchange(true)) return;
   WriteAll(state.restore, state.restoreLength);
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.saved);
+  ReleaseStandardError();
 }
 
 void Wake() {
@@ -102,6 +147,7 @@ void Retake() {
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
   WriteAll(kSetup, sizeof kSetup - 1);
   restored.store(false);
+  HoldStandardError();
   Wake();
 }
 
@@ -157,7 +203,9 @@ bool TerminalSession::Start(std::string* error) {
 
   const termios raw = RawMode(state.saved);
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  PrepareHeldLines();
   restored.store(false);
+  HoldStandardError();
   state.active = true;
   WriteAll(kSetup, sizeof kSetup - 1);
   return true;

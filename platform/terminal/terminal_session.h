@@ -8,6 +8,8 @@ namespace terminal {
 // Whatever way the process ends (a normal exit, Ctrl+C, SIGTERM, SIGHUP, SIGINT, a crash), the
 // terminal is put back as it was: main screen, cursor shown, mouse off, line discipline restored
 // (on signals and crashes as a farewell of ending::EndOnSignals, which main puts in force).
+// Lines written meanwhile to standard error, when that is the same terminal, are held and
+// written out once the terminal is put back, so they never stand on the program's screen.
 // There is one terminal per process, so the state is process-wide.
 class TerminalSession {
  public:

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -286,6 +287,44 @@ TEST_F(TerminalProgramTest, MessageBoxOverTheScreen) {
   }
   term_.SendKey("C-c");
   EXPECT_EQ(Status(), "130");
+}
+
+// A save that fails is told in a box and in a line on standard error. When standard error is the
+// terminal itself, the line waits until the terminal is put back: on the program's screen it would
+// stand over the next frames, which know nothing of it.
+TEST_F(TerminalProgramTest, SaveFailureLineWaitsForTheTerminalToBePutBack) {
+  folder_.WriteFile("UserInfo.dat", cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
+  std::filesystem::permissions(folder_.path() / "UserInfo.dat", std::filesystem::perms(0444));
+  term_.Run("cd '" + folder_.path().string() + "' && SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal; "
+            "echo $? > status.txt; exec sleep 600");
+  auto strayLine = [&] {
+    for (const std::string& row : term_.Rows())
+      if (row.find("tarvelin:") != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
+  term_.SendBytes(SgrMouse(0, 10, 14));
+  term_.SendBytes(SgrMouse(0, 10, 14, false));
+  ASSERT_TRUE(WaitUntilShown(7, 26, "메뉴 선택 :"));
+  TypeLine("2");
+  ASSERT_TRUE(WaitUntilShown(7, 8, "계속 하시겠습니까"));
+  TypeLine("Y");
+  ASSERT_TRUE(WaitUntilShown(7, 10, "몇 번의 스펙을 삭제"));
+  TypeLine("1");
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return ShowsBox(term_); }, 10s)) << testing::PrintToString(term_.Rows());
+  EXPECT_FALSE(strayLine()) << testing::PrintToString(term_.Rows());
+  term_.SendKey("Enter");
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return !ShowsBox(term_) && ShowsAt(7, 26, "메뉴 선택 :"); }, 10s));
+  EXPECT_FALSE(strayLine()) << testing::PrintToString(term_.Rows());
+
+  TypeLine("3");
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
+  term_.SendBytes(SgrMouse(0, 44, 24));
+  EXPECT_EQ(Status(), "1");
+  EXPECT_EQ(term_.Format("#{alternate_on}"), "0");
+  bool told = false;
+  for (const std::string& row : term_.Rows()) told = told || row.find("UserInfo.dat not stored") != std::string::npos;
+  EXPECT_TRUE(told) << testing::PrintToString(term_.Rows());
 }
 
 // Input that used to land wrong or be lost: a mouse column far beyond what a console cell holds
