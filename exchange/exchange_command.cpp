@@ -37,6 +37,8 @@ struct UsageError {
 };
 
 constexpr std::string_view kActions[] = {"--list", "--export", "--import"};
+// Options that mean nothing without one of the actions: given alone, they are told as such.
+constexpr std::string_view kActionOptions[] = {"--excel", "--dry-run"};
 // Options of the program that take a value, which may look like one of the actions.
 constexpr std::string_view kOptionsWithValue[] = {"--headless", "--records-dir"};
 
@@ -47,6 +49,7 @@ void SetAction(Command& command, Action action) {
 
 Command ParseCommand(const std::vector<std::string>& args) {
   Command command;
+  std::string foreign;  // the first option that belongs to the screens
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&](const char* what) -> std::string {
@@ -69,12 +72,13 @@ Command ParseCommand(const std::vector<std::string>& args) {
       command.excel = true;
     } else if (arg == "--dry-run") {
       command.dryRun = true;
-    } else {
-      throw UsageError{"'" + arg + "' does not go with --list, --export or --import"};
+    } else if (foreign.empty()) {
+      foreign = arg;
     }
   }
   if (command.excel && command.action != Action::exportCsv) throw UsageError{"--excel goes only with --export csv"};
   if (command.dryRun && command.action != Action::import) throw UsageError{"--dry-run goes only with --import"};
+  if (!foreign.empty()) throw UsageError{"'" + foreign + "' does not go with --list, --export or --import"};
   return command;
 }
 
@@ -171,6 +175,7 @@ int Import(const Command& command) {
 bool IsExchangeCommand(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) {
     if (std::ranges::find(kActions, args[i]) != std::end(kActions)) return true;
+    if (std::ranges::find(kActionOptions, args[i]) != std::end(kActionOptions)) return true;
     if (std::ranges::find(kOptionsWithValue, args[i]) != std::end(kOptionsWithValue)) ++i;
   }
   return false;

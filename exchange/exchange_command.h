@@ -6,7 +6,8 @@
 // [--excel]` and `--import FILE [--dry-run]`. Output goes to standard output, faults to standard
 // error.
 
-// Whether the command line (UTF-8, the program's name first) asks for one of them.
+// Whether the command line (UTF-8, the program's name first) asks for one of them, or names an
+// option that only they take.
 bool IsExchangeCommand(const std::vector<std::string>& args);
 
 // Runs it. The exit status: 0 done; 2 bad usage or a file that cannot be imported (nothing is

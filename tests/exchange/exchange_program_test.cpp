@@ -250,6 +250,8 @@ TEST(ExchangeProgram, BadUsageEndsWithStatusTwoAndSaysWhy) {
       {"--list --excel", "--excel goes only with --export csv"},
       {"--export json --excel", "--excel goes only with --export csv"},
       {"--list --dry-run", "--dry-run goes only with --import"},
+      {"--dry-run", "--dry-run goes only with --import"},
+      {"--mute --excel", "--excel goes only with --export csv"},
       {"--list --import x.csv", "go one at a time"},
       {"--list --window", "'--window' does not go with --list, --export or --import"},
       {"--import", "--import needs a file"},
