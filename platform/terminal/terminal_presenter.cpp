@@ -218,6 +218,7 @@ void TerminalPresenter::MessageBox(ConsoleHost& host, const std::string& caption
   while (!closed) {
     for (const TerminalEvent& e : ReadEvents(host)) {
       if (e.kind == TerminalEvent::Kind::Interrupt) Interrupted(host);
+      if (e.kind == TerminalEvent::Kind::Suspend) TerminalSession::Suspend();  // back with the box drawn
       for (const InputRecord& r : e.records) {
         const bool key = r.kind == InputRecord::Kind::Key && r.keyDown &&
                          (r.keyCode == InputRecord::kEnter || r.keyCode == InputRecord::kEscape || r.keyCode == InputRecord::kSpace);

@@ -225,6 +225,26 @@ TEST_F(TerminalProgramTest, SuspendAndContinue) {
   EXPECT_EQ(folder_.ReadFile("stty.after"), folder_.ReadFile("stty.before"));
 }
 
+// Ctrl+Z stops the program while a message box waits too, and "fg" brings the box back.
+TEST_F(TerminalProgramTest, SuspendOverABox) {
+  folder_.Remove("keydown.wav");
+  term_.Run("cd '" + folder_.path().string() + "' && exec bash --norc --noprofile -i");
+  term_.SendText("SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal 2> stderr.txt");
+  term_.SendKey("Enter");
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return ShowsBox(term_); }, 10s)) << testing::PrintToString(term_.Rows());
+  term_.SendKey("C-z");
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "0"; }, 5s))
+      << testing::PrintToString(term_.Rows());
+  term_.SendText("fg");
+  term_.SendKey("Enter");
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "1" && ShowsBox(term_); }, 5s))
+      << testing::PrintToString(term_.Rows());
+  term_.SendKey("Enter");
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0")) << testing::PrintToString(term_.Rows());
+  term_.SendKey("C-c");
+  EXPECT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "0"; }, 5s));
+}
+
 // Bytes from the data files are shown as harmless characters: no title change, no bell, no
 // leaving the alternate screen, no colours or clearing from the file.
 TEST_F(TerminalProgramTest, HostileBytesInDataFilesStayText) {
