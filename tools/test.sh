@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The suite again under the address and undefined-behaviour sanitizers, in build-asan/.
+tools/test_sanitized.sh
 # Each reader under the fuzzer for a bounded time (tools/fuzz.sh TARGET SECONDS runs one longer).
 tools/fuzz.sh all 24
-# A minute of random use, three copies on one folder (the README has the hour-long run).
-build/bench/headless_stress --seconds 60 --copies 3
+# A minute of random use, three copies of the sanitized program on one folder (the README has the
+# hour-long run).
+build-asan/bench/headless_stress --seconds 60 --copies 3

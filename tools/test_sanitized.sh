@@ -13,4 +13,7 @@ cmake --build build-asan -j"$(nproc)" --target tarvelin tarvelin_tests headless_
 # starts, can pass over one.
 export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=abort_on_error=1:print_stacktrace=1
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" "$@"
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan_suppressions.txt:print_suppressions=0
+# Left out: the packaging checks, which test the install and the .deb rather than the code, and
+# would install this build system-wide.
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^Packaging' "$@"
