@@ -11,3 +11,6 @@ tools/fuzz.sh all 24
 # A minute of random use, three copies of the sanitized program on one folder (the README has the
 # hour-long run).
 build-asan/bench/headless_stress --seconds 60 --copies 3
+# Tarvelin.exe, cross-built with mingw-w64, under Wine: its unit tests, headless runs against this
+# build's, the window under Xvfb, the installer (the first run builds the Windows libraries).
+tools/windows/test_wine.sh
