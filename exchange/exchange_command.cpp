@@ -102,7 +102,7 @@ std::string RecordsFileShown() { return paths::AbsolutePath(paths::RecordsFile()
 bool LoadRecords(std::string& bytes) {
   files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
   if (!read.outcome.ok()) {
-    Fail(1, "cannot read " + RecordsFileShown() + ": " + read.outcome.detail);
+    Fail(1, "cannot read: " + read.outcome.detail);
     return false;
   }
   bytes = std::move(read.bytes);
@@ -154,7 +154,7 @@ int Import(const Command& command) {
     LoadSpecTableFrom(SpecFileBytesAdding(fileBytes, imported.oldestFirst, &dropped));
   } else {
     const SpecSave save = AddSpecRecords(imported.oldestFirst, &dropped);
-    if (!save.ok()) return Fail(1, "cannot save " + RecordsFileShown() + ": " + save.file.detail + "; nothing was imported");
+    if (!save.ok()) return Fail(1, "cannot save: " + save.file.detail + "; nothing was imported");
     LoadSpecTable();
   }
 

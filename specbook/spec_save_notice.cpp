@@ -16,7 +16,7 @@ const char* ReasonText(files::Failure failure) {
     case files::Failure::noPermission:
       return "UserInfo.dat 파일이나 폴더에 쓸 권한이 없습니다.";
     case files::Failure::readOnlyStorage:
-      return "읽기 전용 저장 장치입니다.";
+      return "저장 장치가 읽기 전용입니다.";
     case files::Failure::diskFull:
       return "디스크 공간이 부족합니다.";
     case files::Failure::fileTooLarge:
