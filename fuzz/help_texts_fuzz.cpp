@@ -16,7 +16,13 @@ namespace {
 // The box's text area: columns 24 to 65 of rows 9, 11, ..., 27.
 constexpr int kFirstColumn = 24, kLastColumn = 65, kFirstRow = 9, kLastRow = 27;
 
+std::string folder;
 std::string file;
+
+void RemoveScratch() {
+  unlink(file.c_str());
+  rmdir(folder.c_str());
+}
 
 void Check(bool condition, const char* what) {
   if (condition) return;
@@ -37,9 +43,11 @@ void WriteFile(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/help_texts_fuzz.XXXXXX";
-  Check(mkdtemp(folder) != nullptr, "cannot make a scratch folder");
-  file = std::string(folder) + "/menuinfo.dat";
+  char name[] = "/tmp/help_texts_fuzz.XXXXXX";
+  Check(mkdtemp(name) != nullptr, "cannot make a scratch folder");
+  folder = name;
+  file = folder + "/menuinfo.dat";
+  std::atexit(RemoveScratch);
   return 0;
 }
 
