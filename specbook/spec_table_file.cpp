@@ -128,6 +128,25 @@ SpecSave ChangeRecords(Change change) {
   return save;
 }
 
+// A change of the record the user saw in row `row`, found again in the file as it stands; refused
+// (`recordGone`) when another copy changed or removed it meanwhile.
+template <typename Change>
+SpecSave ChangeSeenRecord(const SpecRecord& seen, int row, Change change) {
+  bool gone = false;
+  SpecSave save = ChangeRecords([&](SpecTable& disk, std::string& bytes, bool) {
+    const std::optional<int> at = FindSeenRecord(disk, seen, row);
+    if (!at) {
+      gone = true;
+      return false;
+    }
+    change(disk, *at);
+    bytes = SpecFileBytes(disk);
+    return true;
+  });
+  save.recordGone = gone;
+  return save;
+}
+
 // Stores `record` as the newest of `disk`, whose file holds `bytes`: appended after CR LF, or
 // with 14 stored the oldest dropped (kept in `dropped` when given) and the whole file written anew.
 void AddRecord(SpecTable& disk, std::string& bytes, const SpecRecord& record, std::vector<SpecRecord>* dropped) {
@@ -213,38 +232,15 @@ SpecSave AppendSpecRecord(int row) {
 
 SpecSave ModifySpecRecord(int row, const SpecRecord& seen) {
   const SpecRecord changed = specTable.rows[row];
-  bool gone = false;
-  SpecSave save = ChangeRecords([&](SpecTable& disk, std::string& bytes, bool) {
-    const std::optional<int> at = FindSeenRecord(disk, seen, row);
-    if (!at) {
-      gone = true;
-      return false;
-    }
-    disk.rows[*at] = changed;
-    bytes = SpecFileBytes(disk);
-    return true;
-  });
-  save.recordGone = gone;
-  return save;
+  return ChangeSeenRecord(seen, row, [&](SpecTable& disk, int at) { disk.rows[at] = changed; });
 }
 
 SpecSave DeleteSpecRecord(int row) {
-  const SpecRecord seen = specTable.rows[row];
-  bool gone = false;
-  SpecSave save = ChangeRecords([&](SpecTable& disk, std::string& bytes, bool) {
-    const std::optional<int> at = FindSeenRecord(disk, seen, row);
-    if (!at) {
-      gone = true;
-      return false;
-    }
+  return ChangeSeenRecord(specTable.rows[row], row, [](SpecTable& disk, int at) {
     // The newer records each move one row toward row 14, keeping their order.
-    for (int r = *at; r >= disk.nextFreeRow + 2; --r) disk.rows[r] = disk.rows[r - 1];
+    for (int r = at; r >= disk.nextFreeRow + 2; --r) disk.rows[r] = disk.rows[r - 1];
     ++disk.nextFreeRow;
-    bytes = SpecFileBytes(disk);
-    return true;
   });
-  save.recordGone = gone;
-  return save;
 }
 
 std::string SpecRecordLine(const SpecRecord& record) { return RecordLine(record); }
