@@ -43,7 +43,7 @@ std::string InstalledDataFolder() {
 }
 
 std::string UserRecordsFolder() {
-  // The base directory specification ignores a relative XDG_DATA_HOME.
+  // XDG_DATA_HOME counts only as an absolute path; a relative one is ignored.
   std::string base = Environment("XDG_DATA_HOME");
   if (base.empty() || base.front() != '/') {
     const std::string home = HomeFolder();
@@ -66,7 +66,7 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &status) == 0;
 }
 
-// Folders are made private (0700), as the base directory specification asks for the ones it names.
+// Folders are made private (0700), as XDG data folders are meant to be.
 bool MakeFolders(const std::string& folder, std::string* reason) {
   std::string made;
   size_t at = 0;

@@ -91,7 +91,7 @@ TEST_F(PathsTest, DanglingRecordsLinkKeepsRecordsInTheWorkingFolder) {
 TEST_F(PathsTest, UserFolderFollowsXdgDataHomeWhenAbsolute) {
   setenv("XDG_DATA_HOME", "/data/home", 1);
   EXPECT_EQ(paths::UserRecordsFolder(), "/data/home/tarvelin");
-  // The base directory specification ignores a relative value.
+  // XDG_DATA_HOME counts only as an absolute path: a relative value is ignored.
   setenv("XDG_DATA_HOME", "relative/data", 1);
   EXPECT_EQ(paths::UserRecordsFolder(), (root_ / "home/.local/share/tarvelin").string());
   setenv("XDG_DATA_HOME", "", 1);
