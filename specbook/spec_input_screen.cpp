@@ -6,6 +6,7 @@
 #include "specbook/spec_table.h"
 #include "specbook/spec_table_file.h"
 #include "specbook/spec_table_view.h"
+#include "specbook/yes_answer.h"
 #include "stage/bitmap_catalogue.h"
 #include "stage/console_stage.h"
 #include "stage/pictures.h"
@@ -30,8 +31,7 @@ void InputPage(int nextFreeRow) {
   Print(kWarning);
   SetTextAttr(kAttrBrightGreen);
   Print(kConfirm);
-  const int answer = ReadKeyChar();
-  if (answer != 'Y' && answer != 'y') {
+  if (!ReadYesAnswer()) {
     DropTypedInput();
     return;
   }

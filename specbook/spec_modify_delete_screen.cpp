@@ -6,6 +6,7 @@
 #include "specbook/spec_table.h"
 #include "specbook/spec_table_file.h"
 #include "specbook/spec_table_view.h"
+#include "specbook/yes_answer.h"
 #include "stage/bitmap_catalogue.h"
 #include "stage/console_stage.h"
 #include "stage/pictures.h"
@@ -29,10 +30,8 @@ constexpr int kFieldAnswerX = 7, kFieldAnswerY = 15;
 constexpr PlacedText kDeleteChosen = {7, 7, "★스펙 삭제을 선택하셨습니다."};
 constexpr PlacedText kDeleteNumber = {7, 10, "몇 번의 스펙을 삭제 하시겠습니까 ? (1~14) : "};
 
-bool IsYes(int answer) { return answer == 'Y' || answer == 'y'; }
-
 // The opening of both pages: the input banner on a plain "cls", what was chosen, and the
-// confirmation. True when the user answers Y or y.
+// confirmation. True when the user answers yes.
 bool ConfirmPage(const PlacedText& chosen) {
   DropTypedInput();
   ClearConsole();
@@ -41,7 +40,7 @@ bool ConfirmPage(const PlacedText& chosen) {
   Print(chosen);
   SetTextAttr(kAttrBrightGreen);
   Print(kConfirm);
-  return IsYes(ReadKeyChar());
+  return ReadYesAnswer();
 }
 
 // The field chosen by key "1" to "7", in field order; nothing for any other key.

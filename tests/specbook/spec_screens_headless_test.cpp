@@ -70,6 +70,12 @@ const FileCase kFileCases[] = {
     {"delete refused", 5, kOpenModify,
      {"2", "Y", "0", "2", "Y", "6", "2", "Y", "15", "2", "Y", "x", "2", "N", "2", "", "2", "z"}, std::nullopt},
     {"delete the only record", 1, kOpenModify, {"2", "Y", "1"}, ""},
+    // "ㅛ" is the Y key in Hangul mode; "ㅜ" the N key.
+    {"add answered in Hangul mode", 2, kOpenInput, Concat({"1", "ㅛ"}, kNewFields), Joined(NumberedLines(2)) + "\r\n" + kNewLine},
+    {"modify answered in Hangul mode", 5, kOpenModify, {"1", "ㅛ", "1", "5", "999"},
+     Joined(Concat(Without(NumberedLines(5), 4), {"2000 01 05 1985 " + cp949::FromUtf8("남자 학사") + " 999 605  95"}))},
+    {"delete answered in Hangul mode", 5, kOpenModify, {"2", "ㅛ", "2"}, Joined(Without(NumberedLines(5), 3))},
+    {"refused in Hangul mode", 5, kOpenModify, {"1", "ㅜ", "2", "ㅜ"}, std::nullopt},
 };
 
 TEST(SpecScreensHeadless, ScreensWriteExactlyTheseBytes) {

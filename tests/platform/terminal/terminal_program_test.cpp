@@ -112,13 +112,14 @@ TEST_F(TerminalProgramTest, MenuMouseKeyboardAndExit) {
     for (int x : kTableSeparators)
       if (y != 8) EXPECT_EQ(screen[static_cast<size_t>(y)][static_cast<size_t>(x)], "┃") << x << "," << y;
 
-  // A record typed through the terminal (Hangul as an input method sends it, in UTF-8).
+  // A record typed through the terminal (Hangul as an input method sends it, in UTF-8; "ㅛ" is
+  // the Y key in Hangul mode).
   // Each answer waits for its prompt: what is typed ahead of a question is dropped by design.
   const struct {
     int y;
     const char* prompt;
     const char* answer;
-  } answers[] = {{26, "메뉴 선택 :", "1"},         {8, "계속 하시겠습니까", "Y"},  {11, "날짜를", "2024 02 29"},
+  } answers[] = {{26, "메뉴 선택 :", "1"},         {8, "계속 하시겠습니까", "ㅛ"},  {11, "날짜를", "2024 02 29"},
                  {13, "생년를", "1999"},          {15, "성별을", "여자"},          {17, "최종학력을", "석사"},
                  {19, "TOEIC 점수를", "955"},     {21, "TEPS  점수를", "870"},     {23, "TOPLE iBT", "111"}};
   for (const auto& a : answers) {

@@ -183,7 +183,8 @@ TEST(WindowOnALaptopScreen, CompanySearchShowsWholeBelowScaleOneAroundTheSameCen
 
 // Typing through a Korean input method in Hangul mode, as a Korean user does: jamo composed into
 // syllables, digits and spaces between them, Enter ending each line (committing the syllable
-// being composed), Backspace taking back a jamo or, with nothing composed, a character. The record
+// being composed), Backspace taking back a jamo or, with nothing composed, a character, and the
+// confirmation answered with the Y key, which types "ㅛ" in Hangul mode. The record
 // lands in UserInfo.dat with 남자 and 학사 in code page 949, two bytes a syllable.
 class WindowWithAnInputMethod : public ::testing::Test {
  protected:
@@ -204,9 +205,9 @@ class WindowWithAnInputMethod : public ::testing::Test {
       server_.Xdotool("key --delay 80 " + names);
       ASSERT_TRUE(program.WaitUntilIdle()) << "after " << names;
     };
-    keys("1 Return");  // add a record
-    keys("y Return");
     hangulMode();
+    keys("1 Return");  // add a record
+    keys("y Return");  // "ㅛ" in Hangul mode, taken as Y
     keys("2 0 2 4 space 0 1 space 3 0 Return");
     keys("1 9 x BackSpace 5 BackSpace 9 3 Return");  // a jamo taken back, then a digit
     keys("s k a w k Return");                         // 남자
