@@ -3,7 +3,8 @@
 // next save. Each round runs one headless copy doing one change and kills it with SIGKILL: every
 // other round at a random moment of its whole run, the others a random 0-3 ms after its save made
 // its temporary file (seen through inotify), so that many kills land inside the save itself.
-// Run: build/bench/save_kill_bench [KILLS]   (300 by default)
+// Run: build/bench/save_kill_bench [KILLS]   (300 by default). It exits with status 1 when a save
+// was torn or left its temporary, or when a copy run to its end cannot save at all.
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -71,8 +72,15 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) {
     const std::string before = ReadAll(folder / "UserInfo.dat");
     const auto start = Clock::now();
-    Wait(StartCopy(folder, "calibrate", ScriptOf(Action::remove, 8, 0)));
+    const int status = Wait(StartCopy(folder, "calibrate", ScriptOf(Action::remove, 8, 0)));
     runUs = std::max<long long>(runUs, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+    // A copy left to run must delete its record; one that cannot makes every kill meaningless.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || ShapeOf(ReadAll(folder / "UserInfo.dat")).records != 7) {
+      std::fprintf(stderr, "save_kill_bench: cannot measure: a copy run to its end did not delete a record (status %d)\n%s",
+                   status, ReadAll(folder / "calibrate.err").c_str());
+      fs::remove_all(folder);
+      return 1;
+    }
     WriteAll(folder / "UserInfo.dat", before);
   }
 

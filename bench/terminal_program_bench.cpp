@@ -3,9 +3,10 @@
 // queries as xterm would) and times and counts every byte the program writes. For each picture
 // mode (TARVELIN_GRAPHICS): start to the first splash frame, the splash's length, the first
 // full menu frame, bytes per mouse move in the menu, peak memory; once, the CPU time while the
-// menu waits 10 s. Run: build/bench/terminal_program_bench
-// (TERMINAL_BENCH_MODE=kitty|sixel|blocks|none measures one mode; TERMINAL_BENCH_VERBOSE=1 shows
-// the bytes of every mouse move that wrote any.)
+// menu waits 10 s. Run: build/bench/terminal_program_bench [--short] [DATA_FOLDER]
+// (--short: a smoke run, the waits cut short; TERMINAL_BENCH_MODE=kitty|sixel|blocks|none measures
+// one mode; TERMINAL_BENCH_VERBOSE=1 shows the bytes of every mouse move that wrote any.) It exits
+// with status 1 when a mode cannot be measured.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/program_data.h"
 #include "platform/terminal/cell_glyph.h"
 #include "tests/support/terminal_model.h"
 
@@ -48,22 +50,21 @@ struct Chunk {
 // The program on a pseudo-terminal, and what it wrote, as it arrived.
 class Session {
  public:
-  Session(const char* mode) {
+  Session(const char* mode, const fs::path& folder) {
     winsize size{};
     size.ws_col = kColumns;
     size.ws_row = kRows;
     size.ws_xpixel = kColumns * 8;
     size.ws_ypixel = kRows * 16;
-    const fs::path exe = TARVELIN_EXE;
     start_ = NowUs();
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
-      if (chdir(exe.parent_path().c_str()) != 0) _exit(127);
+      if (chdir(folder.c_str()) != 0) _exit(127);
       setenv("TARVELIN_GRAPHICS", mode, 1);
       setenv("TERM", "xterm-256color", 1);
       setenv("LANG", "C.UTF-8", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-      execl(exe.c_str(), "tarvelin", "--terminal", static_cast<char*>(nullptr));
+      execl(TARVELIN_EXE, "tarvelin", "--terminal", static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -206,9 +207,10 @@ void MouseMoves(Session& session, TerminalModel& model, int seconds) {
   }
 }
 
-void Measure(const std::string& mode, bool idleCpu) {
+// False, with the reason on standard error, when the mode cannot be measured.
+bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options& options) {
   std::printf("%s:\n", mode.c_str());
-  Session session(mode.c_str());
+  Session session(mode.c_str(), options.runIn);
   // Start-up, splash and the menu's first frame; the menu then waits in silence.
   session.Read(3500);  // the splash writes nothing without pictures: no quiet rule while it runs
   session.Read(5000, 600);
@@ -222,8 +224,10 @@ void Measure(const std::string& mode, bool idleCpu) {
   size_t menuStart = chunks.empty() ? 0 : chunks.size() - 1;
   while (menuStart > 0 && chunks[menuStart].us - chunks[menuStart - 1].us < 60000) --menuStart;
   if (menuStart == 0 || firstPicture < 0) {
-    std::printf("  the menu never showed\n");
-    return;
+    const std::string ended = program_bench::Ended(session.Pid());
+    std::fprintf(stderr, "terminal_program_bench: cannot measure %s: the menu never showed%s%s\n", mode.c_str(),
+                 ended.empty() ? "" : "; ", ended.c_str());
+    return false;
   }
   size_t menuBytes = 0;
   for (size_t i = menuStart; i < chunks.size(); ++i) menuBytes += chunks[i].bytes.size();
@@ -242,23 +246,33 @@ void Measure(const std::string& mode, bool idleCpu) {
 
   TerminalModel model(kColumns, kRows, terminal::AmbiguousWidth::Narrow);
   for (const Chunk& c : chunks) model.Feed(c.bytes);
-  MouseMoves(session, model, 12);
+  MouseMoves(session, model, options.shortRun ? 2 : 12);
 
   if (idleCpu) {
+    const int seconds = options.shortRun ? 1 : 10;
     const double mainBefore = CpuMs(session.Pid(), true), allBefore = CpuMs(session.Pid(), false);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    std::printf("  CPU while the menu waits 10 s: %.1f ms in the program's thread (goal under 10 ms), %.1f ms in all "
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    std::printf("  CPU while the menu waits %d s: %.1f ms in the program's thread (goal under %d ms), %.1f ms in all "
                 "threads (music included)\n",
-                CpuMs(session.Pid(), true) - mainBefore, CpuMs(session.Pid(), false) - allBefore);
+                seconds, CpuMs(session.Pid(), true) - mainBefore, seconds, CpuMs(session.Pid(), false) - allBefore);
   }
-  std::printf("  peak memory: %.1f MB (goal under 20 MB)\n", PeakMemoryMb(session.Pid()));
+  const double peak = PeakMemoryMb(session.Pid());
+  if (const std::string ended = program_bench::Ended(session.Pid()); !ended.empty()) {
+    std::fprintf(stderr, "terminal_program_bench: cannot measure %s: %s in the menu\n", mode.c_str(), ended.c_str());
+    return false;
+  }
+  std::printf("  peak memory: %.1f MB (goal at most 22 MB)\n", peak);
+  return true;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const program_bench::Options options = program_bench::ParseOptions(argc, argv);
+  std::printf("the program runs in %s\n", options.runIn.c_str());
   const char* only = std::getenv("TERMINAL_BENCH_MODE");
+  bool measured = true;
   for (const char* mode : {"kitty", "sixel", "blocks", "none"})
-    if (!only || std::string(only) == mode) Measure(mode, std::string(mode) == "kitty");
-  return 0;
+    if (!only || std::string(only) == mode) measured = Measure(mode, std::string(mode) == "kitty", options) && measured;
+  return measured ? 0 : 1;
 }

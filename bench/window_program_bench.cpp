@@ -1,11 +1,15 @@
-// The real program in its window, measured from outside: the time from start to the window's
-// first frame and to the first splash frame, the time between those two frames, the splash's length (2660 ms by design: 256 x 10 +
-// 100; 2710 ms with start-up's 50 ms pause and the loading before it), the CPU time used while
-// the menu waits 10 s for input, and the peak memory. Needs a display: xvfb-run -a build/bench/window_program_bench
+// The real program in its window, measured from outside. Over ten starts (the median, and the
+// range): the time from start to the window's first frame and to the first splash frame, the time
+// between those two frames, the splash's length (2660 ms by design: 256 x 10 + 100; 2710 ms with
+// start-up's 50 ms pause and the loading before it). On the last start: the CPU time used while the
+// menu waits 10 s for input, and the peak memory. Needs a display:
+//   xvfb-run -a build/bench/window_program_bench [--short] [DATA_FOLDER]
+// (--short: one start and a 1 s wait, a smoke run). It exits with status 1 when it cannot measure.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench/program_data.h"
 
 namespace {
 
@@ -77,43 +83,79 @@ double PeakMemoryMb(pid_t pid) {
   return 0;
 }
 
-}  // namespace
+// One start of the program in its window, traced.
+struct Run {
+  pid_t pid = -1;
+  long long start = 0;
+  fs::path trace;
+  fs::path errors;  // the program's standard error
+};
 
-int main() {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    std::fprintf(stderr, "needs a display: run it under xvfb-run -a\n");
-    return 2;
-  }
-  // The program opens its data files by bare name: run it beside them, where the build put them.
-  const fs::path exe = TARVELIN_EXE;
-  const fs::path trace = fs::temp_directory_path() / ("tarvelin-trace-" + std::to_string(getpid()));
-
-  const long long start = MonotonicMicroseconds();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(exe.parent_path().c_str()) != 0) _exit(127);
-    setenv("TARVELIN_WINDOW_TRACE", trace.c_str(), 1);
-    execl(exe.c_str(), "tarvelin", "--window", static_cast<char*>(nullptr));
+Run Start(const fs::path& folder) {
+  Run run;
+  const std::string tag = std::to_string(getpid());
+  run.trace = fs::temp_directory_path() / ("tarvelin-trace-" + tag);
+  run.errors = fs::temp_directory_path() / ("tarvelin-errors-" + tag);
+  fs::remove(run.trace);
+  std::fflush(nullptr);
+  run.start = MonotonicMicroseconds();
+  run.pid = fork();
+  if (run.pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    if (!std::freopen(run.errors.c_str(), "w", stderr)) _exit(127);
+    setenv("TARVELIN_WINDOW_TRACE", run.trace.c_str(), 1);
+    execl(TARVELIN_EXE, "tarvelin", "--window", static_cast<char*>(nullptr));
     _exit(127);
   }
+  return run;
+}
 
-  // The menu's first wait ends start-up and the splash.
-  std::vector<TraceLine> lines;
-  bool waiting = false;
-  for (int i = 0; i < 3000 && !waiting; ++i) {
+void Stop(Run& run) {
+  if (run.pid > 0) {
+    kill(run.pid, SIGTERM);
+    waitpid(run.pid, nullptr, 0);
+    run.pid = -1;
+  }
+  fs::remove(run.trace);
+  fs::remove(run.errors);
+}
+
+// Why the run cannot be measured, with what the program said; the program is stopped.
+int Fail(Run& run, const std::string& why) {
+  std::ifstream errors(run.errors);
+  const std::string said((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+  std::fprintf(stderr, "window_program_bench: cannot measure: %s\n", why.c_str());
+  if (!said.empty()) std::fprintf(stderr, "the program's standard error:\n%s", said.c_str());
+  Stop(run);
+  return 1;
+}
+
+// The trace up to the menu's first wait, which ends start-up and the splash; empty with the reason
+// when it never comes (within 30 s).
+std::vector<TraceLine> AwaitMenu(Run& run, std::string* why) {
+  for (int i = 0; i < 3000; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    lines = ReadTrace(trace);
-    for (const TraceLine& l : lines) waiting = waiting || l.event == "wait";
+    std::vector<TraceLine> lines = ReadTrace(run.trace);
+    for (const TraceLine& l : lines)
+      if (l.event == "wait") return lines;
+    if (std::string ended = program_bench::Ended(run.pid); !ended.empty()) {
+      *why = ended + " before the menu waited for input";
+      return {};
+    }
   }
-  if (!waiting) {
-    std::fprintf(stderr, "the program never waited for input\n");
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return 1;
-  }
+  *why = "the program never waited for input (30 s)";
+  return {};
+}
 
-  // The window's first frame (start-up's first pause shows it); the splash's first frame, the
-  // last one shown before its first 10 ms pause; the menu's first wait.
+// One start's figures, in ms from the start of the process.
+struct Startup {
+  double firstFrame = -1;        // the window's first frame (start-up's first pause shows it)
+  double firstSplashFrame = -1;  // the last frame shown before the splash's first 10 ms pause
+  double firstPause = -1;
+  double firstWait = -1;         // the menu's first wait
+};
+
+Startup Figures(const std::vector<TraceLine>& lines, long long start) {
   long long firstFrame = -1, firstPause = -1, lastFrame = -1, firstSplashFrame = -1, firstWait = -1;
   for (const TraceLine& l : lines) {
     if (l.event == "frame" && firstFrame < 0) firstFrame = l.us;
@@ -122,33 +164,80 @@ int main() {
     if (l.event == "pause" && l.value == 10 && firstSplashFrame < 0) firstSplashFrame = lastFrame;
     if (l.event == "wait" && firstWait < 0) firstWait = l.us;
   }
-  std::printf("start to the window's first frame: %.1f ms\n", (firstFrame - start) / 1000.0);
-  if (firstSplashFrame < 0 || firstPause < 0) {
-    std::printf("no splash seen\n");
+  auto ms = [start](long long us) { return us < 0 ? -1.0 : (us - start) / 1000.0; };
+  return {ms(firstFrame), ms(firstSplashFrame), ms(firstPause), ms(firstWait)};
+}
+
+struct Spread {
+  double median, low, high;
+};
+Spread Of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return {median, values.front(), values.back()};
+}
+
+void Print(const char* what, const std::vector<double>& values, const char* tail) {
+  const Spread s = Of(values);
+  if (values.size() == 1) {
+    std::printf("%s: %.1f ms%s\n", what, s.median, tail);
   } else {
-    std::printf("start to the first splash frame: %.1f ms (goal under 150 ms)\n", (firstSplashFrame - start) / 1000.0);
-    std::printf("the window's first frame to the first splash frame: %.1f ms (goal under 70 ms)\n",
-                (firstSplashFrame - firstFrame) / 1000.0);
-    const double splash = (firstWait - firstSplashFrame) / 1000.0;
-    std::printf("splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n", splash,
-                (splash - 2660.0) / 26.60);
-    const double all = (firstWait - firstPause) / 1000.0;
-    std::printf("start-up pause, loading and splash to the menu: %.1f ms against 2710 ms by design (%+.2f %%, goal "
-                "within 2 %%)\n",
-                all, (all - 2710.0) / 27.10);
+    std::printf("%s: median %.1f ms (%.1f to %.1f)%s\n", what, s.median, s.low, s.high, tail);
   }
-  std::printf("start to the menu's first wait: %.1f ms\n", (firstWait - start) / 1000.0);
+}
 
-  const Cpu before = ProcessCpu(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(10));
-  const Cpu after = ProcessCpu(pid);
-  std::printf("CPU while the menu waits 10 s: %.2f ms in the program's thread (goal under 10 ms), "
+}  // namespace
+
+int main(int argc, char** argv) {
+  const program_bench::Options options = program_bench::ParseOptions(argc, argv);
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "window_program_bench: cannot measure: it needs a display: run it under xvfb-run -a\n");
+    return 2;
+  }
+  std::printf("the program runs in %s\n", options.runIn.c_str());
+  const int starts = options.shortRun ? 1 : 10;
+  std::vector<double> toFrame, toSplash, frameToSplash, splash, all, toMenu;
+  Run run;
+  for (int i = 0; i < starts; ++i) {
+    if (i > 0) Stop(run);
+    run = Start(options.runIn);
+    std::string why;
+    const std::vector<TraceLine> lines = AwaitMenu(run, &why);
+    if (lines.empty()) return Fail(run, why);
+    const Startup f = Figures(lines, run.start);
+    if (f.firstFrame < 0 || f.firstSplashFrame < 0 || f.firstPause < 0) return Fail(run, "no splash seen");
+    toFrame.push_back(f.firstFrame);
+    toSplash.push_back(f.firstSplashFrame);
+    frameToSplash.push_back(f.firstSplashFrame - f.firstFrame);
+    splash.push_back(f.firstWait - f.firstSplashFrame);
+    all.push_back(f.firstWait - f.firstPause);
+    toMenu.push_back(f.firstWait);
+  }
+  std::printf("over %d start%s:\n", starts, starts == 1 ? "" : "s");
+  Print("start to the window's first frame", toFrame, "");
+  Print("start to the first splash frame", toSplash, " (goal under 150 ms)");
+  Print("the window's first frame to the first splash frame", frameToSplash, " (goal at most 50 ms at the median)");
+  const double splashMs = Of(splash).median, allMs = Of(all).median;
+  std::printf("splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n", splashMs,
+              (splashMs - 2660.0) / 26.60);
+  std::printf("start-up pause, loading and splash to the menu: %.1f ms against 2710 ms by design (%+.2f %%, goal "
+              "within 2 %%)\n",
+              allMs, (allMs - 2710.0) / 27.10);
+  Print("start to the menu's first wait", toMenu, "");
+
+  const int idleSeconds = options.shortRun ? 1 : 10;
+  const Cpu before = ProcessCpu(run.pid);
+  std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+  const Cpu after = ProcessCpu(run.pid);
+  const double peak = PeakMemoryMb(run.pid);
+  if (std::string ended = program_bench::Ended(run.pid); !ended.empty()) {
+    return Fail(run, ended + " while the menu waited");
+  }
+  std::printf("CPU while the menu waits %d s: %.2f ms in the program's thread (goal under %d ms), "
               "%.1f ms in all threads (music decoding included)\n",
-              after.main - before.main, after.all - before.all);
-  std::printf("peak memory: %.1f MB (goal under 30 MB)\n", PeakMemoryMb(pid));
-
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  fs::remove(trace);
+              idleSeconds, after.main - before.main, idleSeconds, after.all - before.all);
+  std::printf("peak memory: %.1f MB (goal at most 28 MB)\n", peak);
+  Stop(run);
   return 0;
 }

@@ -4,6 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# Each program benchmark once, short: its figures printed, no goals enforced; one that cannot
+# measure fails (the README has the full runs).
+xvfb-run -a build/bench/window_program_bench --short assets/data
+build/bench/terminal_program_bench --short assets/data
+build/bench/headless_program_bench assets/data
+build/bench/save_kill_bench 20
+build/bench/two_copies_bench 5
 # The suite again under the address and undefined-behaviour sanitizers, in build-asan/.
 tools/test_sanitized.sh
 # Each reader under the fuzzer for a bounded time (tools/fuzz.sh TARGET SECONDS runs one longer).
