@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "exchange/exchange_command.h"
 #include "platform/console/console_host.h"
@@ -71,50 +71,24 @@ int main(int argc, char** argv) {
   ending::EndOnSignals();
   files::FailWritesPastSizeLimit();
   process::UseParentConsole();
-  const std::vector<std::string> args = process::Arguments(argc, argv);
-  // The records from the command line: no presenter, no sound.
-  if (IsExchangeCommand(args)) return RunExchangeCommand(args);
-  enum class Mode { Default, Window, Terminal, Headless } mode = Mode::Default;
-  std::string script;
-  paths::RecordsChoice records;
-  bool help = false;
-  bool mute = false;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--version") {
-      std::printf("Tarvelin %s\n", TARVELIN_VERSION);
-      return 0;
-    }
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-    } else if (arg == "--window") {
-      mode = Mode::Window;
-    } else if (arg == "--terminal") {
-      mode = Mode::Terminal;
-    } else if (arg == "--headless") {
-      if (i + 1 >= args.size()) Fail("--headless needs a script file");
-      mode = Mode::Headless;
-      script = args[++i];
-    } else if (arg == "--records-dir") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) Fail("--records-dir needs a folder");
-      records.named = args[++i];
-    } else if (arg == "--no-music") {
-      backgroundMusicOn = false;
-    } else if (arg == "--mute") {
-      mute = true;
-    } else {
-      Fail("unknown option '" + arg + "' (try --help)");
-    }
+  CommandLine command;
+  if (std::string error; !ParseCommandLine(process::Arguments(argc, argv), &command, &error)) Fail(error);
+  if (command.version) {
+    std::printf("Tarvelin %s\n", TARVELIN_VERSION);
+    return 0;
   }
-
-  records.headless = mode == Mode::Headless;
-  paths::SetRecordsFolder(paths::ChooseRecordsFolder(records));
-  if (help) {
+  const bool headless = command.presenter == PresenterChoice::headless;
+  paths::SetRecordsFolder(paths::ChooseRecordsFolder({command.recordsFolder, headless}));
+  if (command.help) {
     std::fputs(kUsage, stdout);
     std::printf("\nStarted here, it keeps your records in %s\n",
                 paths::RecordsFolderForDisplay().c_str());
     return 0;
   }
+  // The records from the command line: no presenter, no sound.
+  if (command.exchange.action != ExchangeAction::none) return RunExchangeCommand(command.exchange);
+  if (command.noMusic) backgroundMusicOn = false;
+
   // Before any presenter takes the terminal; the program still shows its box for each as designed.
   for (const std::string& message : paths::MissingDataFileMessages()) {
     std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
@@ -123,16 +97,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<console::Presenter> presenter;
   std::string error;
   // Sound files are really loaded, and played to a silent output.
-  if (mode == Mode::Headless || mute) process::SetEnv("SDL_AUDIODRIVER", "dummy");
-  if (mode == Mode::Headless) {
+  if (headless || command.mute) process::SetEnv("SDL_AUDIODRIVER", "dummy");
+  if (headless) {
     process::BinaryStandardOutput();
-    presenter = headless::CreateHeadlessPresenter(script, &error);
+    presenter = headless::CreateHeadlessPresenter(command.script, &error);
   }
-  if (mode == Mode::Window || mode == Mode::Default) {
+  if (command.presenter == PresenterChoice::window || command.presenter == PresenterChoice::chosen) {
     presenter = window::CreateWindowPresenter(&error);
-    if (!presenter && mode == Mode::Window) Fail(error);
+    if (!presenter && command.presenter == PresenterChoice::window) Fail(error);
   }
-  if (mode == Mode::Terminal || (mode == Mode::Default && !presenter)) {
+  if (command.presenter == PresenterChoice::terminal || (command.presenter == PresenterChoice::chosen && !presenter)) {
     presenter = terminal::CreateTerminalPresenter(&error);
   }
   if (!presenter) Fail(error.empty() ? "this presenter is not available yet" : error);

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "specbook/spec_table.h"
+#include "records/spec_table.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

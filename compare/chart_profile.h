@@ -1,6 +1,6 @@
 #pragma once
 // One row per chart the score comparison menu offers.
-#include "specbook/spec_table.h"
+#include "records/spec_table.h"
 
 struct ChartProfile {
   char key;              // the menu digit that opens the chart

@@ -1,12 +1,10 @@
 #include "exchange/exchange_command.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,69 +16,9 @@
 #include "exchange/records_import.h"
 #include "platform/files/file_read.h"
 #include "platform/paths/paths.h"
-#include "specbook/spec_table_file.h"
+#include "records/spec_table_file.h"
 
 namespace {
-
-enum class Action { none, list, exportCsv, exportJson, import };
-
-struct Command {
-  Action action = Action::none;
-  bool excel = false;
-  bool dryRun = false;
-  std::string importFile;
-  std::string recordsFolder;  // named by the user, or empty
-};
-
-struct UsageError {
-  std::string message;
-};
-
-constexpr std::string_view kActions[] = {"--list", "--export", "--import"};
-// Options that mean nothing without one of the actions: given alone, they are told as such.
-constexpr std::string_view kActionOptions[] = {"--excel", "--dry-run"};
-// Options of the program that take a value, which may look like one of the actions.
-constexpr std::string_view kOptionsWithValue[] = {"--headless", "--records-dir"};
-
-void SetAction(Command& command, Action action) {
-  if (command.action != Action::none) throw UsageError{"--list, --export and --import go one at a time"};
-  command.action = action;
-}
-
-Command ParseCommand(const std::vector<std::string>& args) {
-  Command command;
-  std::string foreign;  // the first option that belongs to the screens
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const auto value = [&](const char* what) -> std::string {
-      if (i + 1 >= args.size()) throw UsageError{arg + " needs " + what};
-      return args[++i];
-    };
-    if (arg == "--list") {
-      SetAction(command, Action::list);
-    } else if (arg == "--export") {
-      const std::string format = value("a format, csv or json");
-      if (format != "csv" && format != "json") throw UsageError{"--export takes csv or json, not '" + format + "'"};
-      SetAction(command, format == "csv" ? Action::exportCsv : Action::exportJson);
-    } else if (arg == "--import") {
-      SetAction(command, Action::import);
-      command.importFile = value("a file (CSV or JSON, - for standard input)");
-    } else if (arg == "--records-dir") {
-      command.recordsFolder = value("a folder");
-      if (command.recordsFolder.empty()) throw UsageError{"--records-dir needs a folder"};
-    } else if (arg == "--excel") {
-      command.excel = true;
-    } else if (arg == "--dry-run") {
-      command.dryRun = true;
-    } else if (foreign.empty()) {
-      foreign = arg;
-    }
-  }
-  if (command.excel && command.action != Action::exportCsv) throw UsageError{"--excel goes only with --export csv"};
-  if (command.dryRun && command.action != Action::import) throw UsageError{"--dry-run goes only with --import"};
-  if (!foreign.empty()) throw UsageError{"'" + foreign + "' does not go with --list, --export or --import"};
-  return command;
-}
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
@@ -132,7 +70,7 @@ std::string RecordLines(const std::vector<SpecRecord>& records) {
   return lines;
 }
 
-int Import(const Command& command) {
+int Import(const ExchangeCommand& command) {
   const std::string& name = command.importFile;
   std::optional<std::string> text = ReadInput(name);
   if (!text) return Fail(2, "cannot read " + name + ": " + std::strerror(errno));
@@ -172,32 +110,16 @@ int Import(const Command& command) {
 
 }  // namespace
 
-bool IsExchangeCommand(const std::vector<std::string>& args) {
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (std::ranges::find(kActions, args[i]) != std::end(kActions)) return true;
-    if (std::ranges::find(kActionOptions, args[i]) != std::end(kActionOptions)) return true;
-    if (std::ranges::find(kOptionsWithValue, args[i]) != std::end(kOptionsWithValue)) ++i;
-  }
-  return false;
-}
-
-int RunExchangeCommand(const std::vector<std::string>& args) {
-  Command command;
-  try {
-    command = ParseCommand(args);
-  } catch (const UsageError& error) {
-    return Fail(2, error.message + " (try --help)");
-  }
-  paths::SetRecordsFolder(paths::ChooseRecordsFolder({command.recordsFolder, false}));
+int RunExchangeCommand(const ExchangeCommand& command) {
   UseBinaryStandardStreams();
-  if (command.action == Action::import) return Import(command);
+  if (command.action == ExchangeAction::import) return Import(command);
 
   std::string fileBytes;
   if (!LoadRecords(fileBytes)) return 1;
   switch (command.action) {
-    case Action::list:
+    case ExchangeAction::list:
       return Print(RecordListText(specTable));
-    case Action::exportCsv:
+    case ExchangeAction::exportCsv:
       return Print(RecordCsvText(specTable, command.excel));
     default:
       return Print(RecordJsonText(specTable));

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "specbook/spec_table.h"
+#include "records/spec_table.h"
 
 // A record's fields as other programs read and write them: UTF-8 text without the spaces that
 // right-align each value in UserInfo.dat.

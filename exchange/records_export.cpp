@@ -4,7 +4,7 @@
 
 #include "exchange/exchange_fields.h"
 #include "platform/console/cp949.h"
-#include "specbook/spec_table_view.h"
+#include "records/spec_shown_line.h"
 
 namespace {
 
@@ -59,13 +59,7 @@ std::string JsonString(const std::string& text) {
 }  // namespace
 
 // Code page 949 keeps one byte for each console column, so padding in it lines the columns up.
-std::string RecordListLine(const SpecRecord& record) {
-  char line[160];
-  std::snprintf(line, sizeof line, kSpecRecordFormat, record[SpecField::date], record[SpecField::birthYear],
-                record[SpecField::gender], record[SpecField::education], record[SpecField::toeic],
-                record[SpecField::teps], record[SpecField::toefl]);
-  return ShownText(line);
-}
+std::string RecordListLine(const SpecRecord& record) { return ShownText(SpecShownLine(record)); }
 
 std::string RecordListText(const SpecTable& table) {
   std::string text = ListHeader() + "\n";

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "specbook/spec_table.h"
+#include "records/spec_table.h"
 
 // The records of a loaded table as text for other programs: UTF-8, newest first, each with the
 // number that the table view gives it.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "exchange/import_error.h"
-#include "specbook/spec_table.h"
+#include "records/spec_table.h"
 
 // Records from a file that the export wrote, or a spreadsheet or another program in its shape.
 

@@ -11,7 +11,7 @@
 #include "exchange/csv_reader.h"
 #include "exchange/records_import.h"
 #include "exchange/utf8_check.h"
-#include "specbook/spec_table.h"
+#include "records/spec_table.h"
 
 namespace {
 

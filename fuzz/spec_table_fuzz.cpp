@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "specbook/spec_table.h"
-#include "specbook/spec_table_file.h"
+#include "records/spec_table.h"
+#include "records/spec_table_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "specbook/spec_table.h"
+#include "records/spec_table.h"
 
 // How the input and modify pages ask for a field: the same prompt on both, with the spellings
 // users of the program have always seen ("생년를", "TOPLE").

@@ -1,6 +1,7 @@
 #include "specbook/spec_table_view.h"
 
-#include "specbook/spec_table.h"
+#include "records/spec_shown_line.h"
+#include "records/spec_table.h"
 #include "stage/console_stage.h"
 
 namespace {
@@ -31,9 +32,7 @@ void ShowSpecTable(int nextFreeRow) {
   for (int k = 0; nextFreeRow + 1 + k <= kMaxSpecRecords; ++k) {
     const SpecRecord& record = specTable.rows[nextFreeRow + 1 + k];
     MoveToCell(kRecordX, kFirstLineY + k);
-    PrintText(kSpecRecordFormat, record[SpecField::date], record[SpecField::birthYear], record[SpecField::gender],
-              record[SpecField::education], record[SpecField::toeic], record[SpecField::teps],
-              record[SpecField::toefl]);
+    PrintText("%s", SpecShownLine(record).c_str());
   }
   // The frame comes second so that its separators stand whole over the records' spaces.
   DrawSpecGrid();

@@ -10,9 +10,9 @@
 
 #include "platform/console/cp949.h"
 #include "platform/files/file_lock.h"
-#include "specbook/spec_table.h"
-#include "specbook/spec_table_file.h"
-#include "tests/specbook/spec_scratch_folder.h"
+#include "records/spec_table.h"
+#include "records/spec_table_file.h"
+#include "tests/records/spec_scratch_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "exchange/csv_reader.h"
 #include "exchange/records_import.h"
-#include "tests/specbook/spec_scratch_folder.h"
+#include "tests/records/spec_scratch_folder.h"
 
 namespace {
 

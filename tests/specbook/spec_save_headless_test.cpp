@@ -13,7 +13,7 @@
 
 #include "platform/console/cp949.h"
 #include "platform/files/file_lock.h"
-#include "tests/specbook/spec_scratch_folder.h"
+#include "tests/records/spec_scratch_folder.h"
 #include "tests/support/headless_run.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
 #include "platform/headless/snapshot.h"
-#include "specbook/spec_table_file.h"
+#include "records/spec_table_file.h"
 #include "stage/host_access.h"
 #include "tests/platform/console/fake_presenter.h"
-#include "tests/specbook/spec_scratch_folder.h"
+#include "tests/records/spec_scratch_folder.h"
 
 namespace spec_testing {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
-#include "tests/specbook/spec_scratch_folder.h"
+#include "tests/records/spec_scratch_folder.h"
 #include "tests/support/headless_run.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "specbook/spec_table.h"
-#include "specbook/spec_table_file.h"
+#include "records/spec_table.h"
+#include "records/spec_table_file.h"
 #include "stage/console_stage.h"
 #include "tests/specbook/spec_screen_fixture.h"
 

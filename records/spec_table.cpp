@@ -1,4 +1,4 @@
-#include "specbook/spec_table.h"
+#include "records/spec_table.h"
 
 #include <cstring>
 

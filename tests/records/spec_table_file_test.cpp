@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/console/cp949.h"
-#include "specbook/spec_table.h"
-#include "specbook/spec_table_file.h"
-#include "tests/specbook/spec_scratch_folder.h"
+#include "records/spec_table.h"
+#include "records/spec_table_file.h"
+#include "tests/records/spec_scratch_folder.h"
 
 namespace {
 

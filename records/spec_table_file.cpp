@@ -1,4 +1,4 @@
-#include "specbook/spec_table_file.h"
+#include "records/spec_table_file.h"
 
 #include <cstdio>
 #include <cstdlib>

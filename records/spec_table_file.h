@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/files/file_outcome.h"
-#include "specbook/spec_table.h"
+#include "records/spec_table.h"
 
 // UserInfo.dat in the records folder: one 37-byte line per record, oldest first, CR LF between records and none after
 // the last. Each field is right-aligned in its file width with spaces, the fields separated by

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
-#include "specbook/spec_table.h"
-#include "specbook/spec_table_file.h"
+#include "records/spec_table.h"
+#include "records/spec_table_file.h"
 
 namespace spec_testing {
 

@@ -1,0 +1,79 @@
+#include "app/command_line.h"
+
+#include <utility>
+
+namespace {
+
+struct UsageError {
+  std::string message;
+};
+
+void SetAction(ExchangeCommand& exchange, ExchangeAction action) {
+  if (exchange.action != ExchangeAction::none) throw UsageError{"--list, --export and --import go one at a time (try --help)"};
+  exchange.action = action;
+}
+
+CommandLine Parse(const std::vector<std::string>& args) {
+  CommandLine command;
+  ExchangeCommand& exchange = command.exchange;
+  std::string screensOption;  // the first option that only the screens take
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&](const std::string& what) -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError{arg + " needs " + what};
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      command.help = true;
+    } else if (arg == "--version") {
+      command.version = true;
+    } else if (arg == "--window" || arg == "--terminal") {
+      command.presenter = arg == "--window" ? PresenterChoice::window : PresenterChoice::terminal;
+      if (screensOption.empty()) screensOption = arg;
+    } else if (arg == "--headless") {
+      command.script = value("a script file");
+      command.presenter = PresenterChoice::headless;
+      if (screensOption.empty()) screensOption = arg;
+    } else if (arg == "--no-music" || arg == "--mute") {
+      (arg == "--mute" ? command.mute : command.noMusic) = true;
+      if (screensOption.empty()) screensOption = arg;
+    } else if (arg == "--records-dir") {
+      command.recordsFolder = value("a folder");
+      if (command.recordsFolder.empty()) throw UsageError{"--records-dir needs a folder"};
+    } else if (arg == "--list") {
+      SetAction(exchange, ExchangeAction::list);
+    } else if (arg == "--export") {
+      const std::string& format = value("a format, csv or json");
+      if (format != "csv" && format != "json") throw UsageError{"--export takes csv or json, not '" + format + "' (try --help)"};
+      SetAction(exchange, format == "csv" ? ExchangeAction::exportCsv : ExchangeAction::exportJson);
+    } else if (arg == "--import") {
+      exchange.importFile = value("a file (CSV or JSON, - for standard input)");
+      SetAction(exchange, ExchangeAction::import);
+    } else if (arg == "--excel") {
+      exchange.excel = true;
+    } else if (arg == "--dry-run") {
+      exchange.dryRun = true;
+    } else {
+      throw UsageError{"unknown option '" + arg + "' (try --help)"};
+    }
+  }
+  if (command.help || command.version) return command;
+  if (exchange.excel && exchange.action != ExchangeAction::exportCsv) throw UsageError{"--excel goes only with --export csv (try --help)"};
+  if (exchange.dryRun && exchange.action != ExchangeAction::import) throw UsageError{"--dry-run goes only with --import (try --help)"};
+  if (exchange.action != ExchangeAction::none && !screensOption.empty()) {
+    throw UsageError{"'" + screensOption + "' does not go with --list, --export or --import (try --help)"};
+  }
+  return command;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command, std::string* error) {
+  try {
+    *command = Parse(args);
+    return true;
+  } catch (UsageError& usage) {
+    *error = std::move(usage.message);
+    return false;
+  }
+}
