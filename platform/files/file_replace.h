@@ -8,7 +8,8 @@
 //
 // Contract of every platform's implementation:
 // - The file is, at every moment, either wholly the old one or wholly the new one: the bytes go
-//   to a hidden temporary beside it (`.NAME.XXXXXX`, see RemoveLeftoverTemporaries), which is
+//   to a hidden temporary beside it (`.NAME.tarvelin-save-XXXXXX`, a name no person would give a
+//   file of their own; see RemoveLeftoverTemporaries), which is
 //   flushed to the disk and renamed over the file, and then the folder itself is flushed.
 // - When the folder refuses a new file (or the rename) but the file itself is writable, the file
 //   is rewritten in place instead: room for the new length is taken first, then it is written
@@ -27,10 +28,13 @@
 
 namespace files {
 
+// What stands between `.NAME` and the six random letters and digits of a temporary.
+inline constexpr const char* kTemporaryMark = ".tarvelin-save-";
+
 Outcome ReplaceFile(const std::string& path, std::string_view bytes);
 
 // Removes the hidden temporaries that a copy killed while replacing the file at `path` left
-// beside it. Call only while holding the file's lock: a live copy's temporary exists only then.
+// beside it: only names of exactly their shape, never a user's own `.NAME.backup`. Call only while holding the file's lock: a live copy's temporary exists only then.
 // Returns how many were removed.
 int RemoveLeftoverTemporaries(const std::string& path);
 

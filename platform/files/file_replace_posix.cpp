@@ -20,7 +20,7 @@ namespace {
 constexpr size_t kTemporarySuffix = 6;  // mkostemp's XXXXXX
 
 std::string TemporaryPattern(const std::string& real) {
-  return posix::FolderOf(real) + "/." + posix::BaseOf(real) + ".XXXXXX";
+  return posix::FolderOf(real) + "/." + posix::BaseOf(real) + kTemporaryMark + "XXXXXX";
 }
 
 bool WriteAllAt(int fd, std::string_view bytes, off_t at) {
@@ -141,10 +141,11 @@ Outcome RewriteInPlace(const std::string& real, const struct stat& old, std::str
 }
 
 bool IsTemporaryOf(const char* entry, const std::string& base) {
-  const size_t length = std::strlen(entry);
-  if (length != base.size() + 2 + kTemporarySuffix || entry[0] != '.') return false;
-  if (base.compare(0, base.size(), entry + 1, base.size()) != 0 || entry[base.size() + 1] != '.') return false;
-  for (const char* c = entry + base.size() + 2; *c; ++c) {
+  const std::string start = "." + base + kTemporaryMark;
+  if (std::strlen(entry) != start.size() + kTemporarySuffix || start.compare(0, start.size(), entry, start.size()) != 0) {
+    return false;
+  }
+  for (const char* c = entry + start.size(); *c; ++c) {
     if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
   }
   return true;

@@ -18,6 +18,11 @@ namespace {
 
 constexpr size_t kTemporarySuffix = 6;
 
+std::wstring Mark() {
+  const std::string_view mark = kTemporaryMark;
+  return std::wstring(mark.begin(), mark.end());
+}
+
 // Writes everything, then flushes it to the disk.
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -29,7 +34,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return FlushFileBuffers(file) != 0;
 }
 
-// A new hidden file `.NAME.XXXXXX` beside the file, opened for writing with write-through.
+// A new hidden file `.NAME.tarvelin-save-XXXXXX` beside the file, opened for writing with write-through.
 HANDLE CreateTemporary(const std::wstring& path, std::wstring* temporary) {
   static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device seed;
@@ -37,7 +42,7 @@ HANDLE CreateTemporary(const std::wstring& path, std::wstring* temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::wstring suffix;
     for (size_t i = 0; i < kTemporarySuffix; ++i) suffix += kLetters[random() % 62];
-    *temporary = win32::FolderOf(path) + L"\\." + win32::BaseOf(path) + L"." + suffix;
+    *temporary = win32::FolderOf(path) + L"\\." + win32::BaseOf(path) + Mark() + suffix;
     HANDLE file = CreateFileW(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_WRITE_THROUGH, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
@@ -56,8 +61,8 @@ Outcome RewriteInPlace(const std::wstring& path, std::string_view bytes) {
 }
 
 bool IsTemporaryOf(const std::wstring& entry, const std::wstring& base) {
-  if (entry.size() != base.size() + 2 + kTemporarySuffix || entry[0] != L'.') return false;
-  if (entry.compare(1, base.size(), base) != 0 || entry[base.size() + 1] != L'.') return false;
+  const std::wstring start = L"." + base + Mark();
+  if (entry.size() != start.size() + kTemporarySuffix || entry.compare(0, start.size(), start) != 0) return false;
   return std::all_of(entry.end() - kTemporarySuffix, entry.end(), [](wchar_t c) { return std::iswalnum(c) && c < 128; });
 }
 
@@ -103,7 +108,7 @@ int RemoveLeftoverTemporaries(const std::string& name) {
   const std::wstring path = ::win32::Wide(name);
   const std::wstring folder = win32::FolderOf(path), base = win32::BaseOf(path);
   WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + L"\\." + base + L".*").c_str(), &entry);
+  HANDLE search = FindFirstFileW((folder + L"\\." + base + Mark() + L"*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return 0;
   int removed = 0;
   do {

@@ -135,11 +135,17 @@ TEST(SpecSave, AnAppendDecidesFromTheFileAsItStands) {
 TEST(SpecSave, TemporariesLeftByAKilledSaveGoAtTheNextSave) {
   ScratchFolder folder;
   WriteBytes(kUserInfoFile, Joined(Lines(2)));
-  WriteBytes(".UserInfo.dat.k1ll3d", "torn");
+  WriteBytes(".UserInfo.dat.tarvelin-save-k1ll3d", "torn");
   EXPECT_TRUE(AddSpecRecords(std::vector<SpecRecord>{TypedRecord()}).ok());
   int files = 0;
   for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
   EXPECT_EQ(files, 1);
+
+  // Files a person keeps beside the records are theirs, whatever their names look like.
+  for (const char* own : {".UserInfo.dat.backup", ".UserInfo.dat.2024v1"}) WriteBytes(own, "mine");
+  EXPECT_TRUE(AddSpecRecords(std::vector<SpecRecord>{TypedRecord()}).ok());
+  EXPECT_EQ(ReadBytes(".UserInfo.dat.backup"), "mine");
+  EXPECT_EQ(ReadBytes(".UserInfo.dat.2024v1"), "mine");
 }
 
 // Two processes adding records one at a time to one file, starting from `stored`.

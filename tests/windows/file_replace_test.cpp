@@ -93,10 +93,11 @@ TEST(FileReplaceWin32, LeftoverTemporariesAreRemoved) {
   KoreanFolder folder;
   const std::string name = folder.Utf8(u8"UserInfo.dat");
   ASSERT_TRUE(files::ReplaceFile(name, "records").ok());
-  std::ofstream(folder.Path(u8".UserInfo.dat.Ab12Cd")) << "torn";
-  std::ofstream(folder.Path(u8".UserInfo.dat.long1234")) << "kept";
+  std::ofstream(folder.Path(u8".UserInfo.dat.tarvelin-save-Ab12Cd")) << "torn";
+  std::ofstream(folder.Path(u8".UserInfo.dat.tarvelin-save-long1234")) << "kept";
+  std::ofstream(folder.Path(u8".UserInfo.dat.backup")) << "the user's own";
   EXPECT_EQ(files::RemoveLeftoverTemporaries(name), 1);
-  EXPECT_EQ(folder.Entries(), 2);
+  EXPECT_EQ(folder.Entries(), 3);
 }
 
 TEST(FileReplaceWin32, ASecondLockInAnotherThreadGivesUp) {

@@ -259,15 +259,18 @@ TEST(FileReplace, TheFileKeepsItsGroupAndMode) {
 TEST(FileReplace, LeftoverTemporariesOfTheFileAreRemovedAndNothingElse) {
   Scratch s;
   Write(s / "data", kOld);
-  const std::vector<std::string> kept = {".data.toolong7", ".data.ab", ".other.Ab12Cd", "data", "data.Ab12Cd"};
+  // A user's own files beside it, named as people name them, stay.
+  const std::vector<std::string> kept = {".data.backup", ".data.2024v1", ".data.Ab12Cd", ".data.tarvelin-save-toolong7",
+                                         ".data.tarvelin-save-ab", ".other.tarvelin-save-Ab12Cd", "data",
+                                         "data.tarvelin-save-Ab12Cd"};
   for (const std::string& name : kept) Write(s / name, "x");
-  Write(s / ".data.Ab12Cd", "torn");
-  Write(s / ".data.zzzzzz", "torn");
-  fs::create_directory(s / ".data.folder");
-  fs::create_symlink("data", s / ".data.LiNk00");
+  Write(s / ".data.tarvelin-save-Ab12Cd", "torn");
+  Write(s / ".data.tarvelin-save-zzzzzz", "torn");
+  fs::create_directory(s / ".data.tarvelin-save-folder");
+  fs::create_symlink("data", s / ".data.tarvelin-save-LiNk00");
   EXPECT_EQ(files::RemoveLeftoverTemporaries(s / "data"), 2);
   std::vector<std::string> expected = kept;
-  expected.insert(expected.end(), {".data.LiNk00", ".data.folder"});
+  expected.insert(expected.end(), {".data.tarvelin-save-LiNk00", ".data.tarvelin-save-folder"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(s.Names(), expected);
 }
