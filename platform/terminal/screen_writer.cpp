@@ -182,8 +182,42 @@ void ScreenWriter::WriteText(int x, int y, const std::string& utf8, int columns,
   if (cursorX_ >= termColumns_) ForgetCursorPosition();
 }
 
+void ScreenWriter::EraseOutside(int columns, int rows, std::string& out) {
+  auto blank = [&](int x, int y) { return ShownAt(x, y).kind == Shown::Kind::Blank; };
+  auto rowBlankFrom = [&](int x0, int y) {
+    for (int x = x0; x < shownColumns_; ++x)
+      if (!blank(x, y)) return false;
+    return true;
+  };
+  // Erasing takes the current background, as ClearScreen does: black.
+  bool coloured = false;
+  auto erase = [&](int x, int y, const char* sequence) {
+    if (!coloured) SetColours(attr_ >= 0 ? attr_ : 7, true, out);
+    coloured = true;
+    MoveTo(x, y, out);
+    out += sequence;
+  };
+  if (columns < termColumns_) {
+    for (int y = 0; y < std::min(rows, shownRows_); ++y) {
+      if (rowBlankFrom(columns, y)) continue;
+      erase(columns, y, "\x1B[K");
+      for (int x = columns; x < shownColumns_; ++x) ShownAt(x, y) = Shown{Shown::Kind::Blank};
+    }
+  }
+  bool below = false;
+  for (int y = rows; y < shownRows_ && !below; ++y) below = !rowBlankFrom(0, y);
+  if (below) {
+    erase(0, rows, "\x1B[J");
+    for (int y = rows; y < shownRows_; ++y)
+      for (int x = 0; x < shownColumns_; ++x) ShownAt(x, y) = Shown{Shown::Kind::Blank};
+  }
+}
+
 std::vector<GridPos> ScreenWriter::Draw(const ConsoleHost& host, const Damage& damage, std::string& out) {
   std::vector<GridPos> toPaint;
+  if (host.Width() < drawnColumns_ || host.Height() < drawnRows_) EraseOutside(host.Width(), host.Height(), out);
+  drawnColumns_ = host.Width();
+  drawnRows_ = host.Height();
   const int width = std::min(host.Width(), shownColumns_);
   const int height = std::min(host.Height(), shownRows_);
   const bool all = damage.full || damage.cells.size() != static_cast<size_t>(host.Width()) * host.Height();

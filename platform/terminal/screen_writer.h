@@ -43,7 +43,8 @@ class ScreenWriter {
   void ClearScreen(std::string& out);
 
   // Writes every damaged cell that differs from what the terminal shows. Returns the cells under
-  // pictures that the picture painter must paint (sixel and block mode), taken as painted.
+  // pictures that the picture painter must paint (sixel and block mode), taken as painted. When
+  // the console has shrunk since the last frame, what a larger one showed outside it goes.
   std::vector<GridPos> Draw(const console::ConsoleHost& host, const console::Damage& damage, std::string& out);
 
   // Cursor visibility, shape and position as the host has them.
@@ -84,6 +85,9 @@ class ScreenWriter {
 
   Shown& ShownAt(int x, int y) { return shown_[static_cast<size_t>(y) * shownColumns_ + x]; }
   Shown WantedUnder(const console::ConsoleHost& host, int x, int y) const;
+  // Blanks every cell right of `columns` and below `rows` that may show something (text, sixel
+  // pixels, block symbols): erasing takes sixel pixels with the text.
+  void EraseOutside(int columns, int rows, std::string& out);
   void WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr, std::string& out);
 
   AmbiguousWidth ambiguous_;
@@ -98,6 +102,8 @@ class ScreenWriter {
   int attr_ = -2;             // -2: not known
   int background_ = -1;       // -1 not known, 0 default, 1 black
   int cursorVisible_ = -1;    // -1: not known
+  int drawnColumns_ = 0;      // the console's size at the last Draw
+  int drawnRows_ = 0;
 };
 
 // The SGR colour number (30-37, 90-97) of a console attribute's foreground.

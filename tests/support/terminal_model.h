@@ -1,24 +1,40 @@
 #pragma once
 // A tiny terminal for tests: a grid of characters that follows the cursor movements, colours and
 // text that the terminal presenter writes, with either width for characters of ambiguous width.
+// It also keeps where sixel images and kitty placements show, as a terminal with cells of a given
+// pixel size would, and the queries it was asked.
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/cell_glyph.h"
 
 namespace testing_support {
 
+// A colour as SGR set it: the terminal's default, one of the 256 palette entries, or 24-bit.
+struct TermColour {
+  enum class Kind : uint8_t { Default, Indexed, Rgb };
+  Kind kind = Kind::Default;
+  int index = 0;  // Indexed: 0-255
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const TermColour&) const = default;
+};
+
 class TerminalModel {
  public:
-  TerminalModel(int columns, int rows, terminal::AmbiguousWidth ambiguous);
+  TerminalModel(int columns, int rows, terminal::AmbiguousWidth ambiguous, int cellWidth = 8, int cellHeight = 16);
 
   // Takes bytes as the terminal would. Every byte that is neither text nor part of a sequence we
   // know (CSI, OSC, APC, DCS) is kept in `stray` for the test to look at.
   void Feed(std::string_view bytes);
 
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
   // The character whose drawing starts in column x of row y ("" inside a wide character).
-  const std::string& At(int x, int y) const { return grid_[static_cast<size_t>(y) * columns_ + x]; }
+  const std::string& At(int x, int y) const { return grid_[Index(x, y)]; }
   // Every character in row y that starts at column x, in order: the row as text.
   std::string Row(int y) const;
   int CursorX() const { return x_; }
@@ -28,24 +44,58 @@ class TerminalModel {
   bool MouseReporting() const { return mouse_; }
   const std::string& Title() const { return title_; }
   // Foreground SGR number (30-37, 90-97, 39) in force at each cell when it was written.
-  int ForegroundAt(int x, int y) const { return fg_[static_cast<size_t>(y) * columns_ + x]; }
+  int ForegroundAt(int x, int y) const { return fg_[Index(x, y)]; }
+  // Both colours in force at each cell when it was written or erased.
+  TermColour ForegroundColourAt(int x, int y) const { return colours_[Index(x, y)].first; }
+  TermColour BackgroundColourAt(int x, int y) const { return colours_[Index(x, y)].second; }
+
+  // Whether sixel pixels or a kitty placement show over the cell.
+  bool PictureAt(int x, int y) const;
+
+  // A sixel image as it arrived: the cell of its top-left corner and its size in pixels.
+  struct Sixel {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+  };
+  const std::vector<Sixel>& Sixels() const { return sixels_; }
+  int KittyPlacements() const { return static_cast<int>(placements_.size()); }
+
+  // Every query the terminal was asked, in order, as sent (ESC included).
+  const std::vector<std::string>& Queries() const { return queries_; }
 
   std::string stray;        // control bytes outside known sequences, and C1 characters
   std::string unknown;      // final bytes of CSI sequences the model does not know
+  int sixelsReachingLastRow = 0;  // each would have scrolled the screen
 
  private:
-  void Csi(std::string_view params, char final);
+  struct CellRange {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  size_t Index(int x, int y) const { return static_cast<size_t>(y) * columns_ + x; }
+  void Csi(std::string_view params, char final, std::string_view whole);
+  void Sgr(const std::vector<int>& p);
   void Put(char32_t c, const std::string& utf8);
+  void Erase(int fromX, int fromY, int toX, int toY);  // cells from (fromX, fromY) to (toX, toY), inclusive, in reading order
+  void SixelImage(std::string_view body);
+  void KittyCommand(std::string_view body, std::string_view whole);
 
   int columns_;
   int rows_;
   terminal::AmbiguousWidth ambiguous_;
+  int cellWidth_;
+  int cellHeight_;
   std::vector<std::string> grid_;
   std::vector<int> fg_;
+  std::vector<std::pair<TermColour, TermColour>> colours_;
+  std::vector<uint8_t> sixelShown_;
+  std::map<std::pair<int, int>, CellRange> placements_;  // (image, placement) -> cells
+  std::vector<Sixel> sixels_;
+  std::vector<std::string> queries_;
   int x_ = 0;
   int y_ = 0;
   bool pendingWrap_ = false;
   int currentFg_ = 39;
+  TermColour foreground_, background_;
   bool cursorVisible_ = true;
   bool alternate_ = false;
   bool mouse_ = false;

@@ -1,0 +1,73 @@
+// The real program on pseudo-terminals that answer as xterm with sixel, kitty and a terminal
+// without graphics do: what it leaves on the screen, how it draws pictures, what it asks.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/support/headless_run.h"
+#include "tests/support/pty_terminal.h"
+#include "tests/support/tmux_terminal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::HeadlessFolder;
+using testing_support::PtyTerminal;
+using testing_support::SgrMouse;
+using testing_support::TerminalProfile;
+
+constexpr int kCompanyButtonX = 78, kCompanyButtonY = 5;
+
+void Click(const PtyTerminal& term, int x, int y) {
+  term.Send(SgrMouse(0, x, y));
+  term.Send(SgrMouse(0, x, y, false));
+}
+
+bool MenuShown(const PtyTerminal& term) { return term.ShowsAt(29, 5, "Tarvelin v1.0"); }
+
+// Whether the cell shows anything but a blank on black: text, a picture, a block symbol's colour.
+bool Shows(const testing_support::TerminalModel& model, int x, int y) {
+  const testing_support::TermColour background = model.BackgroundColourAt(x, y);
+  const bool black = background.kind == testing_support::TermColour::Kind::Default ||
+                     (background.kind == testing_support::TermColour::Kind::Indexed && background.index == 0) ||
+                     (background.kind == testing_support::TermColour::Kind::Rgb && background.r + background.g + background.b == 0);
+  return model.PictureAt(x, y) || (model.At(x, y) != " " && model.At(x, y) != "") || !black;
+}
+
+// The first cell outside a console of `columns` x `rows` that shows anything, as "x,y: what";
+// empty when there is none.
+std::string LeftOutside(const PtyTerminal& term, int columns, int rows) {
+  const auto& model = term.Model();
+  for (int y = 0; y < model.Rows(); ++y)
+    for (int x = 0; x < model.Columns(); ++x) {
+      if (x < columns && y < rows) continue;
+      if (Shows(model, x, y)) return std::to_string(x) + "," + std::to_string(y) + ": '" + model.At(x, y) + "'";
+    }
+  return "";
+}
+
+class ProfileTest : public testing::TestWithParam<TerminalProfile> {};
+
+// Company search's 130 x 50 console, then the menu's 90 x 30 again: whatever company search
+// showed outside the menu (its labels, the banner's and pictures' cells, sixel pixels, kitty
+// placements) is gone.
+TEST_P(ProfileTest, CompanySearchLeavesNothingOutsideTheMenu) {
+  HeadlessFolder folder;
+  PtyTerminal term(140, 52, GetParam());
+  term.Start(folder.path());
+  ASSERT_TRUE(term.WaitFor([&] { return MenuShown(term); })) << term.Model().Row(5);
+  Click(term, kCompanyButtonX, kCompanyButtonY);
+  ASSERT_TRUE(term.WaitUntilShown(87, 47, "교육서비스업"));
+  // The lower right picture shows, past the menu's console.
+  ASSERT_TRUE(term.WaitFor([&] { return Shows(term.Model(), 100, 40); }));
+  Click(term, 30, 10);
+  EXPECT_TRUE(term.WaitFor([&] { return MenuShown(term) && LeftOutside(term, 90, 30).empty(); }, 10s))
+      << LeftOutside(term, 90, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ProfileTest,
+                         testing::Values(TerminalProfile::XtermSixel(), TerminalProfile::Kitty(), TerminalProfile::Plain()),
+                         [](const testing::TestParamInfo<TerminalProfile>& info) { return info.param.name; });
+
+}  // namespace
