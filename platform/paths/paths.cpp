@@ -10,7 +10,7 @@ std::string recordsFolder;  // "" is the working folder
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
-  if (folder.back() == '/' || folder.back() == '\\') return folder + name;
+  if (IsPathSeparator(folder.back())) return folder + name;
   return folder + "/" + name;
 }
 

@@ -29,6 +29,9 @@ std::string AbsolutePath(const std::string& path);
 bool Exists(const std::string& path);
 // Makes the folder and any missing parents; false with the system's reason when it cannot.
 bool MakeFolders(const std::string& folder, std::string* reason);
+// Whether `c` separates the folders of a path: '/' everywhere, and '\\' on Windows only (on Linux
+// it is a character of a name).
+bool IsPathSeparator(char c);
 
 // ---- The rules ----
 

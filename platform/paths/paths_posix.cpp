@@ -20,6 +20,8 @@
 
 namespace paths {
 
+bool IsPathSeparator(char c) { return c == '/'; }
+
 namespace {
 
 std::string Environment(const char* name) {

@@ -29,6 +29,8 @@ size_t RootLength(const std::wstring& path) {
 
 }  // namespace
 
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
 std::string InstalledDataFolder() {
   std::wstring module(MAX_PATH, L'\0');
   for (;;) {

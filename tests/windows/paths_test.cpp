@@ -56,4 +56,10 @@ TEST(PathsWin32, AbsolutePathsFromTheWorkingFolder) {
   EXPECT_EQ(paths::AbsolutePath("C:\\x\\y"), "C:\\x\\y");
 }
 
+TEST(PathsWin32, EitherSlashEndsAFolder) {
+  EXPECT_EQ(paths::JoinPath("a\\", "UserInfo.dat"), "a\\UserInfo.dat");
+  EXPECT_EQ(paths::JoinPath("a/", "UserInfo.dat"), "a/UserInfo.dat");
+  EXPECT_EQ(paths::JoinPath("a", "UserInfo.dat"), "a/UserInfo.dat");
+}
+
 }  // namespace

@@ -106,6 +106,9 @@ TEST_F(PathsTest, RecordsFileIsTheBareNameInTheWorkingFolder) {
   paths::SetRecordsFolder("mine");
   EXPECT_EQ(paths::RecordsFile(), "mine/UserInfo.dat");
   EXPECT_EQ(paths::RecordsFolderForDisplay(), (fs::current_path() / "mine").string());
+  // Here a backslash is part of a folder's name, never a separator.
+  paths::SetRecordsFolder("bs\\");
+  EXPECT_EQ(paths::RecordsFile(), "bs\\/UserInfo.dat");
 }
 
 TEST_F(PathsTest, RecordsFolderIsMadePrivateWithItsParentsOnlyWhenAsked) {
