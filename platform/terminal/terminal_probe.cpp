@@ -19,11 +19,13 @@ constexpr auto kPatience = std::chrono::milliseconds(1500);
 constexpr char kWidthQuery[] = "\x1B[H\xE2\x94\x81\x1B[6n";  // "━" at the top-left, then where is the cursor
 constexpr char kGraphicsQueries[] =
     "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\"  // kitty graphics?
-    "\x1B[16t\x1B[14t"                            // cell and text area size in pixels
-    "\x1B[?1;1;0S";                               // sixel colour registers
+    "\x1B[16t\x1B[14t";                         // cell and text area size in pixels
 constexpr char kLastQuery[] =
     "\x1B[c"          // primary device attributes: the end
     "\x1B[H\x1B[2K";  // and the probe character gone again
+// Asked only of a terminal that shows sixel (kitty, for one, logs an error for each query it does
+// not know): its colour registers (XTSMGRAPHICS), then the attributes again as the end.
+constexpr char kSixelQueries[] = "\x1B[?1;1;0S\x1B[c";
 
 // The Linux console shows the strings of sequences it does not know: it is asked nothing more.
 bool PlainConsole() {
@@ -74,17 +76,13 @@ TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> fo
   return traits;
 }
 
-TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputRecord>& typed) {
-  ProbeAnswers answers;
-  const TerminalSession::Size size = TerminalSession::QuerySize();
-  answers.columns = size.columns;
-  answers.rows = size.rows;
-  answers.windowPixelWidth = size.pixelWidth;
-  answers.windowPixelHeight = size.pixelHeight;
+namespace {
 
-  TerminalSession::Write(std::string(kWidthQuery) + (PlainConsole() ? "" : kGraphicsQueries) + kLastQuery);
+// Reads the terminal's answers into `answers` until it has answered the device attributes
+// `rounds` times in all, or `kPatience` passes. Keys and mouse records that come meanwhile are kept.
+void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed, ProbeAnswers& answers, int rounds) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!answers.deviceAttributes) {
+  while (answers.deviceAttributeRounds < rounds) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd fd{TerminalSession::InputFd(), POLLIN, 0};
@@ -114,6 +112,7 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
           break;
         case TerminalEvent::Kind::DeviceAttributes:
           answers.deviceAttributes = true;
+          ++answers.deviceAttributeRounds;
           for (size_t i = 1; i < e.params.size(); ++i)
             if (e.params[i] == 4) answers.sixel = true;
           break;
@@ -127,7 +126,28 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
       }
     }
   }
-  return DecideTraits(answers, ForcedPictureMode(std::getenv(kGraphicsVariable)), WantsTrueColour());
+}
+
+}  // namespace
+
+TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputRecord>& typed) {
+  ProbeAnswers answers;
+  const TerminalSession::Size size = TerminalSession::QuerySize();
+  answers.columns = size.columns;
+  answers.rows = size.rows;
+  answers.windowPixelWidth = size.pixelWidth;
+  answers.windowPixelHeight = size.pixelHeight;
+  const std::optional<PictureMode> forced = ForcedPictureMode(std::getenv(kGraphicsVariable));
+
+  TerminalSession::Write(std::string(kWidthQuery) + (PlainConsole() ? "" : kGraphicsQueries) + kLastQuery);
+  ReadAnswers(parser, typed, answers, 1);
+  // A terminal that answered nothing will answer nothing more either.
+  if (answers.deviceAttributes && !PlainConsole() &&
+      DecideTraits(answers, forced, false).pictures == PictureMode::Sixel) {
+    TerminalSession::Write(kSixelQueries);
+    ReadAnswers(parser, typed, answers, 2);
+  }
+  return DecideTraits(answers, forced, WantsTrueColour());
 }
 
 }  // namespace terminal

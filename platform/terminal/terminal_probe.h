@@ -14,12 +14,14 @@ namespace terminal {
 inline constexpr const char* kGraphicsVariable = "TARVELIN_GRAPHICS";
 std::optional<PictureMode> ForcedPictureMode(const char* value);
 
-// Asks the terminal (already ours, in raw mode) what it can do, in one round trip that ends with
+// Asks the terminal (already ours, in raw mode) what it can do, in a round trip that ends with
 // the primary device attributes, which every terminal answers last:
 //   - where the cursor lands after one box-drawing character: ambiguous width;
 //   - the kitty graphics query, which only kitty answers (before the attributes);
-//   - sixel: the attributes list 4; the number of colour registers (XTSMGRAPHICS);
+//   - sixel: the attributes list 4;
 //   - the cell size in pixels (CSI 16 t, else the text area CSI 14 t, else the window's pixels).
+// A terminal that will show sixel is then asked, in a second round trip, for its number of colour
+// registers (XTSMGRAPHICS); no other is.
 // Keys and mouse records that arrive meanwhile are kept in `typed`.
 TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputRecord>& typed);
 
@@ -28,6 +30,7 @@ struct ProbeAnswers {
   int cursorColumnAfterProbe = 0;  // 1-based column after writing the character at column 1
   bool kittyAnswered = false;
   bool deviceAttributes = false;
+  int deviceAttributeRounds = 0;  // how many times they were answered
   bool sixel = false;
   int colourRegisters = 0;
   int cellWidth = 0, cellHeight = 0;

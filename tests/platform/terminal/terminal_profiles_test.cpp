@@ -66,6 +66,24 @@ TEST_P(ProfileTest, CompanySearchLeavesNothingOutsideTheMenu) {
       << LeftOutside(term, 90, 30);
 }
 
+// The program asks what the terminal's earlier answers make worth asking: kitty is asked nothing
+// it does not know (it logs a parse error for each such query); the sixel terminal is asked for
+// its colour registers, a terminal without sixel is not.
+TEST_P(ProfileTest, AsksOnlyWhatTheTerminalKnows) {
+  HeadlessFolder folder;
+  PtyTerminal term(100, 32, GetParam());
+  term.Start(folder.path());
+  ASSERT_TRUE(term.WaitFor([&] { return MenuShown(term); }));
+  const bool sixel = GetParam().name == "xterm";
+  auto asked = [&](const std::string& query) {
+    for (const std::string& q : term.Model().Queries())
+      if (q == query) return true;
+    return false;
+  };
+  EXPECT_EQ(asked("\x1B[?1;1;0S"), sixel);
+  if (GetParam().name == "kitty") EXPECT_TRUE(term.UnknownQueries().empty()) << testing::PrintToString(term.UnknownQueries());
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, ProfileTest,
                          testing::Values(TerminalProfile::XtermSixel(), TerminalProfile::Kitty(), TerminalProfile::Plain()),
                          [](const testing::TestParamInfo<TerminalProfile>& info) { return info.param.name; });
