@@ -1,5 +1,7 @@
 #include "platform/terminal/sixel_painter.h"
 
+#include <algorithm>
+
 #include "platform/terminal/pixel_scale.h"
 #include "platform/terminal/sixel_encoder.h"
 
@@ -39,6 +41,9 @@ CellRectPixels RectPixels(const ConsoleHost& host, const CellRect& rect, int cel
 void SixelPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& cells, ScreenWriter& writer,
                          std::string& out) {
   const int lastRow = writer.TerminalRows() - 1;
+  // The most cells one image may span (a terminal drops a larger image whole).
+  const int tileColumns = std::max(1, traits_.sixelMaxWidth / traits_.cellWidth);
+  const int tileRows = std::max(1, traits_.sixelMaxHeight / traits_.cellHeight);
   for (CellRect rect : GroupCells(cells)) {
     if (rect.y + rect.h > lastRow) {
       for (int y = std::max(rect.y, lastRow); y < rect.y + rect.h; ++y)
@@ -46,12 +51,17 @@ void SixelPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& ce
       rect.h = lastRow - rect.y;
       if (rect.h <= 0) continue;
     }
-    CellRectPixels pixels = RectPixels(host, rect, traits_.cellWidth, traits_.cellHeight);
-    // Under a picture's edge a cell is black where the picture is not: the whole cell is drawn.
-    std::fill(pixels.mask.begin(), pixels.mask.end(), 1);
-    writer.MoveTo(rect.x, rect.y, out);
-    out += EncodeSixel(pixels.rgb.data(), pixels.mask.data(), pixels.width, pixels.height, traits_.colourRegisters);
-    writer.ForgetCursorPosition();
+    for (int y = rect.y; y < rect.y + rect.h; y += tileRows) {
+      for (int x = rect.x; x < rect.x + rect.w; x += tileColumns) {
+        const CellRect tile{x, y, std::min(tileColumns, rect.x + rect.w - x), std::min(tileRows, rect.y + rect.h - y)};
+        CellRectPixels pixels = RectPixels(host, tile, traits_.cellWidth, traits_.cellHeight);
+        // Under a picture's edge a cell is black where the picture is not: the whole cell is drawn.
+        std::fill(pixels.mask.begin(), pixels.mask.end(), 1);
+        writer.MoveTo(tile.x, tile.y, out);
+        out += EncodeSixel(pixels.rgb.data(), pixels.mask.data(), pixels.width, pixels.height, traits_.colourRegisters);
+        writer.ForgetCursorPosition();
+      }
+    }
   }
 }
 

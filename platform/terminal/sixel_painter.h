@@ -6,7 +6,8 @@ namespace terminal {
 // Pictures as sixel images painted into the cells they cover, rectangle by rectangle, scaled to
 // the terminal's cells. Text written into a cell replaces the picture there, so the writer's
 // ordinary work takes cells back. A sixel never reaches the terminal's last row (it would scroll
-// the screen), and the cursor is placed anew after each.
+// the screen) nor exceeds the terminal's largest image (a larger rectangle goes as tiles that
+// each fit), and the cursor is placed anew after each.
 class SixelPainter : public PicturePainter {
  public:
   explicit SixelPainter(const TerminalTraits& traits) : traits_(traits) {}

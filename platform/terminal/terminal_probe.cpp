@@ -24,8 +24,9 @@ constexpr char kLastQuery[] =
     "\x1B[c"          // primary device attributes: the end
     "\x1B[H\x1B[2K";  // and the probe character gone again
 // Asked only of a terminal that shows sixel (kitty, for one, logs an error for each query it does
-// not know): its colour registers (XTSMGRAPHICS), then the attributes again as the end.
-constexpr char kSixelQueries[] = "\x1B[?1;1;0S\x1B[c";
+// not know): its colour registers and its sixel limit (XTSMGRAPHICS), then the attributes again
+// as the end.
+constexpr char kSixelQueries[] = "\x1B[?1;1;0S\x1B[?2;1;0S\x1B[c";
 
 // The Linux console shows the strings of sequences it does not know: it is asked nothing more.
 bool PlainConsole() {
@@ -72,6 +73,11 @@ TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> fo
     traits.cellHeight = 16;
   }
   traits.colourRegisters = a.colourRegisters >= 2 ? std::min(a.colourRegisters, 256) : 256;
+  // A limit smaller than a cell could show nothing at all: such an answer is not believed.
+  if (a.sixelWidth >= traits.cellWidth && a.sixelHeight >= traits.cellHeight) {
+    traits.sixelMaxWidth = a.sixelWidth;
+    traits.sixelMaxHeight = a.sixelHeight;
+  }
   traits.trueColour = trueColour || a.kittyAnswered;
   return traits;
 }
@@ -109,6 +115,10 @@ void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed, 
           break;
         case TerminalEvent::Kind::GraphicsAttributes:
           if (e.params.size() >= 3 && e.params[0] == 1 && e.params[1] == 0) answers.colourRegisters = e.params[2];
+          if (e.params.size() >= 4 && e.params[0] == 2 && e.params[1] == 0) {
+            answers.sixelWidth = e.params[2];
+            answers.sixelHeight = e.params[3];
+          }
           break;
         case TerminalEvent::Kind::DeviceAttributes:
           answers.deviceAttributes = true;

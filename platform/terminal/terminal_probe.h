@@ -21,7 +21,8 @@ std::optional<PictureMode> ForcedPictureMode(const char* value);
 //   - sixel: the attributes list 4;
 //   - the cell size in pixels (CSI 16 t, else the text area CSI 14 t, else the window's pixels).
 // A terminal that will show sixel is then asked, in a second round trip, for its number of colour
-// registers (XTSMGRAPHICS); no other is.
+// registers and the largest sixel image it shows (XTSMGRAPHICS; 1000 x 1000, xterm's default,
+// when it does not say); no other is.
 // Keys and mouse records that arrive meanwhile are kept in `typed`.
 TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputRecord>& typed);
 
@@ -33,6 +34,7 @@ struct ProbeAnswers {
   int deviceAttributeRounds = 0;  // how many times they were answered
   bool sixel = false;
   int colourRegisters = 0;
+  int sixelWidth = 0, sixelHeight = 0;  // the sixel limit in pixels
   int cellWidth = 0, cellHeight = 0;
   int areaWidth = 0, areaHeight = 0;
   int columns = 0, rows = 0;

@@ -42,7 +42,9 @@ TerminalProfile TerminalProfile::Plain() {
 
 PtyTerminal::PtyTerminal(int columns, int rows, TerminalProfile profile)
     : profile_(std::move(profile)), columns_(columns), rows_(rows),
-      model_(columns, rows, terminal::AmbiguousWidth::Narrow, profile_.cellWidth, profile_.cellHeight) {}
+      model_(columns, rows, terminal::AmbiguousWidth::Narrow, profile_.cellWidth, profile_.cellHeight) {
+  model_.SetSixelLimit(profile_.sixelMaxWidth, profile_.sixelMaxHeight);
+}
 
 PtyTerminal::~PtyTerminal() {
   if (pid_ > 0 && status_ < 0) {

@@ -23,7 +23,8 @@ struct TerminalProfile {
   bool kittyGraphics = false;     // answers the kitty graphics query
   int cellWidth = 8, cellHeight = 16;
   bool reportsCellSize = true;    // answers CSI 16 t
-  // XTSMGRAPHICS: whether it answers at all, its colour registers and its sixel limit.
+  // XTSMGRAPHICS: whether it answers at all, its colour registers and its sixel limit (a larger
+  // image is not shown, answered or not).
   bool graphicsAttributes = false;
   int colourRegisters = 256;
   int sixelMaxWidth = 1000, sixelMaxHeight = 1000;

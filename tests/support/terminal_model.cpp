@@ -226,6 +226,7 @@ void TerminalModel::SixelImage(std::string_view body) {
   image.width = std::max(image.width, widest);
   image.height = std::max(image.height, bands * 6 - 5);
   sixels_.push_back(image);
+  if (sixelMaxWidth_ > 0 && (image.width > sixelMaxWidth_ || image.height > sixelMaxHeight_)) return;
   const int bottom = image.y + CeilDiv(image.height, cellHeight_) - 1;
   if (bottom >= rows_ - 1) ++sixelsReachingLastRow;
   for (int y = image.y; y <= std::min(bottom, rows_ - 1); ++y)

@@ -58,6 +58,11 @@ class TerminalModel {
     int width = 0, height = 0;
   };
   const std::vector<Sixel>& Sixels() const { return sixels_; }
+  // As xterm does, a sixel image larger than this is not shown at all (0: no limit).
+  void SetSixelLimit(int width, int height) {
+    sixelMaxWidth_ = width;
+    sixelMaxHeight_ = height;
+  }
   int KittyPlacements() const { return static_cast<int>(placements_.size()); }
 
   // Every query the terminal was asked, in order, as sent (ESC included).
@@ -84,6 +89,7 @@ class TerminalModel {
   terminal::AmbiguousWidth ambiguous_;
   int cellWidth_;
   int cellHeight_;
+  int sixelMaxWidth_ = 0, sixelMaxHeight_ = 0;
   std::vector<std::string> grid_;
   std::vector<int> fg_;
   std::vector<std::pair<TermColour, TermColour>> colours_;

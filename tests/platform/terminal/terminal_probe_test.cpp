@@ -57,4 +57,25 @@ TEST(TerminalProbeTest, AnswersDecideTheTraits) {
   }
 }
 
+// The largest sixel image: what the terminal says, 1000 x 1000 (xterm's default) when it says
+// nothing or a size too small for one cell.
+TEST(TerminalProbeTest, SixelLimitFromTheAnswer) {
+  const struct {
+    int width, height;
+    int expectedWidth, expectedHeight;
+  } cases[] = {{0, 0, 1000, 1000}, {2000, 1600, 2000, 1600}, {800, 480, 800, 480}, {5, 100, 1000, 1000}};
+  for (const auto& c : cases) {
+    ProbeAnswers a;
+    a.deviceAttributes = true;
+    a.sixel = true;
+    a.cellWidth = 9;
+    a.cellHeight = 18;
+    a.sixelWidth = c.width;
+    a.sixelHeight = c.height;
+    const auto traits = terminal::DecideTraits(a, std::nullopt, false);
+    EXPECT_EQ(traits.sixelMaxWidth, c.expectedWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(traits.sixelMaxHeight, c.expectedHeight) << c.width << "x" << c.height;
+  }
+}
+
 }  // namespace

@@ -68,7 +68,7 @@ TEST_P(ProfileTest, CompanySearchLeavesNothingOutsideTheMenu) {
 
 // The program asks what the terminal's earlier answers make worth asking: kitty is asked nothing
 // it does not know (it logs a parse error for each such query); the sixel terminal is asked for
-// its colour registers, a terminal without sixel is not.
+// its colour registers and its sixel limit, a terminal without sixel for neither.
 TEST_P(ProfileTest, AsksOnlyWhatTheTerminalKnows) {
   HeadlessFolder folder;
   PtyTerminal term(100, 32, GetParam());
@@ -81,11 +81,55 @@ TEST_P(ProfileTest, AsksOnlyWhatTheTerminalKnows) {
     return false;
   };
   EXPECT_EQ(asked("\x1B[?1;1;0S"), sixel);
+  EXPECT_EQ(asked("\x1B[?2;1;0S"), sixel);
   if (GetParam().name == "kitty") EXPECT_TRUE(term.UnknownQueries().empty()) << testing::PrintToString(term.UnknownQueries());
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ProfileTest,
                          testing::Values(TerminalProfile::XtermSixel(), TerminalProfile::Kitty(), TerminalProfile::Plain()),
                          [](const testing::TestParamInfo<TerminalProfile>& info) { return info.param.name; });
+
+// Pictures wider or taller than the terminal's sixel limit (xterm's is 1000 x 1000 pixels unless it
+// says otherwise) go as tiles that each fit, so none vanishes: company search's banner is 990
+// console pixels wide, 1114 terminal pixels at 9-pixel cells.
+TEST(SixelLimitTest, LargePicturesGoAsTilesWithinTheLimit) {
+  struct Case {
+    const char* name;
+    int cellWidth, cellHeight;
+    bool answers;  // XTSMGRAPHICS
+    int limitWidth, limitHeight;
+  };
+  const Case cases[] = {
+      {"9-pixel cells, no answer: 1000 x 1000", 9, 18, false, 1000, 1000},
+      {"12 x 24 cells, a limit of 800 x 480 told", 12, 24, true, 800, 480},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalProfile profile = TerminalProfile::XtermSixel();
+    profile.cellWidth = c.cellWidth;
+    profile.cellHeight = c.cellHeight;
+    profile.graphicsAttributes = c.answers;
+    profile.sixelMaxWidth = c.limitWidth;
+    profile.sixelMaxHeight = c.limitHeight;
+    HeadlessFolder folder;
+    PtyTerminal term(132, 52, profile);
+    term.Start(folder.path());
+    ASSERT_TRUE(term.WaitFor([&] { return MenuShown(term); }));
+    Click(term, kCompanyButtonX, kCompanyButtonY);
+    ASSERT_TRUE(term.WaitUntilShown(87, 47, "교육서비스업"));
+    // The banner spans cells 3 to 126 of rows 1 to 4, the pictures rows 6 to 45.
+    auto allShown = [&] {
+      for (int x = 4; x <= 125; ++x)
+        for (int y : {2, 3, 10, 40})
+          if ((y < 6 || (x >= 20 && x <= 54) || (x >= 76 && x <= 108)) && !term.Model().PictureAt(x, y)) return false;
+      return true;
+    };
+    EXPECT_TRUE(term.WaitFor(allShown, 10s));
+    for (const auto& sixel : term.Model().Sixels()) {
+      EXPECT_LE(sixel.width, c.limitWidth) << sixel.x << "," << sixel.y;
+      EXPECT_LE(sixel.height, c.limitHeight) << sixel.x << "," << sixel.y;
+    }
+  }
+}
 
 }  // namespace
