@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exchange/byte_streams.h"
+#include "exchange/import_plan.h"
 #include "exchange/records_export.h"
 #include "exchange/records_import.h"
 #include "platform/files/file_read.h"
@@ -85,26 +86,27 @@ int Import(const ExchangeCommand& command) {
   // A dry run works on the file as it stands now; the import itself on the file as it stands
   // under the lock, so that a copy of the program saving meanwhile loses nothing and the
   // 14-record rule counts its records too.
-  std::vector<SpecRecord> dropped;
+  ImportPlan plan;
   if (command.dryRun) {
     std::string fileBytes;
     if (!LoadRecords(fileBytes)) return 1;
-    LoadSpecTableFrom(SpecFileBytesAdding(fileBytes, imported.oldestFirst, &dropped));
+    plan = PlanImport(ReadSpecRecords(fileBytes), imported.oldestFirst);
   } else {
-    const SpecSave save = AddSpecRecords(imported.oldestFirst, &dropped);
+    const SpecSave save = UpdateSpecRecords([&](const std::vector<SpecRecord>& stored) {
+      plan = PlanImport(stored, imported.oldestFirst);
+      return std::optional(plan.result);
+    });
     if (!save.ok()) return Fail(1, "cannot save: " + save.file.detail + "; nothing was imported");
-    LoadSpecTable();
   }
 
   const std::string verb = command.dryRun ? "Would add " : "Added ";
-  std::string report = verb + Counted(imported.oldestFirst.size()) + " to " + RecordsFileShown() + ", oldest first:\n" +
-                       RecordLines(imported.oldestFirst);
-  if (!dropped.empty()) {
+  std::string report = verb + Counted(plan.added.size()) + " to " + RecordsFileShown() + ", oldest first:\n" +
+                       RecordLines(plan.added);
+  if (!plan.dropped.empty()) {
     report += std::string(command.dryRun ? "The 14-record rule would drop " : "The 14-record rule dropped ") +
-              Counted(dropped.size()) + ", oldest first:\n" + RecordLines(dropped);
+              Counted(plan.dropped.size()) + ", oldest first:\n" + RecordLines(plan.dropped);
   }
-  report += RecordsFileShown() + (command.dryRun ? " would hold " : " holds ") +
-            Counted(SpecRecordCount(specTable.nextFreeRow)) + ".\n";
+  report += RecordsFileShown() + (command.dryRun ? " would hold " : " holds ") + Counted(plan.result.size()) + ".\n";
   return Print(report);
 }
 
@@ -116,6 +118,10 @@ int RunExchangeCommand(const ExchangeCommand& command) {
 
   std::string fileBytes;
   if (!LoadRecords(fileBytes)) return 1;
+  if (const size_t all = ReadSpecRecords(fileBytes).size(); all > static_cast<size_t>(kMaxSpecRecords)) {
+    Fail(0, RecordsFileShown() + " holds " + Counted(all) + "; as on the screens, only the first 14 are " +
+                (command.action == ExchangeAction::list ? "listed" : "exported"));
+  }
   switch (command.action) {
     case ExchangeAction::list:
       return Print(RecordListText(specTable));

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "records/spec_table.h"
-#include "records/spec_table_file.h"
+#include "records/spec_file_format.h"
 
 namespace {
 
@@ -68,5 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   Check(SpecFileBytes() == written, "writing the reloaded table gives other bytes");
+
+  // Read past the 14th, the file gives the table's records first, and all of them read back.
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::vector<SpecRecord> all = ReadSpecRecords(bytes);
+  Check(all.size() >= records && (all.size() == records || records == kMaxSpecRecords), "the records past the table are miscounted");
+  for (size_t i = 0; i < records; ++i) Check(SameSpecLine(all[i], loaded.rows[kMaxSpecRecords - i]), "the records past the table start elsewhere");
+  const std::vector<SpecRecord> again = ReadSpecRecords(SpecFileBytes(all));
+  Check(again.size() == all.size(), "all records written hold another number of records");
+  for (size_t i = 0; i < all.size(); ++i) Check(SameSpecLine(again[i], all[i]), "a record past the table reads back changed");
   return 0;
 }

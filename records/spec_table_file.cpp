@@ -1,6 +1,5 @@
 #include "records/spec_table_file.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -11,82 +10,20 @@
 
 namespace {
 
-constexpr const char* kRecordFormat = "%10s %4s %4s %4s %3s %3s %3s";
-
-// Reads the bytes as the Windows program's text-mode stream did: CR LF comes back as one '\n';
-// a bare LF is a line break too; every other byte, NUL and lone CR included, is itself.
-class TextModeReader {
- public:
-  explicit TextModeReader(std::string_view bytes) : bytes_(bytes) {}
-
-  int Get() {
-    if (at_ == bytes_.size()) return EOF;
-    const int c = static_cast<unsigned char>(bytes_[at_++]);
-    if (c == '\r' && at_ < bytes_.size() && bytes_[at_] == '\n') {
-      ++at_;
-      return '\n';
-    }
-    return c;
-  }
-
-  // Steps over the separating space, or whatever stands in its place.
-  void Skip() { Get(); }
-
-  enum class Read { end, blankLine, text };
-
-  // Reads at most `width` characters into `field`, stopping early after a line break, which is
-  // taken from the stream but not kept. `end`: the stream ended before any character, and the
-  // field is empty; `blankLine`: the first character was a line break.
-  Read ReadField(char* field, int width) {
-    int length = 0;
-    Read read = Read::end;
-    while (length < width) {
-      int c = Get();
-      if (c == EOF) break;
-      if (c == '\n') {
-        if (read == Read::end) read = Read::blankLine;
-        break;
-      }
-      read = Read::text;
-      field[length++] = static_cast<char>(c);
-    }
-    field[length] = '\0';
-    return read;
-  }
-
-  // Reads the date that begins a record, passing over blank lines. False at the end of the stream.
-  bool ReadRecordStart(char* date) {
-    Read read;
-    do {
-      read = ReadField(date, SpecFieldWidth(SpecField::date));
-    } while (read == Read::blankLine);
-    return read == Read::text;
-  }
-
- private:
-  std::string_view bytes_;
-  size_t at_ = 0;
+// UserInfo.dat as it stands under the lock.
+struct DiskRecords {
+  SpecTable table;                    // its first 14 records, as the screens load them
+  std::vector<SpecRecord> pastTable;  // the records after them, oldest first
+  std::string bytes;                  // what the file is to hold; its bytes as read until a change
+  bool exists = false;
 };
 
-constexpr SpecField kFieldsAfterDate[] = {SpecField::birthYear, SpecField::gender, SpecField::education,
-                                          SpecField::toeic,     SpecField::teps,   SpecField::toefl};
-
-std::string RecordLine(const SpecRecord& record) {
-  char line[kSpecFieldCount * kSpecFieldBuffer + 8];
-  std::snprintf(line, sizeof line, kRecordFormat, record[SpecField::date], record[SpecField::birthYear],
-                record[SpecField::gender], record[SpecField::education], record[SpecField::toeic],
-                record[SpecField::teps], record[SpecField::toefl]);
-  return line;
-}
-
-// What a text-mode stream of the Windows program stores for `text`: every '\n' as CR LF.
-std::string TextModeBytes(const std::string& text) {
-  std::string bytes;
-  for (char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  return bytes;
+// The whole file: the table's records, then those past it.
+std::string WholeFileBytes(const DiskRecords& disk) {
+  std::vector<SpecRecord> all;
+  for (int row = kMaxSpecRecords; row > disk.table.nextFreeRow; --row) all.push_back(disk.table.rows[row]);
+  all.insert(all.end(), disk.pastTable.begin(), disk.pastTable.end());
+  return SpecFileBytes(all);
 }
 
 bool SameRecord(const SpecRecord& a, const SpecRecord& b) {
@@ -108,23 +45,34 @@ std::optional<int> FindSeenRecord(const SpecTable& disk, const SpecRecord& seen,
   return found;
 }
 
+files::Outcome MakeRecordsFolder() {
+  // The user's own records folder is made on the first save.
+  if (std::string reason; !paths::MakeRecordsFolder(&reason)) {
+    return {files::Failure::other, "cannot make the records folder " + paths::RecordsFolderForDisplay() + ": " + reason};
+  }
+  return {};
+}
+
 // A change of the records that UserInfo.dat holds now, made under its lock. `change` edits the
-// table read from the file and returns false to leave the file untouched.
+// records read from the file, sets the bytes to write, and returns false to leave the file
+// untouched.
 template <typename Change>
 SpecSave ChangeRecords(Change change) {
   SpecSave save;
-  // The user's own records folder is made on the first save.
-  if (std::string reason; !paths::MakeRecordsFolder(&reason)) {
-    save.file = {files::Failure::other, "cannot make the records folder " + paths::RecordsFolderForDisplay() + ": " + reason};
-    return save;
-  }
+  save.file = MakeRecordsFolder();
+  if (!save.file.ok()) return save;
   save.file = files::UpdateFile(UserInfoPath(), [&](const files::FileBytes& current) -> std::optional<std::string> {
-    SpecTable disk;
-    LoadSpecTableFrom(current.bytes, disk);
-    std::string bytes = current.bytes;
-    if (!change(disk, bytes, current.exists)) return std::nullopt;
-    return bytes;
+    DiskRecords disk;
+    disk.bytes = current.bytes;
+    disk.exists = current.exists;
+    LoadSpecTableFrom(current.bytes, disk.table);
+    const std::vector<SpecRecord> all = ReadSpecRecords(current.bytes);
+    if (all.size() > static_cast<size_t>(kMaxSpecRecords)) disk.pastTable.assign(all.begin() + kMaxSpecRecords, all.end());
+    if (!change(disk)) return std::nullopt;
+    save.keptPastTable = static_cast<int>(disk.pastTable.size());
+    return disk.bytes;
   });
+  if (!save.file.ok()) save.keptPastTable = 0;
   return save;
 }
 
@@ -133,62 +81,52 @@ SpecSave ChangeRecords(Change change) {
 template <typename Change>
 SpecSave ChangeSeenRecord(const SpecRecord& seen, int row, Change change) {
   bool gone = false;
-  SpecSave save = ChangeRecords([&](SpecTable& disk, std::string& bytes, bool) {
-    const std::optional<int> at = FindSeenRecord(disk, seen, row);
+  SpecSave save = ChangeRecords([&](DiskRecords& disk) {
+    const std::optional<int> at = FindSeenRecord(disk.table, seen, row);
     if (!at) {
       gone = true;
       return false;
     }
-    change(disk, *at);
-    bytes = SpecFileBytes(disk);
+    change(disk.table, *at);
+    disk.bytes = WholeFileBytes(disk);
     return true;
   });
   save.recordGone = gone;
   return save;
 }
 
-// Stores `record` as the newest of `disk`, whose file holds `bytes`: appended after CR LF, or
-// with 14 stored the oldest dropped (kept in `dropped` when given) and the whole file written anew.
-void AddRecord(SpecTable& disk, std::string& bytes, const SpecRecord& record, std::vector<SpecRecord>* dropped) {
-  if (disk.nextFreeRow > 0) {
-    if (SpecRecordCount(disk.nextFreeRow) > 0) bytes += "\r\n";
-    bytes += TextModeBytes(RecordLine(record));
-    disk.rows[disk.nextFreeRow--] = record;
+// Whether `bytes` read back hold exactly the records of `table`.
+bool ReadsAs(std::string_view bytes, const SpecTable& table) {
+  const std::vector<SpecRecord> read = ReadSpecRecords(bytes);
+  if (read.size() != static_cast<size_t>(SpecRecordCount(table.nextFreeRow))) return false;
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (!SameSpecLine(read[i], table.rows[kMaxSpecRecords - i])) return false;
+  }
+  return true;
+}
+
+// Stores `record` as the newest of `disk`: appended after CR LF while there is room, or with 14
+// stored the oldest dropped and the whole file written anew.
+void AddRecord(DiskRecords& disk, const SpecRecord& record) {
+  SpecTable& table = disk.table;
+  if (table.nextFreeRow > 0) {
+    std::string appended = disk.bytes;
+    if (SpecRecordCount(table.nextFreeRow) > 0) appended += "\r\n";
+    appended += SpecRecordLine(record);
+    table.rows[table.nextFreeRow--] = record;
+    // A last record cut short would take the new line into its fields: the file is then written
+    // whole from what was read.
+    disk.bytes = ReadsAs(appended, table) ? appended : SpecFileBytes(table);
     return;
   }
-  if (dropped) dropped->push_back(disk.rows[kMaxSpecRecords]);
-  for (int row = kMaxSpecRecords - 1; row >= 1; --row) disk.rows[row + 1] = disk.rows[row];
-  disk.rows[1] = record;
-  bytes = SpecFileBytes(disk);
+  for (int row = kMaxSpecRecords - 1; row >= 1; --row) table.rows[row + 1] = table.rows[row];
+  table.rows[1] = record;
+  disk.bytes = WholeFileBytes(disk);
 }
 
 }  // namespace
 
 std::string UserInfoPath() { return paths::RecordsFile(); }
-
-int LoadSpecTableFrom(std::string_view bytes, SpecTable& table) {
-  int& nextFreeRow = table.nextFreeRow;
-  nextFreeRow = kMaxSpecRecords;
-  TextModeReader reader(bytes);
-  if (!reader.ReadRecordStart(table.rows[kMaxSpecRecords][SpecField::date])) return nextFreeRow;
-  // Fields are read by position: a separator is stepped over, never looked for. Each round
-  // counts one record, so at most 14 rounds run and only rows 1 to 14 are written.
-  for (;;) {
-    SpecRecord& record = table.rows[nextFreeRow];
-    for (SpecField field : kFieldsAfterDate) {
-      reader.Skip();
-      reader.ReadField(record[field], SpecFieldWidth(field));
-    }
-    --nextFreeRow;
-    if (nextFreeRow == 0) break;
-    char* nextDate = table.rows[nextFreeRow][SpecField::date];
-    // The line break that ends the record (with what is left of a longer line), then the next
-    // record's date. Blank lines and a line break at the very end hold no record.
-    if (reader.ReadField(nextDate, SpecFieldWidth(SpecField::date)) == TextModeReader::Read::end) break;
-    if (!reader.ReadRecordStart(nextDate)) break;
-  }
-  return nextFreeRow;
-}
 
 int LoadSpecTable() {
   const files::FileBytes file = files::ReadRegularFile(UserInfoPath());
@@ -199,30 +137,11 @@ int LoadSpecTable() {
   return LoadSpecTableFrom(file.bytes);
 }
 
-std::string SpecFileBytes(const SpecTable& table) {
-  std::string text;
-  for (int row = kMaxSpecRecords; row > table.nextFreeRow; --row) {
-    text += RecordLine(table.rows[row]);
-    if (row - 1 > table.nextFreeRow) text += '\n';
-  }
-  return TextModeBytes(text);
-}
-
-SpecSave AddSpecRecords(std::span<const SpecRecord> records, std::vector<SpecRecord>* dropped) {
-  return ChangeRecords([&](SpecTable& disk, std::string& bytes, bool) {
-    if (dropped) dropped->clear();
-    for (const SpecRecord& record : records) AddRecord(disk, bytes, record, dropped);
+SpecSave AddSpecRecords(std::span<const SpecRecord> records) {
+  return ChangeRecords([&](DiskRecords& disk) {
+    for (const SpecRecord& record : records) AddRecord(disk, record);
     return !records.empty();
   });
-}
-
-std::string SpecFileBytesAdding(std::string_view bytes, std::span<const SpecRecord> records,
-                                std::vector<SpecRecord>* dropped) {
-  SpecTable disk;
-  LoadSpecTableFrom(bytes, disk);
-  std::string added(bytes);
-  for (const SpecRecord& record : records) AddRecord(disk, added, record, dropped);
-  return added;
 }
 
 SpecSave AppendSpecRecord(int row) {
@@ -243,11 +162,21 @@ SpecSave DeleteSpecRecord(int row) {
   });
 }
 
-std::string SpecRecordLine(const SpecRecord& record) { return RecordLine(record); }
-
 SpecSave RewriteSpecFile() {
-  return ChangeRecords([](SpecTable& disk, std::string& bytes, bool exists) {
-    bytes = SpecFileBytes(disk);
-    return exists;
+  return ChangeRecords([](DiskRecords& disk) {
+    disk.bytes = WholeFileBytes(disk);
+    return disk.exists;
   });
+}
+
+SpecSave UpdateSpecRecords(const SpecRecordsChange& change) {
+  SpecSave save;
+  save.file = MakeRecordsFolder();
+  if (!save.file.ok()) return save;
+  save.file = files::UpdateFile(UserInfoPath(), [&](const files::FileBytes& current) -> std::optional<std::string> {
+    const std::optional<std::vector<SpecRecord>> records = change(ReadSpecRecords(current.bytes));
+    if (!records) return std::nullopt;
+    return SpecFileBytes(*records);
+  });
+  return save;
 }

@@ -1,16 +1,15 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/files/file_outcome.h"
+#include "records/spec_file_format.h"
 #include "records/spec_table.h"
 
-// UserInfo.dat in the records folder: one 37-byte line per record, oldest first, CR LF between records and none after
-// the last. Each field is right-aligned in its file width with spaces, the fields separated by
-// single spaces:
-//   date(10) birthYear(4) gender(4) education(4) toeic(3) teps(3) toefl(3)
+// UserInfo.dat in the records folder (its bytes: spec_file_format.h).
 //
 // Every change is made under the file's lock from the file as it stands then, so that two copies
 // of the program on one folder lose nothing of each other's: a new record goes after what is on
@@ -18,6 +17,10 @@
 // that the other copy changed or removed meanwhile is refused. Every write replaces the file
 // whole (platform/files/file_replace.h); a write that fails leaves the old file as it was, and
 // says why in its result.
+//
+// A file made elsewhere may hold more than 14 records. The screens show and change its first 14,
+// as designed; the records after them are kept, written back after the 14 as they were read
+// (nothing in a file whose order may be wrong is dropped unseen), and each save says how many.
 
 inline constexpr const char* kUserInfoFile = "UserInfo.dat";
 
@@ -29,6 +32,7 @@ std::string UserInfoPath();
 struct SpecSave {
   files::Outcome file;       // the file could not be read, locked or written
   bool recordGone = false;   // the record the user chose was changed or removed meanwhile
+  int keptPastTable = 0;     // records after the 14th that the file holds, kept as they were
   bool ok() const { return file.ok() && !recordGone; }
 };
 
@@ -38,15 +42,15 @@ struct SpecSave {
 int LoadSpecTable();
 
 // Stores the record in `row` as the newest: a new last line, after CR LF when the file holds
-// records; with 14 on disk the oldest is dropped and the file rewritten. Changes neither the
-// table nor `nextFreeRow`.
+// records; with 14 on disk the oldest is dropped and the file rewritten. A file whose bytes do
+// not end on a whole record (one cut short by a crash or an edit) is never appended to: it is
+// written whole from what was read, with the new record last. Changes neither the table nor
+// `nextFreeRow`.
 SpecSave AppendSpecRecord(int row);
 
 // The same for several records at once, oldest first, under one lock: each is stored as
-// AppendSpecRecord stores one. For anything that adds records from outside the screens. The
-// records that the 14-record rule drops, of the file and added ones alike, go to `dropped`
-// (oldest first) when it is given.
-SpecSave AddSpecRecords(std::span<const SpecRecord> records, std::vector<SpecRecord>* dropped = nullptr);
+// AppendSpecRecord stores one.
+SpecSave AddSpecRecords(std::span<const SpecRecord> records);
 
 // Puts the record in `row` in place of `seen`, the record that the row held when the table was
 // loaded. Refused (recordGone) when the file no longer holds `seen`.
@@ -58,14 +62,8 @@ SpecSave DeleteSpecRecord(int row);
 // Writes the file's records back as they stand, in the designed format.
 SpecSave RewriteSpecFile();
 
-// The reading and the bytes behind the operations, for the fuzz target and tests.
-// Reads `bytes` into `table` the way LoadSpecTable reads the file; returns its `nextFreeRow`.
-int LoadSpecTableFrom(std::string_view bytes, SpecTable& table = specTable);
-// The whole file as a rewrite writes `table`.
-std::string SpecFileBytes(const SpecTable& table = specTable);
-// `bytes`, the file as it stands, after AddSpecRecords would add `records` to it; what it would
-// drop goes to `dropped`. Writes nothing: for showing an addition before making it.
-std::string SpecFileBytesAdding(std::string_view bytes, std::span<const SpecRecord> records,
-                                std::vector<SpecRecord>* dropped = nullptr);
-// One record's line as both writers store it, without a line break.
-std::string SpecRecordLine(const SpecRecord& record);
+// For changes from outside the screens: under the lock, `change` gets every record that the file
+// holds now, oldest first (past the 14th too), and returns the records it should hold instead,
+// written whole, or nothing to leave the file as it is.
+using SpecRecordsChange = std::function<std::optional<std::vector<SpecRecord>>(const std::vector<SpecRecord>& stored)>;
+SpecSave UpdateSpecRecords(const SpecRecordsChange& change);

@@ -37,7 +37,14 @@ const char* ReasonText(files::Failure failure) {
 }  // namespace
 
 void ReportSpecSave(const SpecSave& save) {
-  if (save.ok()) return;
+  if (save.ok()) {
+    if (save.keptPastTable > 0) {
+      std::fprintf(stderr, "tarvelin: %s holds %d more record%s after the 14 that the screens show; kept as %s\n",
+                   UserInfoPath().c_str(), save.keptPastTable, save.keptPastTable == 1 ? "" : "s",
+                   save.keptPastTable == 1 ? "it was" : "they were");
+    }
+    return;
+  }
   if (save.recordGone) {
     std::fprintf(stderr, "tarvelin: %s: the record was changed or removed by another copy; not stored\n",
                  UserInfoPath().c_str());

@@ -177,6 +177,30 @@ TEST(ExchangeProgram, ImportAddsOldestFirstAsTheInputScreenAndTellsWhatTheRuleDr
   EXPECT_EQ(dry.out, wouldBe);
 }
 
+// A file made elsewhere with more than 14 records: the import keeps the newest 14 and names every
+// record it drops, those past the 14th among them; a cut last record is read as it stands.
+TEST(ExchangeProgram, ImportNamesEveryRecordItDropsAndNeverGluesToACutRecord) {
+  ScratchFolder folder;
+  std::vector<Fields> sixteen;
+  for (int i = 1; i <= 16; ++i) sixteen.push_back({"2000 01 " + std::to_string(10 + i), "", "", "", "", "", ""});
+  WriteBytes(kUserInfoFile, TypedFile(sixteen));
+  const ProgramRun list = Program("--list");
+  EXPECT_EQ(list.err, "tarvelin: " + fs::current_path().string() +
+                          "/UserInfo.dat holds 16 records; as on the screens, only the first 14 are listed\n");
+  WriteBytes("one.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
+  const ProgramRun run = Program("--import one.csv");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("The 14-record rule dropped 3 records, oldest first:\n  2000 01 11"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n  2000 01 13"), std::string::npos) << run.out;
+  std::vector<Fields> kept(sixteen.begin() + 3, sixteen.end());
+  kept.push_back({"2024 01 01", "", "", "", "", "", ""});
+  EXPECT_EQ(ReadBytes(kUserInfoFile), TypedFile(kept));
+
+  WriteBytes(kUserInfoFile, TypedFile({kTable[0]}) + "\r\n2020 05 05 19");
+  EXPECT_EQ(Program("--import one.csv").status, 0);
+  EXPECT_EQ(ReadBytes(kUserInfoFile), TypedFile({kTable[0], {"2020 05 05", "19", "", "", "", "", ""}, kept.back()}));
+}
+
 TEST(ExchangeProgram, TenThousandRowsLeaveTheNewestFourteen) {
   ScratchFolder folder;
   std::string csv = "number,date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\r\n";

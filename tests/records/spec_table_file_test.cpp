@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/console/cp949.h"
 #include "records/spec_table.h"
@@ -113,19 +114,57 @@ TEST(SpecTableFile, DeletingTheLastRecordLeavesAnEmptyFile) {
   EXPECT_EQ(ReadBytes(kUserInfoFile), "");
 }
 
-TEST(SpecTableFile, FifteenLinesLoadAsTheFirstFourteenAndARewriteDropsTheRest) {
+TEST(SpecTableFile, FifteenLinesLoadAsTheFirstFourteenAndEverySaveKeepsTheRest) {
   ScratchFolder folder;
-  std::string lines;
-  for (int i = 1; i <= 15; ++i) {
-    if (i > 1) lines += "\r\n";
-    lines += cp949::FromUtf8(Numbered(i)[0]) + std::string(27, ' ');
-  }
-  WriteBytes(kUserInfoFile, lines);
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 17; ++i) lines.push_back(cp949::FromUtf8(Numbered(i)[0]) + std::string(27, ' '));
+  const std::string file = spec_testing::Joined(lines);
+  WriteBytes(kUserInfoFile, file);
   EXPECT_EQ(LoadSpecTable(), 0);
   EXPECT_EQ(RecordNumber(14)[0], "2000 01 01");
   EXPECT_EQ(RecordNumber(1)[0], "2000 01 14");
-  RewriteSpecFile();
-  EXPECT_EQ(ReadBytes(kUserInfoFile), lines.substr(0, 544));
+  SpecSave save = RewriteSpecFile();
+  EXPECT_EQ(save.keptPastTable, 3);
+  EXPECT_EQ(ReadBytes(kUserInfoFile), file);
+
+  // A change to the 14 the screens show leaves the records after them as they were.
+  const SpecRecord seen = specTable.rows[1];
+  SetSpecField(specTable.rows[1], SpecField::toeic, "999");
+  EXPECT_EQ(ModifySpecRecord(1, seen).keptPastTable, 3);
+  std::vector<std::string> changed = lines;
+  changed[13].replace(26, 3, "999");
+  EXPECT_EQ(ReadBytes(kUserInfoFile), spec_testing::Joined(changed));
+
+  LoadSpecTable();
+  EXPECT_EQ(DeleteSpecRecord(14).keptPastTable, 3);
+  changed.erase(changed.begin());
+  EXPECT_EQ(ReadBytes(kUserInfoFile), spec_testing::Joined(changed));
+
+  // An added record drops the oldest, as designed, and stands as the newest the screens show.
+  AppendThroughLoad(kFirst);
+  changed.erase(changed.begin());
+  changed.insert(changed.begin() + 13, kFirstLine);
+  EXPECT_EQ(ReadBytes(kUserInfoFile), spec_testing::Joined(changed));
+  LoadSpecTable();
+  EXPECT_EQ(RecordNumber(1), kFirst);
+}
+
+// A file whose last record was cut short (a crash in the middle of rewriting it in place, an
+// edit): a new record is never glued to the cut one, and the file is written whole from what was
+// read.
+TEST(SpecTableFile, ANewRecordIsNeverAppendedToARecordCutShort) {
+  ScratchFolder folder;
+  WriteBytes(kUserInfoFile, kFirstLine + "\r\n2020 05 05 19");
+  AppendThroughLoad(kSecond);
+  const std::string cut = "2020 05 05   19" + std::string(22, ' ');
+  EXPECT_EQ(ReadBytes(kUserInfoFile), kFirstLine + "\r\n" + cut + "\r\n" + kSecondLine);
+  EXPECT_EQ(LoadSpecTable(), 11);
+  EXPECT_EQ(RecordNumber(1), (Fields{"2020 05 05", "1994", "  여", "석사", "800", "   ", " 99"}));
+
+  // A line break after the last whole record is no cut: the new line goes after it.
+  WriteBytes(kUserInfoFile, kFirstLine + "\r\n");
+  AppendThroughLoad(kSecond);
+  EXPECT_EQ(ReadBytes(kUserInfoFile), kFirstLine + "\r\n\r\n" + kSecondLine);
 }
 
 TEST(SpecTableFile, AppendKeepsTheFileModeAndLeavesNoOtherFile) {

@@ -36,6 +36,7 @@ struct Case {
   int records;
   std::optional<Fields> oldest;  // the first line's record, when it is worth stating
   std::optional<Fields> newest;
+  int pastTable = 0;  // records after the 14th, which a rewrite keeps
 };
 
 const Case kCases[] = {
@@ -52,9 +53,10 @@ const Case kCases[] = {
      Fields{"1993 01 30", "1993", "남자", "학사", "990", "990", "1\r0"}, {}},
     {"NUL bytes end a field's text", kLine1.substr(0, 16) + std::string("\0\0", 2) + kLine1.substr(18), 1,
      Fields{"1993 01 30", "1993", "", "학사", "990", "990", "120"}, {}},
-    {"fifteen records", Repeat(kLine1 + "\r\n", 14) + kLine2, 14, kFields1, kFields1},
-    {"one endless line", std::string(5000, 'x'), 14, {}, {}},
-    {"bytes that are not text", std::string(3000, '\xFF'), 14, {}, {}},
+    {"fifteen records", Repeat(kLine1 + "\r\n", 14) + kLine2, 14, kFields1, kFields1, 1},
+    // 37 bytes, then 47 a record (the rest of a line, up to 10 bytes, is stepped over first).
+    {"one endless line", std::string(5000, 'x'), 14, {}, {}, 107 - 14},
+    {"bytes that are not text", std::string(3000, '\xFF'), 14, {}, {}, 64 - 14},
     {"NUL bytes only", std::string(100, '\0'), 3, kEmpty, {}},
     {"thousands of line breaks", Repeat("\r\n", 20000), 0, {}, {}},
 };
@@ -90,10 +92,12 @@ TEST(SpecTableMalformed, ReadByPositionWithinTheTable) {
     }
     EXPECT_EQ(ReadBytes(kUserInfoFile), c.bytes) << "loading changed the file";
 
-    // Rewritten, the records come back in the format, and a second round changes nothing.
+    // Rewritten, the records come back in the format (those past the 14th too), and a second round
+    // changes nothing.
     RewriteSpecFile();
     const std::string rewritten = ReadBytes(kUserInfoFile);
-    EXPECT_EQ(rewritten.size(), c.records ? c.records * 37u + (c.records - 1) * 2u : 0u);
+    const size_t inFile = c.records + c.pastTable;
+    EXPECT_EQ(rewritten.size(), inFile ? inFile * 37u + (inFile - 1) * 2u : 0u);
     EXPECT_EQ(LoadSpecTable(), kMaxSpecRecords - c.records);
     RewriteSpecFile();
     EXPECT_EQ(ReadBytes(kUserInfoFile), rewritten);

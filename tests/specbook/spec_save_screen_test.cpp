@@ -80,4 +80,24 @@ TEST(SpecSave, TheScreenRefusesAChangeToARecordTheOtherCopyChangedWithABox) {
   }
 }
 
+// Records past the 14th in a file made elsewhere: a change on the screen keeps them, and says so.
+TEST(SpecSave, TheScreenKeepsRecordsPastTheFourteenthAndSaysSo) {
+  ScratchFolder folder;
+  WriteBytes(kUserInfoFile, Joined(Lines(16)));
+  console::ConsoleHost host(90, 30);
+  testing_support::FakePresenter presenter;
+  host.AttachPresenter(&presenter);
+  InstallConsoleHost(&host);
+  for (const char* line : {"2", "Y", "1", "3"}) presenter.Type(std::string(line) + "\n");
+  testing::internal::CaptureStderr();
+  SpecModifyDeleteScreen();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  InstallConsoleHost(nullptr);
+  std::vector<std::string> lines = Lines(16);
+  lines.erase(lines.begin() + 13);  // record 1 as the screen numbers them: the 14th line
+  EXPECT_EQ(ReadBytes(kUserInfoFile), Joined(lines));
+  EXPECT_EQ(errors, "tarvelin: UserInfo.dat holds 2 more records after the 14 that the screens show; kept as they were\n");
+  EXPECT_TRUE(presenter.boxes.empty());
+}
+
 }  // namespace
