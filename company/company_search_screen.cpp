@@ -38,6 +38,8 @@ void CompanySearchScreen() {
   ResizeConsole(130, 50);
   ClearStage();
   EnableMouseInput();
+  // On a screen too small for this console, the user can still leave as a click on a picture does.
+  OfferWayBack(CellPos{static_cast<int16_t>(kIndustryPictures[0].left), static_cast<int16_t>(kIndustryPictures[0].top)});
   for (;;) {
     // A repaint of the console removes pictures, so they are drawn again before every wait.
     DrawPictures();

@@ -35,6 +35,7 @@ void SetConsoleTitle(const char* utf8) { Host().SetTitle(utf8); }
 void ClearConsole() { Host().Clear(); }
 void ResizeConsole(int cols, int lines) { Host().Resize(cols, lines); }
 void RepaintConsole() { Host().Repaint(); }
+void OfferWayBack(CellPos cell) { Host().OfferWayBack(cell.x, cell.y); }
 
 void ClearStage() {
   ClearConsole();

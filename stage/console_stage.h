@@ -38,6 +38,10 @@ void SetConsoleTitle(const char* utf8);
 void ClearConsole();
 // "mode con cols=C lines=L".
 void ResizeConsole(int cols, int lines);
+// Where a left click leads back from the screen shown: while the console cannot be shown whole
+// (a terminal too small for it), Escape or a click acts as a click there. ResizeConsole takes it
+// away.
+void OfferWayBack(CellPos cell);
 // Repaints the cells over the whole window: removes every picture.
 void RepaintConsole();
 // ClearConsole, RepaintConsole, pause 10 ms: the opening step of the feature screens.

@@ -173,6 +173,7 @@ void ConsoleHost::Clear() {
 
 void ConsoleHost::Resize(int width, int height) {
   pendingLead_ = -1;
+  wayBack_ = {};
   if (width == width_ && height == height_) {
     Repaint();
     return;

@@ -74,7 +74,7 @@ class ConsoleHost {
 
   // "cls": every cell blank, every picture gone, cursor at (0, 0).
   void Clear();
-  // "mode con": keeps the text that fits, removes every picture.
+  // "mode con": keeps the text that fits, removes every picture, and takes the way back away.
   void Resize(int width, int height);
   // The console repaints its cells over the whole window: every picture is gone, text stays.
   void Repaint();
@@ -103,6 +103,17 @@ class ConsoleHost {
     bool operator==(const PictureCopy&) const = default;
   };
   const std::vector<PictureCopy>& PictureCopies() const { return pictureCopies_; }
+
+  // ---- The way back -----------------------------------------------------------------------------
+  // A cell where a left click leads back from the screen shown. A presenter that cannot show the
+  // whole console (a terminal too small) turns the user's Escape or click into a left click
+  // there, so that the screen can still be left. The next Resize takes it away.
+  struct WayBack {
+    bool offered = false;
+    int x = 0, y = 0;
+  };
+  void OfferWayBack(int x, int y) { wayBack_ = {true, x, y}; }
+  const WayBack& WayBackCell() const { return wayBack_; }
 
   // ---- Damage --------------------------------------------------------------------------------
   // What changed since the last call; the next call starts afresh. One presenter takes it.
@@ -169,6 +180,7 @@ class ConsoleHost {
   std::vector<uint8_t> pixels_;  // RGB
   std::vector<uint8_t> mask_;    // 1 where a picture covers the pixel
   std::vector<PictureCopy> pictureCopies_;
+  WayBack wayBack_;
   int cursorX_ = 0;
   int cursorY_ = 0;
   bool cursorVisible_ = true;

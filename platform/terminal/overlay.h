@@ -8,8 +8,9 @@
 namespace terminal {
 
 // What the terminal shows instead of the console while it is too small: a request in Korean and
-// English to enlarge it, centred, on a cleared screen.
-std::string SizeNotice(int columns, int rows, int neededColumns, int neededRows, AmbiguousWidth ambiguous);
+// English to enlarge it, centred, on a cleared screen; with `wayBack`, it says too that Escape or
+// a click goes back.
+std::string SizeNotice(int columns, int rows, int neededColumns, int neededRows, bool wayBack, AmbiguousWidth ambiguous);
 
 // A message box with a caption, a text and one OK button, drawn over the console's area.
 class MessageBoxView {

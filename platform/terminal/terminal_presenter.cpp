@@ -121,10 +121,12 @@ void TerminalPresenter::ShowSizeNotice(ConsoleHost& host) {
     if (::poll(&fd, 1, static_cast<int>(kResizeWait.count() / 1000)) > 0 && TerminalSession::TakeWake()) TakeSize();
     if (Fits(host)) return;
   }
-  if (noticeShown_) return;
-  TerminalSession::Write(SizeNotice(size_.columns, size_.rows, host.Width(), host.Height(), traits_.ambiguous));
+  const bool wayBack = host.WayBackCell().offered;
+  if (noticeShown_ && noticeWayBack_ == wayBack) return;
+  TerminalSession::Write(SizeNotice(size_.columns, size_.rows, host.Width(), host.Height(), wayBack, traits_.ambiguous));
   writer_.ForgetAll();
   noticeShown_ = true;
+  noticeWayBack_ = wayBack;
 }
 
 std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, microseconds timeout) {
@@ -170,8 +172,18 @@ void TerminalPresenter::Deliver(ConsoleHost& host, std::vector<TerminalEvent> ev
     if (e.kind == TerminalEvent::Kind::Suspend) TerminalSession::Suspend();
     if (e.kind != TerminalEvent::Kind::Records) continue;  // late answers to our queries
     for (const InputRecord& r : e.records) {
-      // While the console cannot be seen, a click could only land somewhere unintended.
-      if (noticeShown_ && r.kind == InputRecord::Kind::Mouse) continue;
+      if (noticeShown_) {
+        // While the console cannot be seen, Escape or a click leaves the screen where it offers a
+        // way back; any other click could only land somewhere unintended.
+        const ConsoleHost::WayBack& back = host.WayBackCell();
+        const bool escape = r.kind == InputRecord::Kind::Key && r.keyDown && r.keyCode == InputRecord::kEscape;
+        const bool click = r.kind == InputRecord::Kind::Mouse && r.flags == 0 && (r.buttons & InputRecord::kLeftButton);
+        if (back.offered && (escape || click)) {
+          host.PushInput(InputRecord::Mouse(back.x, back.y, InputRecord::kLeftButton, 0));
+          continue;
+        }
+        if (r.kind == InputRecord::Kind::Mouse) continue;
+      }
       host.PushInput(r);
     }
   }

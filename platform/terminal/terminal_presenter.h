@@ -56,6 +56,7 @@ class TerminalPresenter : public console::Presenter {
   bool clearFirst_ = true;       // the next frame starts from a cleared screen
   bool redrawAll_ = false;       // the next frame checks every cell
   bool noticeShown_ = false;
+  bool noticeWayBack_ = false;   // the notice shown says that Escape or a click goes back
   int askedColumns_ = 0, askedRows_ = 0;
   bool titleShown_ = false;
   const MessageBoxView* box_ = nullptr;  // while a message box is open

@@ -433,4 +433,35 @@ TEST_F(TerminalProgramTest, TooSmallTerminalAsksToBeEnlarged) {
   ExpectRestored();
 }
 
+// Company search needs 130 x 50 cells, more than many screens hold: its request to enlarge the
+// terminal says that Escape or a click goes back, and each does, as a click on a picture would.
+TEST_F(TerminalProgramTest, TooSmallForCompanySearchEscapeOrClickGoesBack) {
+  Start();
+  auto askedToEnlarge = [&] {
+    bool size = false, wayBack = false;
+    for (const std::string& row : term_.Rows()) {
+      size = size || row.find("Please make this terminal at least 130 x 50.") != std::string::npos;
+      wayBack = wayBack || row.find("Press Escape or click to go back.") != std::string::npos;
+    }
+    return size && wayBack;
+  };
+  for (const std::string way : {"Escape", "click"}) {
+    SCOPED_TRACE(way);
+    ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0")) << testing::PrintToString(term_.Rows());
+    term_.SendBytes(SgrMouse(0, 78, 5));
+    term_.SendBytes(SgrMouse(0, 78, 5, false));
+    ASSERT_TRUE(TmuxTerminal::WaitFor(askedToEnlarge, 10s)) << testing::PrintToString(term_.Rows());
+    if (way == "Escape") {
+      term_.SendKey("Escape");
+    } else {
+      term_.SendBytes(SgrMouse(0, 3, 3));
+      term_.SendBytes(SgrMouse(0, 3, 3, false));
+    }
+  }
+  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0")) << testing::PrintToString(term_.Rows());
+  term_.SendKey("C-c");
+  EXPECT_EQ(Status(), "130");
+  ExpectRestored();
+}
+
 }  // namespace
