@@ -133,26 +133,21 @@ std::vector<TerminalEvent> InputParser::Feed(std::string_view bytes) {
   return out;
 }
 
+std::chrono::milliseconds InputParser::Patience() const {
+  if (!pending_.empty() && pending_ != std::string(1, kEsc)) return kSequenceWait;
+  return Pending() ? kLoneEscapeWait : std::chrono::milliseconds(0);
+}
+
 std::vector<TerminalEvent> InputParser::Expire() {
   std::vector<TerminalEvent> out;
   // A terminal sends a paste in one burst: once it goes quiet, a paste whose end never came is
   // over, and what follows (clicks, keys) is read as the user's again.
   pasting_ = false;
   pastedCr_ = false;
-  if (pending_.empty()) return out;
-  std::string rest;
-  rest.swap(pending_);
-  size_t pos = 0;
-  if (rest[0] == kEsc) {
-    // ESC with nothing after it in time: the Escape key. What followed is read afresh.
-    out.push_back(KeyEvent(InputRecord::kEscape, InputRecord::kEscape));
-    pos = 1;
-  } else {
-    // An unfinished UTF-8 character: the lead byte is dropped.
-    pos = 1;
-  }
-  auto more = Feed(std::string_view(rest).substr(pos));
-  out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  // ESC with nothing after it in time is the Escape key. Anything else held back is the part of a
+  // sequence or character whose rest never came: typed, it would land in the user's answer.
+  if (pending_.size() == 1 && pending_[0] == kEsc) out.push_back(KeyEvent(InputRecord::kEscape, InputRecord::kEscape));
+  pending_.clear();
   return out;
 }
 

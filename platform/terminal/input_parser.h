@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,18 +28,27 @@ struct TerminalEvent {
   std::string text;
 };
 
+// How long the terminal may stay quiet before what it began is taken as it stands: a lone ESC
+// becomes the Escape key, an open paste ends. A terminal sends either in one burst.
+inline constexpr std::chrono::milliseconds kLoneEscapeWait{30};
+// How long a sequence once begun (ESC [, a mouse report, an answer) or a character of several
+// bytes waits for the rest: over a slow link (SSH) its pieces may come a second apart or more.
+inline constexpr std::chrono::milliseconds kSequenceWait{5000};
+
 // Turns the bytes of a terminal in raw mode (UTF-8, SGR mouse reports, xterm key sequences and the
 // answers to our queries) into events. Bytes may arrive split anywhere; an incomplete sequence
 // waits for the next Feed. A lone ESC is the Escape key only once the terminal has sent nothing
-// more for a moment: the caller calls Expire when its wait for more bytes timed out.
+// more for a moment: the caller calls Expire when the terminal has been quiet for Patience().
 class InputParser {
  public:
   std::vector<TerminalEvent> Feed(std::string_view bytes);
-  // Whatever waits for more bytes is taken as typed keys (a lone ESC: the Escape key), and a
-  // paste still open is over.
+  // The terminal has been quiet for Patience(): a lone ESC is the Escape key, a sequence or
+  // character still unfinished is dropped (never typed), and a paste still open is over.
   std::vector<TerminalEvent> Expire();
   // Something is held back, or a paste is open, until more bytes arrive or Expire is called.
   bool Pending() const { return !pending_.empty() || pasting_; }
+  // How long to wait for more bytes before Expire; zero when nothing is pending.
+  std::chrono::milliseconds Patience() const;
 
  private:
   enum class Step { Done, NeedMore };

@@ -20,8 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// How long a lone ESC waits for the rest of a sequence before it is the Escape key.
-constexpr microseconds kEscapeWait = milliseconds(30);
 // How long the terminal gets to follow our request to resize it.
 constexpr microseconds kResizeWait = milliseconds(150);
 // Pauses that follow each other this closely keep their total length despite the drawing
@@ -131,8 +129,15 @@ void TerminalPresenter::ShowSizeNotice(ConsoleHost& host) {
 
 std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, microseconds timeout) {
   pollfd fds[2] = {{TerminalSession::InputFd(), POLLIN, 0}, {TerminalSession::WakeFd(), POLLIN, 0}};
-  // A wait without end (negative) is cut short too, or a lone Escape would wait for the next key.
-  if (parser_.Pending() && (timeout.count() < 0 || timeout > kEscapeWait)) timeout = kEscapeWait;
+  // What the parser holds back waits until the terminal has been quiet for its patience, counted
+  // from the last bytes: a wait without end (negative) is cut short too, or a lone Escape would
+  // wait for the next key.
+  const auto expiry = lastInput_ + parser_.Patience();
+  if (parser_.Pending()) {
+    const auto left = std::chrono::duration_cast<microseconds>(expiry - Clock::now()) + microseconds(1);
+    if (left.count() <= 1) return parser_.Expire();
+    if (timeout.count() < 0 || timeout > left) timeout = left;
+  }
   timespec wait{};
   const bool forever = timeout.count() < 0;
   if (!forever) {
@@ -151,11 +156,14 @@ std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, micr
   if (fds[0].revents) {
     char buffer[4096];
     const ssize_t n = ::read(fds[0].fd, buffer, sizeof buffer);
-    if (n > 0) return parser_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+    if (n > 0) {
+      lastInput_ = Clock::now();
+      return parser_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+    }
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) host.Exit(kHangUpStatus);
     return {};
   }
-  if (ready == 0 && parser_.Pending()) return parser_.Expire();
+  if (ready == 0 && parser_.Pending() && Clock::now() >= expiry) return parser_.Expire();
   return {};
 }
 

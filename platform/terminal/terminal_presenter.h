@@ -61,6 +61,7 @@ class TerminalPresenter : public console::Presenter {
   bool titleShown_ = false;
   const MessageBoxView* box_ = nullptr;  // while a message box is open
   std::chrono::steady_clock::time_point pauseEnd_{};
+  std::chrono::steady_clock::time_point lastInput_ = std::chrono::steady_clock::now();  // bytes last read
 };
 
 }  // namespace terminal

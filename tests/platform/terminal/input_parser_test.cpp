@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,32 @@ TEST(InputParserTest, AnUnendedPasteSwallowsNeitherCtrlCNorLaterClicks) {
   EXPECT_EQ(Describe(quiet.Expire()), "");
   EXPECT_FALSE(quiet.Pending());
   EXPECT_EQ(Describe(quiet.Feed("\x1B[<0;5;6M")), "M 4,5 1 0");
+}
+
+// Over a slow link a report arrives in pieces. Only a lone ESC is decided by time; a sequence once
+// begun (or a character of several bytes) waits long for the rest, and one that never ends is
+// dropped, never typed.
+TEST(InputParserTest, ABegunSequenceWaitsLongAndIsNeverTyped) {
+  using std::chrono::milliseconds;
+  InputParser parser;
+  EXPECT_EQ(parser.Patience(), milliseconds(0));
+  EXPECT_EQ(Describe(parser.Feed("\x1B")), "");
+  EXPECT_EQ(parser.Patience(), terminal::kLoneEscapeWait);
+  EXPECT_EQ(Describe(parser.Feed("[<35;4")), "");
+  EXPECT_GE(parser.Patience(), milliseconds(2000));
+  EXPECT_EQ(Describe(parser.Feed("5;12M")), "M 44,11 0 1");
+  EXPECT_EQ(parser.Patience(), milliseconds(0));
+
+  for (const std::string begun : {"\x1B[<35;4", "\x1B[", "\x1BO", "\x1B_Gi=31", "\x1B[200", "\xEA\xB0"}) {
+    EXPECT_EQ(Describe(parser.Feed(begun)), "") << begun;
+    EXPECT_EQ(parser.Patience(), terminal::kSequenceWait) << begun;
+    EXPECT_EQ(Describe(parser.Expire()), "") << begun;
+    EXPECT_FALSE(parser.Pending()) << begun;
+    EXPECT_EQ(Describe(parser.Feed("x")), "K 120/88") << begun;
+  }
+  // A paste that is open waits only as a lone ESC does.
+  EXPECT_EQ(Describe(parser.Feed("\x1B[200~a")), "K 97/65");
+  EXPECT_EQ(parser.Patience(), terminal::kLoneEscapeWait);
 }
 
 TEST(InputParserTest, LineNoiseNeverHangsTheParser) {

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
+
+#include "platform/console/cp949.h"
 
 #include "tests/support/headless_run.h"
 #include "tests/support/pty_terminal.h"
@@ -129,6 +132,44 @@ TEST(SixelLimitTest, LargePicturesGoAsTilesWithinTheLimit) {
       EXPECT_LE(sixel.width, c.limitWidth) << sixel.x << "," << sixel.y;
       EXPECT_LE(sixel.height, c.limitHeight) << sixel.x << "," << sixel.y;
     }
+  }
+}
+
+// Over a slow link a mouse report (every move is reported, answers being typed or not) can come in
+// pieces. Pieces 100 ms or a second apart are still one report: nothing of it lands in the
+// answer typed around it.
+TEST(SlowLinkTest, ReportsInPiecesNeverBecomeTypedText) {
+  for (const auto gap : {100ms, 1000ms}) {
+    SCOPED_TRACE(std::to_string(gap.count()) + " ms apart");
+    HeadlessFolder folder;
+    PtyTerminal term(100, 32, TerminalProfile::Plain());
+    term.Start(folder.path());
+    ASSERT_TRUE(term.WaitFor([&] { return MenuShown(term); }));
+    Click(term, 10, 5);  // spec input
+    const struct {
+      int y;
+      const char* prompt;
+      const char* answer;
+    } answers[] = {{26, "메뉴 선택 :", "1"},     {8, "계속 하시겠습니까", "Y"},  {11, "날짜를", nullptr},
+                   {13, "생년를", "1999"},      {15, "성별을", "여자"},          {17, "최종학력을", "석사"},
+                   {19, "TOEIC 점수를", "955"}, {21, "TEPS  점수를", "870"},     {23, "TOPLE iBT", "111"}};
+    for (const auto& a : answers) {
+      ASSERT_TRUE(term.WaitUntilShown(7, a.y, a.prompt)) << a.prompt;
+      if (a.answer) {
+        term.Send(std::string(a.answer) + "\r");
+        continue;
+      }
+      // The date, with the pointer moving while it is typed.
+      term.Send("2024 0\x1B[<35;4");
+      std::this_thread::sleep_for(gap);
+      term.Send("5;12M");
+      std::this_thread::sleep_for(gap);
+      term.Send("2 29\x1B[<35;");
+      std::this_thread::sleep_for(gap);
+      term.Send("46;12M\r");
+    }
+    ASSERT_TRUE(term.WaitFor([&] { return folder.Exists("UserInfo.dat") && folder.ReadFile("UserInfo.dat").size() == 37; }, 10s));
+    EXPECT_EQ(folder.ReadFile("UserInfo.dat"), cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
   }
 }
 
