@@ -193,11 +193,11 @@ class WindowWithAnInputMethod : public ::testing::Test {
     ASSERT_TRUE(server_.Running());
   }
 
-  // `hangulMode`: whatever turns the input method's Hangul mode on once the window has the focus.
-  void TypeARecord(const std::vector<std::string>& environment, const std::function<void()>& hangulMode) {
-    WindowProgram program(server_, folder_.path(), environment);
+  void TypeARecord(const InputMethodSession& inputMethod) {
+    WindowProgram program(server_, folder_.path(), inputMethod.Environment());
     ASSERT_TRUE(program.WaitUntilIdle()) << "the menu never waited for input; status " << program.WaitForExit();
     server_.Xdotool("windowfocus --sync " + program.WindowId());
+    ASSERT_TRUE(inputMethod.HangulFocused()) << "the input method never took the window's keys in Hangul mode";
     program.Click(10, 5);  // the spec input button
     ASSERT_TRUE(program.WaitUntilIdle());
     // One key at a time, as typed: the input method answers each before the next.
@@ -205,7 +205,6 @@ class WindowWithAnInputMethod : public ::testing::Test {
       server_.Xdotool("key --delay 80 " + names);
       ASSERT_TRUE(program.WaitUntilIdle()) << "after " << names;
     };
-    hangulMode();
     keys("1 Return");  // add a record
     keys("y Return");  // "ㅛ" in Hangul mode, taken as Y
     keys("2 0 2 4 space 0 1 space 3 0 Return");
@@ -229,14 +228,14 @@ TEST_F(WindowWithAnInputMethod, IbusHangul) {
   if (!IbusSession::Installed()) GTEST_SKIP() << "needs ibus and ibus-hangul (tools/setup.sh)";
   IbusSession ibus(folder_.path(), server_.Display());
   ASSERT_TRUE(ibus.Ready()) << "ibus-daemon did not take the Hangul engine";
-  TypeARecord(ibus.Environment(), [&] { server_.Xdotool("key --delay 80 shift+space"); });
+  TypeARecord(ibus);
 }
 
 TEST_F(WindowWithAnInputMethod, Fcitx5Hangul) {
   if (!FcitxSession::Installed()) GTEST_SKIP() << "needs fcitx5 and fcitx5-hangul (tools/setup.sh)";
   FcitxSession fcitx(folder_.path(), server_.Display());
   ASSERT_TRUE(fcitx.Ready()) << "fcitx5 did not start";
-  TypeARecord(fcitx.Environment(), [&] { ASSERT_TRUE(fcitx.Activate()) << "fcitx5 did not turn Hangul on"; });
+  TypeARecord(fcitx);
 }
 
 }  // namespace
