@@ -53,6 +53,8 @@ CommandLine Parse(const std::vector<std::string>& args) {
       exchange.excel = true;
     } else if (arg == "--dry-run") {
       exchange.dryRun = true;
+    } else if (arg == "--replace") {
+      exchange.replace = true;
     } else {
       throw UsageError{"unknown option '" + arg + "' (try --help)"};
     }
@@ -60,6 +62,7 @@ CommandLine Parse(const std::vector<std::string>& args) {
   if (command.help || command.version) return command;
   if (exchange.excel && exchange.action != ExchangeAction::exportCsv) throw UsageError{"--excel goes only with --export csv (try --help)"};
   if (exchange.dryRun && exchange.action != ExchangeAction::import) throw UsageError{"--dry-run goes only with --import (try --help)"};
+  if (exchange.replace && exchange.action != ExchangeAction::import) throw UsageError{"--replace goes only with --import (try --help)"};
   if (exchange.action != ExchangeAction::none && !screensOption.empty()) {
     throw UsageError{"'" + screensOption + "' does not go with --list, --export or --import (try --help)"};
   }

@@ -26,7 +26,7 @@ constexpr const char* kUsage =
     "Usage: tarvelin [--window | --terminal | --headless SCRIPT] [--records-dir DIR]\n"
     "                [--no-music] [--mute]\n"
     "       tarvelin --list | --export csv|json [--excel] | --import FILE [--dry-run]\n"
-    "                [--records-dir DIR]\n"
+    "                [--replace] [--records-dir DIR]\n"
     "\n"
     "Keeps your history of specs (birth year, gender, education, TOEIC, TEPS and TOEFL iBT\n"
     "scores) and compares your newest scores.\n"
@@ -41,8 +41,12 @@ constexpr const char* kUsage =
     "  --export csv|json  write your records to standard output as CSV or JSON (UTF-8)\n"
     "  --excel            with --export csv: begin with a byte-order mark, as some spreadsheets need\n"
     "  --import FILE      add the records of a CSV or JSON file in the exported shape (- reads\n"
-    "                     standard input); one bad row and nothing is added\n"
+    "                     standard input); one bad row and nothing is added. UTF-8, UTF-16 with\n"
+    "                     a byte-order mark or code page 949; commas, tabs or semicolons. Rows\n"
+    "                     identical to a stored record are skipped; when every date reads as a\n"
+    "                     date (2024 01 02, 2024-01-02), records are ordered by date\n"
     "  --dry-run          with --import: show what would be added and dropped, change nothing\n"
+    "  --replace          with --import: the stored records become exactly the file's\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -57,7 +61,8 @@ constexpr const char* kUsage =
     "  tarvelin --export csv --excel > specs.csv\n"
     "  tarvelin --export json > specs.json\n"
     "  tarvelin --import specs.csv --dry-run\n"
-    "  tarvelin --import specs.json\n";
+    "  tarvelin --import specs.json\n"
+    "  tarvelin --import specs.csv --replace    # an export edited in a spreadsheet\n";
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "tarvelin: %s\n", message.c_str());

@@ -1,3 +1,7 @@
 #include "exchange/byte_streams.h"
 
+#include <csignal>
+
 void UseBinaryStandardStreams() {}
+
+void KeepRunningWhenOutputCloses() { std::signal(SIGPIPE, SIG_IGN); }

@@ -10,3 +10,6 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 }
+
+// Windows has no SIGPIPE: a write to a closed pipe just fails.
+void KeepRunningWhenOutputCloses() {}

@@ -6,11 +6,12 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 class CsvParser {
  public:
-  explicit CsvParser(std::string_view text) : text_(text) {}
+  CsvParser(std::string_view text, char separator) : text_(text), separator_(separator) {
+    ends_ = std::string(1, separator) + "\r\n";
+    plainEnds_ = ends_ + '"';
+  }
 
   CsvReadResult ReadAll() {
     while (pos_ < text_.size()) {
@@ -20,7 +21,7 @@ class CsvParser {
         std::string field;
         if (!(Take('"') ? ReadQuotedField(field) : ReadPlainField(field))) return std::move(result_);
         row.fields.push_back(std::move(field));
-      } while (Take(','));
+      } while (Take(separator_));
       TakeLineBreak();  // or the text ends here
       result_.rows.push_back(std::move(row));
     }
@@ -45,11 +46,11 @@ class CsvParser {
   }
 
   bool AtFieldEnd() const {
-    return pos_ >= text_.size() || text_[pos_] == ',' || text_[pos_] == '\r' || text_[pos_] == '\n';
+    return pos_ >= text_.size() || ends_.find(text_[pos_]) != std::string::npos;
   }
 
   bool ReadPlainField(std::string& field) {
-    const size_t end = std::min(text_.find_first_of(",\r\n\"", pos_), text_.size());
+    const size_t end = std::min(text_.find_first_of(plainEnds_, pos_), text_.size());
     field.assign(text_.substr(pos_, end - pos_));
     pos_ = end;
     if (!AtFieldEnd()) return Fail(line_, "a quote inside a field that does not begin with one");
@@ -79,6 +80,9 @@ class CsvParser {
   }
 
   std::string_view text_;
+  char separator_;
+  std::string ends_;       // what ends a field: the separator or a line break
+  std::string plainEnds_;  // and a quote, which a field not in quotes may not hold
   size_t pos_ = 0;
   int line_ = 1;
   CsvReadResult result_;
@@ -86,8 +90,4 @@ class CsvParser {
 
 }  // namespace
 
-CsvReadResult ReadCsv(std::string_view text) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  if (std::optional<int> line = FirstLineNotUtf8(text)) return CsvReadResult{{}, ImportError{*line, "the text is not UTF-8"}};
-  return CsvParser(text).ReadAll();
-}
+CsvReadResult ReadCsv(std::string_view text, char separator) { return CsvParser(text, separator).ReadAll(); }

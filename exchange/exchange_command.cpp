@@ -13,6 +13,7 @@
 
 #include "exchange/byte_streams.h"
 #include "exchange/import_plan.h"
+#include "exchange/import_report.h"
 #include "exchange/records_export.h"
 #include "exchange/records_import.h"
 #include "platform/files/file_read.h"
@@ -26,12 +27,19 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
-// Standard output, checked: a full disk or a closed pipe is a failure, not a short file.
+// Standard output, checked. False, with errno, when it could not be written whole.
+bool Write(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+// The output of --list, --export and a dry run, which is all they give: a full disk is a failure
+// and told. A reader that closed the pipe early (`| head`) ends the program quietly, as it ends
+// other tools: by SIGPIPE, or where that signal is ignored or unknown, with status 1 and no
+// message.
 int Print(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return Fail(1, std::string("cannot write the output: ") + std::strerror(errno));
-  }
-  return 0;
+  if (Write(text)) return 0;
+  if (errno == EPIPE) return 1;
+  return Fail(1, std::string("cannot write the output: ") + std::strerror(errno));
 }
 
 // UserInfo.dat in the records folder, for messages.
@@ -65,12 +73,6 @@ std::optional<std::string> ReadInput(const std::string& name) {
 
 std::string Counted(size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
 
-std::string RecordLines(const std::vector<SpecRecord>& records) {
-  std::string lines;
-  for (const SpecRecord& record : records) lines += "  " + RecordListLine(record) + "\n";
-  return lines;
-}
-
 int Import(const ExchangeCommand& command) {
   const std::string& name = command.importFile;
   std::optional<std::string> text = ReadInput(name);
@@ -80,8 +82,12 @@ int Import(const ExchangeCommand& command) {
     return Fail(2, name + ", line " + std::to_string(imported.error->line) + ": " + imported.error->message +
                        "; nothing was imported");
   }
-
-  if (imported.oldestFirst.empty()) return Print(name + " holds no records; nothing was added.\n");
+  const ImportReportFacts facts{name, RecordsFileShown(), command.dryRun, command.replace};
+  if (imported.oldestFirst.empty()) {
+    // Replacing every stored record with none is more likely a file emptied by mistake.
+    if (command.replace) return Fail(2, name + " holds no records; --replace would remove every stored record, so nothing was changed");
+    return Print(ImportReportOfNothing(facts, imported));
+  }
 
   // A dry run works on the file as it stands now; the import itself on the file as it stands
   // under the lock, so that a copy of the program saving meanwhile loses nothing and the
@@ -90,24 +96,23 @@ int Import(const ExchangeCommand& command) {
   if (command.dryRun) {
     std::string fileBytes;
     if (!LoadRecords(fileBytes)) return 1;
-    plan = PlanImport(ReadSpecRecords(fileBytes), imported.oldestFirst);
-  } else {
-    const SpecSave save = UpdateSpecRecords([&](const std::vector<SpecRecord>& stored) {
-      plan = PlanImport(stored, imported.oldestFirst);
-      return std::optional(plan.result);
-    });
-    if (!save.ok()) return Fail(1, "cannot save: " + save.file.detail + "; nothing was imported");
+    plan = PlanImport(ReadSpecRecords(fileBytes), imported, command.replace);
+    return Print(ImportReport(facts, imported, plan));
   }
+  const SpecSave save = UpdateSpecRecords([&](const std::vector<SpecRecord>& stored) -> std::optional<std::vector<SpecRecord>> {
+    plan = PlanImport(stored, imported, command.replace);
+    if (!plan.changes) return std::nullopt;
+    return plan.result;
+  });
+  if (!save.ok()) return Fail(1, "cannot save: " + save.file.detail + "; nothing was imported");
 
-  const std::string verb = command.dryRun ? "Would add " : "Added ";
-  std::string report = verb + Counted(plan.added.size()) + " to " + RecordsFileShown() + ", oldest first:\n" +
-                       RecordLines(plan.added);
-  if (!plan.dropped.empty()) {
-    report += std::string(command.dryRun ? "The 14-record rule would drop " : "The 14-record rule dropped ") +
-              Counted(plan.dropped.size()) + ", oldest first:\n" + RecordLines(plan.dropped);
+  // The records are saved: the status says so whatever becomes of the report, which a closed pipe
+  // only cuts short.
+  KeepRunningWhenOutputCloses();
+  if (!Write(ImportReport(facts, imported, plan)) && errno != EPIPE) {
+    Fail(0, std::string("the records were saved, but this report could not be written: ") + std::strerror(errno));
   }
-  report += RecordsFileShown() + (command.dryRun ? " would hold " : " holds ") + Counted(plan.result.size()) + ".\n";
-  return Print(report);
+  return 0;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <string>
 
 // The records from the command line, with no presenter and no sound: `--list`, `--export csv|json
-// [--excel]` and `--import FILE [--dry-run]`. Output goes to standard output, faults to standard
+// [--excel]` and `--import FILE [--dry-run] [--replace]`. Output goes to standard output, faults to standard
 // error. The command line itself is read in app/.
 
 enum class ExchangeAction { none, list, exportCsv, exportJson, import };
@@ -11,10 +11,12 @@ struct ExchangeCommand {
   ExchangeAction action = ExchangeAction::none;
   bool excel = false;      // --export csv: a byte-order mark first
   bool dryRun = false;     // --import: show what would change, change nothing
+  bool replace = false;    // --import: the stored records become exactly the file's
   std::string importFile;  // --import: the file, or "-" for standard input
 };
 
-// Runs it on UserInfo.dat in the records folder chosen at start. The exit status: 0 done; 2 a file
-// that cannot be imported (nothing is written then); 1 UserInfo.dat could not be read or saved,
-// or the output could not be written.
+// Runs it on UserInfo.dat in the records folder chosen at start. The exit status: 0 done (an
+// import whose records were saved, even when its report could not be written); 2 a file that
+// cannot be imported (nothing is written then); 1 UserInfo.dat could not be read or saved, or the
+// output of --list, --export or a dry run could not be written.
 int RunExchangeCommand(const ExchangeCommand& command);

@@ -1,11 +1,9 @@
 #include "exchange/json_reader.h"
 
-#include "exchange/utf8_check.h"
+#include "exchange/exchange_fields.h"
 #include "platform/console/cp949.h"
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -15,6 +13,11 @@ class JsonParser {
 
   JsonReadResult ReadAll() {
     SkipBlanks();
+    // A single object, or JSON Lines: the shape is told, not a fault at some character.
+    if (Peek() == '{') {
+      return Refused("a record in braces where an array of records is expected: put the records in [ ], "
+                     "separated by commas (a single record, or one record a line, is not read)");
+    }
     if (!Take('[')) return Refused("the records do not begin with '['");
     SkipBlanks();
     if (!Take(']')) {
@@ -62,7 +65,7 @@ class JsonParser {
       SkipBlanks();
       if (!Take(':')) return Fail("expected ':' after a name");
       SkipBlanks();
-      if (!ReadValue(member.value)) return false;
+      if (!ReadValue(member.key, member.value)) return false;
       object.members.push_back(std::move(member));
       SkipBlanks();
     } while (Take(','));
@@ -70,10 +73,20 @@ class JsonParser {
     return true;
   }
 
-  bool ReadValue(std::string& value) {
+  // Text or a number; anything else is named with its key.
+  bool ReadValue(const std::string& key, std::string& value) {
     if (Peek() == '"') return ReadString(value);
     if (Peek() == '-' || IsDigit(Peek())) return ReadNumber(value);
-    return Fail("a value that is neither text in quotes nor a number");
+    return Fail("the value of " + QuotedText(key) + " is " + KindOfValue() + "neither text in quotes nor a number");
+  }
+
+  std::string KindOfValue() const {
+    constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
+        {"null", "null"}, {"true", "true"}, {"false", "false"}, {"[", "a list"}, {"{", "a record in braces"}};
+    for (const auto& [start, kind] : kKinds) {
+      if (text_.substr(pos_).starts_with(start)) return std::string(kind) + ", ";
+    }
+    return "";
   }
 
   bool ReadNumber(std::string& value) {
@@ -150,8 +163,8 @@ class JsonParser {
     return true;
   }
 
-  bool Fail(const char* message) {
-    result_.error = ImportError{line_, message};
+  bool Fail(std::string message) {
+    result_.error = ImportError{line_, std::move(message)};
     return false;
   }
 
@@ -168,10 +181,4 @@ class JsonParser {
 
 }  // namespace
 
-JsonReadResult ReadJsonRecords(std::string_view text) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  if (std::optional<int> line = FirstLineNotUtf8(text)) {
-    return JsonReadResult{{}, ImportError{*line, "the text is not UTF-8"}};
-  }
-  return JsonParser(text).ReadAll();
-}
+JsonReadResult ReadJsonRecords(std::string_view text) { return JsonParser(text).ReadAll(); }

@@ -7,8 +7,8 @@
 #include "exchange/import_error.h"
 
 // A JSON reader (RFC 8259) for the shape that records are exported in: one array of flat objects
-// whose values are texts or numbers. Anything else, and text that is not UTF-8, is refused with
-// the line where it stands. A leading UTF-8 byte-order mark is skipped.
+// whose values are texts or numbers, in text decoded to UTF-8 first (text_decoding.h). Anything
+// else is refused with the line where it stands, a value of another kind with its key.
 
 struct JsonMember {
   std::string key;

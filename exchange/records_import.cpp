@@ -8,6 +8,8 @@
 #include "exchange/csv_reader.h"
 #include "exchange/exchange_fields.h"
 #include "exchange/json_reader.h"
+#include "exchange/record_dates.h"
+#include "exchange/text_decoding.h"
 
 namespace {
 
@@ -22,20 +24,10 @@ struct FileRow {
 struct FileRows {
   std::vector<FileRow> rows;
   std::optional<ImportError> error;
+  const char* separator = nullptr;
+  int read = 0;                // rows read, empty ones included
+  std::vector<int> emptyRows;  // lines of rows skipped as empty
 };
-
-constexpr size_t kQuotedMax = 40;
-
-// Text from the file for a message: control characters as '?', long text cut short.
-std::string Quoted(std::string_view text) {
-  std::string quoted;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (i >= kQuotedMax && (c & 0xC0) != 0x80) return "\"" + quoted + "...\"";
-    quoted += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-  }
-  return "\"" + quoted + "\"";
-}
 
 std::string Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -54,7 +46,8 @@ std::string CsvHeader() {
   return header;
 }
 
-bool HeaderMatches(const std::vector<std::string>& header, bool numbered) {
+bool HeaderMatches(const std::vector<std::string>& header) {
+  const bool numbered = header.size() == kSpecFieldCount + 1;
   if (header.size() != kSpecFieldCount + (numbered ? 1u : 0u)) return false;
   if (numbered && !SameTitle(Trimmed(header[0]), kNumberColumn)) return false;
   for (int i = 0; i < kSpecFieldCount; ++i) {
@@ -63,18 +56,67 @@ bool HeaderMatches(const std::vector<std::string>& header, bool numbered) {
   return true;
 }
 
+// A spreadsheet row left blank: every field empty or spaces only.
+bool IsEmptyRow(const CsvRow& row) {
+  return std::ranges::all_of(row.fields, [](const std::string& field) { return Trimmed(field).empty(); });
+}
+
+struct Separator {
+  char c;
+  const char* name;
+};
+constexpr Separator kSeparators[] = {{',', "commas"}, {'\t', "tabs"}, {';', "semicolons"}};
+
+// The separator whose first row is the header, tried in the order above. Our titles hold no tab and
+// no semicolon, so a match is never in doubt.
+std::optional<Separator> SeparatorOfHeader(std::string_view text, CsvReadResult& csv) {
+  for (const Separator& separator : kSeparators) {
+    CsvReadResult read = ReadCsv(text, separator.c);
+    if (!read.rows.empty() && HeaderMatches(read.rows.front().fields)) {
+      csv = std::move(read);
+      return separator;
+    }
+  }
+  return std::nullopt;
+}
+
+// Why the first row is no header: with the separator it seems to use when that is not a comma.
+ImportError NoHeader(const CsvRow& first) {
+  std::string message = "the first row is not the header " + CsvHeader() + " (the number column may be left out)";
+  if (first.fields.size() == 1) {
+    for (const Separator& separator : kSeparators) {
+      if (first.fields[0].find(separator.c) != std::string::npos) {
+        message += "; its fields seem separated by " + std::string(separator.name);
+        break;
+      }
+    }
+  }
+  return ImportError{first.line, message};
+}
+
 FileRows RowsFromCsv(std::string_view text) {
-  CsvReadResult csv = ReadCsv(text);
-  if (csv.rows.empty()) return {{}, csv.error ? csv.error : ImportError{1, "there is no header row"}};
+  CsvReadResult csv;
+  const std::optional<Separator> separator = SeparatorOfHeader(text, csv);
   FileRows rows;
-  const CsvRow& header = csv.rows.front();
-  const bool numbered = header.fields.size() == kSpecFieldCount + 1;
-  if (!HeaderMatches(header.fields, numbered)) {
-    rows.error = ImportError{header.line, "the first row is not the header " + CsvHeader() + " (the number column may be left out)"};
+  if (!separator) {
+    const CsvReadResult plain = ReadCsv(text);
+    if (plain.rows.empty()) {
+      rows.error = plain.error ? *plain.error : ImportError{1, "there is no header row"};
+    } else {
+      rows.error = NoHeader(plain.rows.front());
+    }
     return rows;
   }
+  rows.separator = separator->name;
+  const CsvRow& header = csv.rows.front();
+  const bool numbered = header.fields.size() == kSpecFieldCount + 1;
   for (size_t r = 1; r < csv.rows.size(); ++r) {
     CsvRow& row = csv.rows[r];
+    ++rows.read;
+    if (IsEmptyRow(row)) {
+      rows.emptyRows.push_back(row.line);
+      continue;
+    }
     if (row.fields.size() != header.fields.size()) {
       rows.error = ImportError{row.line, std::to_string(row.fields.size()) + " fields where the header has " +
                                              std::to_string(header.fields.size())};
@@ -98,7 +140,7 @@ std::optional<ImportError> RowFromJson(JsonObject& object, FileRow& row) {
       continue;
     }
     const auto column = std::ranges::find_if(kExchangeColumns, [&](const ExchangeColumn& c) { return member.key == c.key; });
-    if (column == std::end(kExchangeColumns)) return ImportError{object.line, "a record with the unknown name " + Quoted(member.key)};
+    if (column == std::end(kExchangeColumns)) return ImportError{object.line, "a record with the unknown name " + QuotedText(member.key)};
     const size_t i = static_cast<size_t>(column - std::begin(kExchangeColumns));
     if (seen[i]) return ImportError{object.line, "a record with two values of \"" + std::string(column->key) + "\""};
     seen[i] = true;
@@ -115,6 +157,7 @@ FileRows RowsFromJson(std::string_view text) {
   FileRows rows;
   for (JsonObject& object : json.objects) {
     FileRow row{object.line, std::nullopt, {}};
+    ++rows.read;
     rows.error = RowFromJson(object, row);
     if (!rows.error && !rows.rows.empty() && row.number.has_value() != rows.rows.front().number.has_value()) {
       rows.error = ImportError{object.line, "some records have a number and others do not"};
@@ -137,33 +180,41 @@ std::optional<long> RecordNumber(std::string_view text) {
 }
 
 bool LooksLikeJson(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const size_t first = text.find_first_not_of(" \t\r\n");
-  return first != std::string_view::npos && text[first] == '[';
+  return first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
 }
 
-ImportedRecords Refused(ImportError error) { return ImportedRecords{{}, std::move(error)}; }
+ImportedRecords Refused(ImportError error) {
+  ImportedRecords refused;
+  refused.error = std::move(error);
+  return refused;
+}
 
 }  // namespace
 
-ImportedRecords ReadImportedRecords(std::string_view text) {
+ImportedRecords ReadImportedRecords(std::string_view bytes) {
+  const DecodedText decoded = DecodeImportedText(bytes);
+  if (decoded.error) return Refused(*decoded.error);
+  const std::string& text = decoded.utf8;
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return Refused({1, "the file holds nothing"});
   const FileRows file = LooksLikeJson(text) ? RowsFromJson(text) : RowsFromCsv(text);
-  const std::vector<FileRow>& rows = file.rows;
 
   // Every row is checked in file order, so that the first bad row is the one reported.
-  struct Numbered {
+  struct Read {
     long number;
+    std::optional<int> date;
+    int line;
     SpecRecord record;
   };
-  std::vector<Numbered> records;
+  std::vector<Read> records;
+  std::vector<ChangedValue> changed;
   std::map<long, int> lineOfNumber;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const FileRow& row = rows[r];
+  for (size_t r = 0; r < file.rows.size(); ++r) {
+    const FileRow& row = file.rows[r];
     long number = static_cast<long>(r) + 1;
     if (row.number) {
       std::optional<long> given = RecordNumber(*row.number);
-      if (!given) return Refused({row.line, "the number " + Quoted(*row.number) + " is not a record number (1, 2, 3 ...)"});
+      if (!given) return Refused({row.line, "the number " + QuotedText(*row.number) + " is not a record number (1, 2, 3 ...)"});
       if (auto [it, added] = lineOfNumber.emplace(*given, row.line); !added) {
         return Refused({row.line, "number " + std::to_string(*given) + " is also on line " + std::to_string(it->second)});
       }
@@ -171,17 +222,35 @@ ImportedRecords ReadImportedRecords(std::string_view text) {
     }
     SpecRecord record{};
     for (int i = 0; i < kSpecFieldCount; ++i) {
-      if (std::optional<std::string> why = StoreField(record, kExchangeColumns[i].field, row.fields[i])) {
-        return Refused({row.line, std::string("the ") + kExchangeColumns[i].title + " field " + *why + ", which no record can store"});
+      const ExchangeColumn& column = kExchangeColumns[i];
+      StoredField stored = StoreField(record, column.field, row.fields[i]);
+      if (stored.refused) {
+        return Refused({row.line, std::string("the ") + column.title + " field " + *stored.refused + ", which no record can store"});
       }
+      if (stored.kept != stored.given) changed.push_back({row.line, column.title, std::move(stored.given), std::move(stored.kept)});
     }
-    records.push_back({number, record});
+    records.push_back({number, DateKey(record[SpecField::date]), row.line, record});
   }
   if (file.error) return Refused(*file.error);
 
-  // The highest number is the oldest record, added first.
-  std::ranges::stable_sort(records, std::ranges::greater{}, &Numbered::number);
   ImportedRecords imported;
-  for (const Numbered& numbered : records) imported.oldestFirst.push_back(numbered.record);
+  imported.encoding = decoded.encoding;
+  imported.separator = file.separator;
+  imported.rows = file.read;
+  imported.emptyRows = file.emptyRows;
+  imported.changed = std::move(changed);
+  const auto withoutDate = std::ranges::find_if(records, [](const Read& read) { return !read.date; });
+  if (withoutDate != records.end()) imported.lineWithoutDate = withoutDate->line;
+  // The highest number is the oldest record, added first; dates, where all are dates, come first.
+  std::ranges::stable_sort(records, std::ranges::greater{}, &Read::number);
+  imported.order = !lineOfNumber.empty() ? ImportOrder::byNumber : ImportOrder::newestFirst;
+  if (!records.empty() && !imported.lineWithoutDate) {
+    std::ranges::stable_sort(records, std::ranges::less{}, [](const Read& read) { return *read.date; });
+    imported.order = ImportOrder::byDate;
+  }
+  for (const Read& read : records) {
+    imported.oldestFirst.push_back(read.record);
+    imported.lines.push_back(read.line);
+  }
   return imported;
 }

@@ -2,6 +2,9 @@
 // start no presenter, and an export imported into an empty folder gives the same UserInfo.dat.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -164,14 +167,16 @@ TEST(ExchangeProgram, ImportAddsOldestFirstAsTheInputScreenAndTellsWhatTheRuleDr
   const std::string oldLine = "  1993 01 30   1993     남자      학사       990       990        120\n";
   const std::string shown = fs::current_path().string() + "/UserInfo.dat";
   const std::string blanks(50, ' ');
-  EXPECT_EQ(run.out, "Added 3 records to " + shown + ", oldest first:\n" +
+  EXPECT_EQ(run.out, "Read import.csv as UTF-8, separated by commas: 3 rows.\n"
+                     "Rows taken newest first, as exported (the date on line 2 reads as no date).\n"
+                     "Added 3 records to " + shown + ", oldest first:\n" +
                          "      oldest      3" + blanks + "\n" +
                          "      middle      2" + blanks + "\n" +
                          "      newest      1" + blanks + "\n"
                          "The 14-record rule dropped 1 record, oldest first:\n" + oldLine +
                          shown + " holds 14 records.\n");
   std::string wouldBe = run.out;
-  wouldBe.replace(0, 5, "Would add");
+  wouldBe.replace(wouldBe.find("Added"), 5, "Would add");
   wouldBe.replace(wouldBe.find("dropped"), 7, "would drop");
   wouldBe.replace(wouldBe.find(" holds"), 6, " would hold");
   EXPECT_EQ(dry.out, wouldBe);
@@ -274,6 +279,8 @@ TEST(ExchangeProgram, BadUsageEndsWithStatusTwoAndSaysWhy) {
       {"--list --excel", "--excel goes only with --export csv"},
       {"--export json --excel", "--excel goes only with --export csv"},
       {"--list --dry-run", "--dry-run goes only with --import"},
+      {"--export csv --replace", "--replace goes only with --import"},
+      {"--replace", "--replace goes only with --import"},
       {"--dry-run", "--dry-run goes only with --import"},
       {"--mute --excel", "--excel goes only with --export csv"},
       {"--list --import x.csv", "go one at a time"},
@@ -298,6 +305,74 @@ TEST(ExchangeProgram, OutputThatCannotBeWrittenIsAFailure) {
   const int raw = std::system("'" TARVELIN_EXE "' --export csv > /dev/full 2> err.txt");
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   EXPECT_NE(ReadBytes("err.txt").find("cannot write the output"), std::string::npos);
+}
+
+// The status of an import tells what became of the records: saved is 0, whatever becomes of the
+// report after.
+TEST(ExchangeProgram, AnImportThatSavedEndsWithZeroWhenItsReportCannotBeWritten) {
+  ScratchFolder folder;
+  WriteBytes(kUserInfoFile, "");
+  WriteBytes("one.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
+  const int raw = std::system("'" TARVELIN_EXE "' --import one.csv > /dev/full 2> err.txt");
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(ReadBytes(kUserInfoFile), TypedFile({{"2024 01 01", "", "", "", "", "", ""}}));
+  EXPECT_EQ(ReadBytes("err.txt"),
+            "tarvelin: the records were saved, but this report could not be written: No space left on device\n");
+}
+
+// Runs the program with standard output on a pipe whose reader is gone before it starts, and
+// SIGPIPE as the caller left it: by default, or ignored (as some callers leave it).
+ProgramRun ProgramIntoClosedPipe(const std::string& arguments, bool sigpipeIgnored) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {-1, "", ""};
+  close(pipeEnds[0]);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    close(pipeEnds[1]);
+    std::signal(SIGPIPE, sigpipeIgnored ? SIG_IGN : SIG_DFL);
+    const std::string command = "exec '" TARVELIN_EXE "' " + arguments + " < /dev/null 2> err.txt";
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), "", ReadBytes("err.txt")};
+  fs::remove("err.txt");
+  return run;
+}
+
+TEST(ExchangeProgram, AReaderThatClosedThePipeEndsTheOutputQuietly) {
+  ScratchFolder folder;
+  WriteBytes(kUserInfoFile, TypedFile(kTable));
+  for (bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
+    WriteBytes("one.csv", std::string("date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n") +
+                              (ignored ? "2024 01 02" : "2024 01 01") + ",,,,,,\n");
+    for (const char* output : {"--list", "--export json", "--import one.csv --dry-run"}) {
+      const ProgramRun run = ProgramIntoClosedPipe(output, ignored);
+      EXPECT_EQ(run.status, ignored ? 1 : 128 + SIGPIPE) << output;
+      EXPECT_EQ(run.err, "") << output;
+    }
+    const std::string before = ReadBytes(kUserInfoFile);
+    const ProgramRun import = ProgramIntoClosedPipe("--import one.csv", ignored);
+    EXPECT_EQ(import.status, 0);
+    EXPECT_EQ(import.err, "");
+    EXPECT_EQ(ReadBytes(kUserInfoFile).size(), before.size() + 39) << "the record was saved";
+  }
+}
+
+TEST(ExchangeProgram, ReplaceWithAFileOfNoRecordsChangesNothing) {
+  ScratchFolder folder;
+  const std::string before = TypedFile(kTable);
+  WriteBytes(kUserInfoFile, before);
+  WriteBytes("none.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\r\n,,,,,,\r\n");
+  const ProgramRun run = Program("--import none.csv --replace");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("none.csv holds no records; --replace would remove every stored record"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadBytes(kUserInfoFile), before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "exchange/csv_reader.h"
 #include "exchange/records_import.h"
+#include "exchange/text_decoding.h"
 #include "tests/records/spec_scratch_folder.h"
 
 namespace {
@@ -29,9 +30,11 @@ TEST(RecordsImport, FieldsAreCutAsTypedAnswersAndTextOutsideCodePage949IsAQuesti
   EXPECT_EQ(Imported(csv), (std::vector<Fields>{{"1993 01 30", "1993", "남자", "a학", "990", "?", "?"}}));
 }
 
+// Leading spaces are the fixed-width file's padding (" 19" and "19" make the same line); trailing
+// spaces are the user's.
 TEST(RecordsImport, QuotedFieldsKeepCommasQuotesAndSpaces) {
   const std::string csv = std::string(kHeader) + "1,\"a,\"\"b\"\" \",\" 19\",\"\",여,\"1,2\",\"\"\"\",9 \r\n";
-  EXPECT_EQ(Imported(csv), (std::vector<Fields>{{"a,\"b\" ", " 19", "", "여", "1,2", "\"", "9 "}}));
+  EXPECT_EQ(Imported(csv), (std::vector<Fields>{{"a,\"b\" ", "19", "", "여", "1,2", "\"", "9 "}}));
 }
 
 TEST(RecordsImport, RowsComeNewestFirstOrInTheOrderOfTheirNumbers) {
@@ -80,8 +83,9 @@ const BadInput kBadInputs[] = {
     {"too many fields", std::string(kHeader) + "1,,,,,,,,\r\n", 2, "9 fields where the header has 8"},
     {"the first bad row in the file is the one told", std::string(kHeader) + "1,,,,,,\"a\nb\nc\",\r\n2,,\r\n", 2,
      "the TEPS field holds a line break"},
-    {"not UTF-8", std::string(kHeader) + kRow + "2,\xB3\xB2,,,,,,\r\n", 3, "not UTF-8"},
-    {"overlong UTF-8", std::string(kHeader) + "1,\xC0\xAF,,,,,,\r\n", 2, "not UTF-8"},
+    {"neither UTF-8 nor code page 949", std::string(kHeader) + kRow + "2,\xB3,,,,,,\r\n", 3, "not UTF-8, nor code page 949"},
+    {"overlong UTF-8 and a byte code page 949 lacks", std::string(kHeader) + "1,\xC0\xAF\x80,,,,,,\r\n", 2, "not UTF-8"},
+    {"UTF-8's mark before other text", "\xEF\xBB\xBF" + std::string(kHeader) + "1,\xB3\xB2,,,,,,\r\n", 2, "though it begins with"},
     {"another header", "date,year,gender,education,TOEIC,TEPS,TOEFL iBT\r\n", 1, "the first row is not the header"},
     {"number that is not one", std::string(kHeader) + "x,,,,,,,\r\n", 2, "is not a record number"},
     {"number zero", std::string(kHeader) + "0,,,,,,,\r\n", 2, "is not a record number"},
@@ -127,7 +131,7 @@ TEST(RecordsImport, TenThousandRowsAreReadAndOneBadRowAmongThemIsFound) {
 }
 
 TEST(CsvReader, RowsEndAtCrLfLfOrCrAndBlankLinesHoldNone) {
-  CsvReadResult csv = ReadCsv("\xEF\xBB\xBF" "a,b\r\n\r\nc\rd,\"e\r\nf\"\n\ng\n");
+  CsvReadResult csv = ReadCsv(DecodeImportedText("\xEF\xBB\xBF" "a,b\r\n\r\nc\rd,\"e\r\nf\"\n\ng\n").utf8);
   ASSERT_FALSE(csv.error);
   ASSERT_EQ(csv.rows.size(), 4u);
   EXPECT_EQ(csv.rows[0].fields, (std::vector<std::string>{"a", "b"}));

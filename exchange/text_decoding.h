@@ -1,0 +1,19 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "exchange/import_error.h"
+
+// The text of a file to import, in whichever encoding people's programs save it: UTF-8 with or
+// without a byte-order mark, UTF-16 (little- or big-endian) with one (a spreadsheet's "Unicode
+// text"), or code page 949 without one (a Korean spreadsheet's "CSV") when the bytes are not UTF-8
+// but are code page 949. The one place a byte-order mark is taken off.
+
+struct DecodedText {
+  std::string utf8;                  // the text, without its byte-order mark
+  const char* encoding = "UTF-8";    // what was read, for the report
+  std::optional<ImportError> error;  // the bytes are none of these; `utf8` is empty then
+};
+
+DecodedText DecodeImportedText(std::string_view bytes);
