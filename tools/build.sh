@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds Tarvelin into build/: everything, or with
 # `--target NAME...` only those targets (and then installs only what building them needs).
+# TARVELIN_WARNINGS_AS_ERRORS=ON makes any compiler warning in our code an error (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=()
@@ -12,5 +13,5 @@ if [ -e build ] && [ ! -w build ]; then
 fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build -G Ninja "${launcher[@]}" "$@" >/dev/null
+cmake -S . -B build -G Ninja "${launcher[@]}" -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" "$@" >/dev/null
 cmake --build build -j"$(nproc)" "${targets[@]}"

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-asan -G Ninja "${launcher[@]}" -DTARVELIN_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja "${launcher[@]}" -DTARVELIN_SANITIZE=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build build-asan -j"$(nproc)" --target tarvelin tarvelin_tests headless_stress
 # A finding aborts the process that made it: no test, and no run of the program that a test
 # starts, can pass over one.

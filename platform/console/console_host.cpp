@@ -304,7 +304,7 @@ void ConsoleHost::ReadLineIntoBuffer() {
     }
     if (record.character < 0x20 || record.character == 0x7F) continue;
     std::string bytes = cp949::FromUnicode(record.character);
-    if (bytes.empty()) bytes = "?";
+    if (bytes.empty()) bytes.push_back('?');
     startX.push_back(cursorY_ * width_ + cursorX_);
     Write(bytes);
     typed.push_back(bytes);

@@ -19,7 +19,7 @@ Records RecordsOf(const RawKeyPress& key) {
 
 Records ForwardedKeys::Press(const RawKeyPress& key, const std::string& composition, Clock::time_point now) {
   Records before = Decide(composition);
-  current_.emplace();
+  current_ = Pending{};
   current_->key = key;
   current_->compositionBefore = composition;
   current_->pressed = now;

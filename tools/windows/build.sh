@@ -10,7 +10,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64-x86_64.cmake" -DTARVELIN_WINDOWS_DEPS="$deps" \
-  "${launcher[@]}" >/dev/null
+  -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" "${launcher[@]}" >/dev/null
 targets=("$@")
 ((${#targets[@]})) || targets=(tarvelin)
 cmake --build build-windows -j"$(nproc)" --target "${targets[@]}"

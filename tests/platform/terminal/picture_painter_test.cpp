@@ -93,7 +93,9 @@ TEST(KittyPainterTest, EachBitmapSentOncePlacementsReplaced) {
     EXPECT_EQ(Count(step, "a=t"), i == 1 ? 1 : 0) << i;
     EXPECT_EQ(Count(step, "a=p"), 1) << i;
     EXPECT_NE(step.find(",w=" + std::to_string(i) + ",h=30,"), std::string::npos) << step;
-    if (i > 1) EXPECT_LT(step.size(), 120u) << "a step re-sends nothing but the placement";
+    if (i > 1) {
+      EXPECT_LT(step.size(), 120u) << "a step re-sends nothing but the placement";
+    }
   }
   // The same pictures again: nothing at all.
   host.DrawPicture(logo, 231, 70, 256, 256);
@@ -137,7 +139,9 @@ TEST(KittyPainterTest, ScaledToTheCellsAndChunked) {
   // Every escape sequence holds at most 4096 bytes of data.
   for (size_t at = out.find("\x1B_G"); at != std::string::npos; at = out.find("\x1B_G", at + 1)) {
     const size_t semicolon = out.find(';', at), end = out.find("\x1B\\", at);
-    if (semicolon < end) EXPECT_LE(end - semicolon - 1, 4096u);
+    if (semicolon < end) {
+      EXPECT_LE(end - semicolon - 1, 4096u);
+    }
   }
 }
 

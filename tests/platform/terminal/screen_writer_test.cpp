@@ -81,7 +81,9 @@ TEST(ScreenWriterTest, EveryCharacterKeepsItsColumnInNarrowAndWideTerminals) {
       }
     }
     EXPECT_EQ(bars, 17 * 2 + 9 + 9);
-    if (width == AmbiguousWidth::Narrow) EXPECT_EQ(term.Row(1).substr(0, 20 + 6 * 3), std::string(20, ' ') + "┏━━━━━");
+    if (width == AmbiguousWidth::Narrow) {
+      EXPECT_EQ(term.Row(1).substr(0, 20 + 6 * 3), std::string(20, ' ') + "┏━━━━━");
+    }
     EXPECT_EQ(term.ForegroundAt(29, 5), 92);
     EXPECT_EQ(term.ForegroundAt(42, 7), 97);
     EXPECT_EQ(term.ForegroundAt(28, 9), 96);

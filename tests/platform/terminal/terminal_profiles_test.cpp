@@ -85,7 +85,9 @@ TEST_P(ProfileTest, AsksOnlyWhatTheTerminalKnows) {
   };
   EXPECT_EQ(asked("\x1B[?1;1;0S"), sixel);
   EXPECT_EQ(asked("\x1B[?2;1;0S"), sixel);
-  if (GetParam().name == "kitty") EXPECT_TRUE(term.UnknownQueries().empty()) << testing::PrintToString(term.UnknownQueries());
+  if (GetParam().name == "kitty") {
+    EXPECT_TRUE(term.UnknownQueries().empty()) << testing::PrintToString(term.UnknownQueries());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ProfileTest,

@@ -110,7 +110,9 @@ TEST_F(TerminalProgramTest, MenuMouseKeyboardAndExit) {
   screen = term_.Screen();
   for (int y = 7; y <= 22; ++y)
     for (int x : kTableSeparators)
-      if (y != 8) EXPECT_EQ(screen[static_cast<size_t>(y)][static_cast<size_t>(x)], "┃") << x << "," << y;
+      if (y != 8) {
+        EXPECT_EQ(screen[static_cast<size_t>(y)][static_cast<size_t>(x)], "┃") << x << "," << y;
+      }
 
   // A record typed through the terminal (Hangul as an input method sends it, in UTF-8; "ㅛ" is
   // the Y key in Hangul mode).
