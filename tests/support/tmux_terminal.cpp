@@ -61,6 +61,13 @@ std::vector<std::string> TmuxTerminal::Rows() const {
   return rows;
 }
 
+std::vector<std::string> TmuxTerminal::RowsWithColours() const {
+  std::vector<std::string> rows;
+  std::istringstream in(Tmux("capture-pane -p -e"));
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
 std::vector<std::vector<std::string>> TmuxTerminal::Screen() const {
   std::vector<std::vector<std::string>> screen;
   for (const std::string& line : Rows()) {

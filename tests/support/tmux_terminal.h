@@ -23,6 +23,8 @@ class TmuxTerminal {
   // wide character), as tmux lays the row out.
   std::vector<std::vector<std::string>> Screen() const;
   std::vector<std::string> Rows() const;
+  // The rows with the SGR sequences of their colours, as tmux keeps them.
+  std::vector<std::string> RowsWithColours() const;
   // A tmux format of the pane, e.g. "#{alternate_on}".
   std::string Format(const std::string& format) const;
   // Bytes as the terminal would send them to the program (escape sequences included).
@@ -31,6 +33,10 @@ class TmuxTerminal {
   // One named key (Enter, C-c) or literal text.
   void SendKey(const std::string& key) const;
   void SendText(const std::string& text) const;
+
+  // The server's socket name (for `tmux -L`), and any other tmux command run on it.
+  const std::string& Socket() const { return socket_; }
+  std::string Command(const std::string& arguments) const { return Tmux(arguments); }
 
   // Checks `condition` until it holds or `limit` passes; whether it held.
   static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "assets/embedded_pictures.h"
+#include "platform/console/bmp.h"
 #include "platform/console/console_host.h"
 #include "platform/terminal/kitty_painter.h"
 #include "platform/terminal/sixel_encoder.h"
@@ -40,8 +44,10 @@ int Count(const std::string& text, const std::string& what) {
 // One frame as the presenter makes it: text first, then pictures.
 class PainterFrame {
  public:
-  PainterFrame(PictureMode mode, int cellWidth = 8, int cellHeight = 16) : writer_(AmbiguousWidth::Narrow, mode) {
+  PainterFrame(PictureMode mode, int cellWidth = 8, int cellHeight = 16, bool trueColour = false)
+      : writer_(AmbiguousWidth::Narrow, mode) {
     traits_.pictures = mode;
+    traits_.trueColour = trueColour;
     traits_.cellWidth = cellWidth;
     traits_.cellHeight = cellHeight;
     painter_ = terminal::MakePicturePainter(traits_);
@@ -250,6 +256,80 @@ TEST(BlockPainterTest, SymbolsInTheCellsAndNothingElse) {
     EXPECT_EQ(term.At(9, y), " ");
   }
   EXPECT_EQ(frame.Frame(host), "");
+}
+
+// A colour in CIELAB: a and b are its hue and chroma.
+struct Lab {
+  double l, a, b;
+};
+Lab ToLab(double r, double g, double b) {
+  auto linear = [](double c) { return c / 255 <= 0.04045 ? c / 255 / 12.92 : std::pow((c / 255 + 0.055) / 1.055, 2.4); };
+  const double lr = linear(r), lg = linear(g), lb = linear(b);
+  auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+  const double fx = f((0.4124 * lr + 0.3576 * lg + 0.1805 * lb) / 0.95047), fy = f(0.2126 * lr + 0.7152 * lg + 0.0722 * lb),
+               fz = f((0.0193 * lr + 0.1192 * lg + 0.9505 * lb) / 1.08883);
+  return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+// The colour a terminal shows for an SGR colour: the 256-colour palette's cube and greys, or RGB.
+std::array<double, 3> Rgb(const testing_support::TermColour& c) {
+  if (c.kind == testing_support::TermColour::Kind::Rgb) return {double(c.r), double(c.g), double(c.b)};
+  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  if (c.index >= 232) return {8.0 + 10 * (c.index - 232), 8.0 + 10 * (c.index - 232), 8.0 + 10 * (c.index - 232)};
+  if (c.index >= 16) {
+    const int i = c.index - 16;
+    return {double(kLevels[i / 36]), double(kLevels[i / 6 % 6]), double(kLevels[i % 6])};
+  }
+  ADD_FAILURE() << "a theme colour, " << c.index << ", whose look each terminal sets its own way";
+  return {0, 0, 0};
+}
+
+// How much of a cell a block symbol's foreground covers.
+double Coverage(const std::string& symbol) {
+  if (symbol == " ") return 0;
+  if (symbol == "█") return 1;
+  for (const char* half : {"▀", "▄", "▌", "▐", "▚", "▞"})
+    if (symbol == half) return 0.5;
+  for (const char* quarter : {"▘", "▝", "▖", "▗"})
+    if (symbol == quarter) return 0.25;
+  for (const char* threeQuarters : {"▙", "▛", "▜", "▟"})
+    if (symbol == threeQuarters) return 0.75;
+  ADD_FAILURE() << "symbol " << symbol;
+  return 0;
+}
+
+// In a terminal of 256 colours the pictures in block symbols keep the hues they have in true
+// colour: no cell of a gold picture turns pink or grey-green (each cell's colour as the eye mixes
+// its symbol's two colours, compared in hue and chroma).
+TEST(BlockPainterTest, TwoHundredFiftySixColoursKeepTheHuesOfTrueColour) {
+  const int pictures[] = {105, 109, 111, 112, 113, 114, 115, 116, 117, 106, 107, 108, 126, 119, 134, 135, 136, 137};
+  double worst = 0;
+  int worstPicture = 0;
+  for (int id : pictures) {
+    const Bitmap picture = *console::DecodeBmp(EmbeddedPicture(id));
+    const int columns = (picture.width + 7) / 8, rows = (picture.height + 15) / 16;
+    ConsoleHost host(std::max(columns, 90), std::max(rows, 30));
+    host.DrawPicture(picture, 0, 0, picture.width, picture.height);
+    std::vector<Lab> shown[2];
+    for (bool trueColour : {false, true}) {
+      PainterFrame frame(PictureMode::Blocks, 8, 16, trueColour);
+      testing_support::TerminalModel term(90, 31, AmbiguousWidth::Narrow);
+      term.Feed(frame.Cleared(host));
+      for (int y = 0; y < std::min(rows, 30); ++y)
+        for (int x = 0; x < std::min(columns, 90); ++x) {
+          const double c = Coverage(term.At(x, y));
+          // A colour that covers nothing of the cell does not count.
+          const auto fg = c > 0 ? Rgb(term.ForegroundColourAt(x, y)) : std::array<double, 3>{};
+          const auto bg = c < 1 ? Rgb(term.BackgroundColourAt(x, y)) : std::array<double, 3>{};
+          shown[trueColour].push_back(ToLab(fg[0] * c + bg[0] * (1 - c), fg[1] * c + bg[1] * (1 - c), fg[2] * c + bg[2] * (1 - c)));
+        }
+    }
+    for (size_t i = 0; i < shown[0].size(); ++i) {
+      const double hue = std::hypot(shown[0][i].a - shown[1][i].a, shown[0][i].b - shown[1][i].b);
+      if (hue > worst) worst = hue, worstPicture = id;
+    }
+  }
+  EXPECT_LE(worst, 20) << "picture " << worstPicture;
 }
 
 TEST(GroupCellsTest, RunsJoinedIntoRectangles) {

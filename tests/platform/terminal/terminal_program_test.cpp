@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -464,6 +465,35 @@ TEST_F(TerminalProgramTest, TooSmallForCompanySearchEscapeOrClickGoesBack) {
   term_.SendKey("C-c");
   EXPECT_EQ(Status(), "130");
   ExpectRestored();
+}
+
+// Inside tmux the pictures go in true colour where tmux passes it on to the terminal that shows it
+// (a client in a terminal that takes RGB, here another tmux), and in the program's own
+// 256-colour mapping where it does not (no such client: tmux would map them itself).
+TEST(TerminalProgramInTmux, TrueColourWhereTmuxPassesItOn) {
+  if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed (tools/setup.sh)";
+  for (const bool attached : {false, true}) {
+    SCOPED_TRACE(attached ? "a client that takes RGB" : "no client");
+    HeadlessFolder folder;
+    TmuxTerminal inner(kColumns, kRows);
+    const std::string waitForClient = "until [ \"$(tmux display -p '#{session_attached}')\" != 0 ]; do sleep 0.1; done; ";
+    inner.Run("cd '" + folder.path().string() + "' && " + (attached ? waitForClient : "") +
+              "SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal; exec sleep 600");
+    std::unique_ptr<TmuxTerminal> outer;
+    if (attached) {
+      outer = std::make_unique<TmuxTerminal>(kColumns + 2, kRows + 2);
+      outer->Run("unset TMUX; TERM=xterm-256color tmux -u -f /dev/null -L " + inner.Socket() + " attach");
+    }
+    ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
+      const auto rows = inner.Rows();
+      return rows.size() > 5 && rows[5].find("Tarvelin v1.0") != std::string::npos;
+    }, 20s)) << testing::PrintToString(inner.Rows());
+    // Row 3 crosses the spec input and company search buttons.
+    const std::string row = inner.RowsWithColours()[3];
+    EXPECT_EQ(row.find("48;2;") != std::string::npos, attached) << row;
+    EXPECT_EQ(row.find("48;5;") != std::string::npos, !attached) << row;
+    inner.SendKey("C-c");
+  }
 }
 
 }  // namespace
