@@ -1,28 +1,28 @@
 #pragma once
 #include <cstddef>
-#include <future>
 #include <map>
+#include <set>
 
 #include "platform/console/bitmap.h"
 
-// The 30 pictures the executable carries, by id (105 to 137; 110, 118 and 133 do not exist).
+// The 30 pictures the executable carries, by id (105 to 137; 110, 118 and 133 do not exist). Each
+// is decoded from the executable's data the first time it is asked for, and kept: a run holds in
+// memory only the pictures its screens have shown.
 struct BitmapCatalogue {
-  std::map<int, console::Bitmap> pictures;
-  // Pictures still being decoded; taken into `pictures` when a picture is asked for that is not
-  // there yet.
-  std::future<std::map<int, console::Bitmap>> decoding;
+  std::map<int, console::Bitmap> pictures;  // decoded so far
+  std::set<int> unreadable;                 // ids asked for that hold no picture
+  bool loaded = false;                      // the executable's pictures can be had
 
   bool Has(int id);
   // The picture with that id; an empty bitmap for an id that is not loaded.
   const console::Bitmap& operator[](int id);
-  // How many pictures are loaded.
+  // How many pictures are loaded (all of them decoded to tell).
   size_t Count();
-  // Waits for the pictures still being decoded and takes them in.
-  void TakeDecoded();
+  // Decodes every picture not decoded yet.
+  void DecodeAll();
 };
 
 extern BitmapCatalogue bitmapCatalogue;
 
-// Loads the 30 pictures from the data embedded in the executable, in the catalogue's order: the
-// splash's three at once, the others on a thread of their own while the splash runs.
+// Makes the 30 pictures embedded in the executable available to the catalogue.
 void LoadBitmapCatalogue();

@@ -9,7 +9,9 @@ console::ConsoleHost* installedHost = nullptr;
 void InstallConsoleHost(console::ConsoleHost* host) { installedHost = host; }
 
 console::ConsoleHost& Host() {
-  // Tests and tools that never installed one still get a console to draw on.
+  if (installedHost) return *installedHost;
+  // Tests and tools that never installed one still get a console to draw on; the program never
+  // makes it.
   static console::ConsoleHost fallback;
-  return installedHost ? *installedHost : fallback;
+  return fallback;
 }

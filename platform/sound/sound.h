@@ -41,13 +41,14 @@ int CreateSystem(System** system);
 // SDL_AUDIODRIVER setting is respected); when that cannot be opened, a silent output.
 int InitSystem(System* system, int channels, unsigned flags);
 // Reads a whole MP3 or WAV file (a bare name is looked up in the current directory). A WAV file is
-// decoded at once; an MP3 file is checked at once (its decoder reads the start) and decoded on a
-// thread of its own meanwhile, so that loading long music does not hold up the caller.
+// decoded at once; an MP3 file is checked at once (its decoder reads the start) and kept
+// compressed: it is decoded as it plays, so that long music takes little memory.
 int CreateSound(System* system, const char* fileName, unsigned mode, Sound** sound);
 // Starts `sound` at once on a free channel, mixed with whatever else plays. When every channel
 // is busy it takes the one whose sound has played longest; a looping sound is never taken.
-// `channel` (may be null) receives the channel it plays on. The first play of a sound still being
-// decoded waits for its samples; a file that fails to decode past its start fails here.
+// `channel` (may be null) receives the channel it plays on. One MP3 sound at a time is decoded as
+// it plays; another that plays meanwhile is decoded whole first, and fails here if its decoder
+// fails past the file's start.
 int PlaySound(System* system, Sound* sound, Channel** channel);
 
 // The English text of a result code; "Unknown error." for a code that is not ours.

@@ -1,11 +1,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -14,20 +14,26 @@
 
 namespace sound {
 
+// A WAV file is decoded whole when it is loaded, so that it starts at once. A compressed file (the
+// background music) is kept as it is and decoded while it plays, a little ahead of the output,
+// through the mixer's one music stream; decoded whole it would take ten times the memory.
 struct Sound {
   System* system;
-  Mix_Chunk* chunk;  // decoded to the output's format; null until `decoding` is taken
   bool loops;
-  std::future<Mix_Chunk*> decoding;  // a compressed file still being decoded
+  Mix_Chunk* chunk = nullptr;       // the decoded samples: a WAV file's, or a compressed one's
+                                    // once it has to play while the stream is taken
+  std::vector<uint8_t> compressed;  // a compressed file's bytes, which `music` reads
+  Mix_Music* music = nullptr;
 };
 
 // A channel plays one sound at a time. `sound` is what it last started; it is still playing
-// while the mixer says so.
+// while the mixer says so: on the mixer's channel of the same index, or on the music stream.
 struct Channel {
   System* system;
   int index;
   Sound* sound = nullptr;
   uint64_t startOrder = 0;  // larger = started later
+  bool streaming = false;   // its sound plays on the music stream
 };
 
 struct System {
@@ -35,6 +41,7 @@ struct System {
   std::vector<Channel> channels;  // sized once at initialisation, so handles stay put
   std::vector<std::unique_ptr<Sound>> sounds;
   uint64_t plays = 0;
+  Channel* streamChannel = nullptr;  // the channel whose sound the music stream plays
 };
 
 namespace {
@@ -69,12 +76,31 @@ bool OpenOutput() {
 }
 
 void CloseOutput() {
+  Mix_HaltMusic();
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool Playing(const Channel& channel) { return channel.sound != nullptr && Mix_Playing(channel.index) != 0; }
+bool Playing(const Channel& channel) {
+  if (channel.sound == nullptr) return false;
+  if (channel.streaming) return channel.system->streamChannel == &channel && Mix_PlayingMusic() != 0;
+  return Mix_Playing(channel.index) != 0;
+}
+
+// Whether the music stream is playing some channel's sound.
+bool StreamTaken(const System& system) { return system.streamChannel != nullptr && Playing(*system.streamChannel); }
+
+// Stops what the channel plays, to start something else on it.
+void Silence(Channel& channel) {
+  if (channel.streaming) {
+    if (channel.system->streamChannel == &channel) {
+      Mix_HaltMusic();
+      channel.system->streamChannel = nullptr;
+    }
+    channel.streaming = false;
+  }
+}
 
 // A silent channel if there is one, else the one-shot sound that started first.
 Channel* PickChannel(System& system) {
@@ -91,6 +117,11 @@ Channel* PickChannel(System& system) {
 int ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
   std::FILE* file = std::fopen(fileName, "rb");
   if (file == nullptr) return errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : kErrFileUnreadable;
+  // Room for the whole file at once: a compressed file's bytes are kept while it plays.
+  struct stat status {};
+  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    bytes.reserve(static_cast<size_t>(status.st_size));
+  }
   uint8_t buffer[1 << 16];
   size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
@@ -113,18 +144,29 @@ bool IsWave(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
-// Whether a decoder takes the file: it reads the header and the first frame, not the whole file.
-bool DecoderAccepts(const std::vector<uint8_t>& bytes) {
-  Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  if (music == nullptr) return false;
-  Mix_FreeMusic(music);
-  return true;
+// A stream over the file's bytes, which must outlive it; null when no decoder takes the file (a
+// decoder reads the header and the first frame, not the whole file).
+Mix_Music* OpenStream(const std::vector<uint8_t>& bytes) {
+  return Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
 }
 
-// The sound's samples, once its decoding has ended.
-Mix_Chunk* Samples(Sound& sound) {
-  if (sound.decoding.valid()) sound.chunk = sound.decoding.get();
-  return sound.chunk;
+// Starts the sound on the channel: on the music stream when it is compressed and the stream is
+// free, else from its samples (decoded now for a compressed file that cannot have the stream).
+int Start(Channel& channel, Sound& sound) {
+  System& system = *channel.system;
+  if (sound.music != nullptr && (!StreamTaken(system) || system.streamChannel == &channel)) {
+    Silence(channel);
+    Mix_HaltChannel(channel.index);
+    if (Mix_PlayMusic(sound.music, sound.loops ? -1 : 0) < 0) return kErrPlayFailed;
+    channel.streaming = true;
+    system.streamChannel = &channel;
+    return kOk;
+  }
+  if (sound.chunk == nullptr) sound.chunk = Decode(sound.compressed);
+  if (sound.chunk == nullptr) return kErrFormat;  // the decoder failed past the file's start
+  Silence(channel);
+  if (Mix_PlayChannel(channel.index, sound.chunk, sound.loops ? -1 : 0) < 0) return kErrPlayFailed;
+  return kOk;
 }
 
 }  // namespace
@@ -159,15 +201,14 @@ int CreateSound(System* system, const char* fileName, unsigned mode, Sound** sou
   std::vector<uint8_t> bytes;
   if (int result = ReadWholeFile(fileName, bytes); result != kOk) return result;
   if (bytes.empty()) return kErrFormat;
-  auto made = std::make_unique<Sound>(Sound{system, nullptr, mode == kModeLoop, {}});
+  auto made = std::make_unique<Sound>(Sound{system, mode == kModeLoop, nullptr, {}, nullptr});
   if (IsWave(bytes)) {
     made->chunk = Decode(bytes);
     if (made->chunk == nullptr) return kErrFormat;
   } else {
-    // A compressed file (the background music: about 50 ms of decoding) is checked now and
-    // decoded meanwhile on a thread of its own; its first play waits for the samples.
-    if (!DecoderAccepts(bytes)) return kErrFormat;
-    made->decoding = std::async(std::launch::async, [bytes = std::move(bytes)] { return Decode(bytes); });
+    made->compressed = std::move(bytes);
+    made->music = OpenStream(made->compressed);
+    if (made->music == nullptr) return kErrFormat;
   }
   system->sounds.push_back(std::move(made));
   *sound = system->sounds.back().get();
@@ -179,12 +220,11 @@ int PlaySound(System* system, Sound* sound, Channel** channel) {
   if (system == nullptr || sound == nullptr) return kErrInvalidHandle;
   if (!system->initialised) return kErrNotInitialised;
   if (sound->system != system) return kErrInvalidHandle;
-  if (Samples(*sound) == nullptr) return kErrFormat;  // the decoder failed past the file's start
   Channel* chosen = PickChannel(*system);
   if (chosen == nullptr) return kErrNoFreeChannel;
-  if (Mix_PlayChannel(chosen->index, sound->chunk, sound->loops ? -1 : 0) < 0) {
+  if (int result = Start(*chosen, *sound); result != kOk) {
     chosen->sound = nullptr;
-    return kErrPlayFailed;
+    return result;
   }
   chosen->sound = sound;
   chosen->startOrder = ++system->plays;
@@ -194,9 +234,12 @@ int PlaySound(System* system, Sound* sound, Channel** channel) {
 
 int ReleaseSystem(System* system) {
   if (system == nullptr) return kErrInvalidHandle;
-  for (auto& sound : system->sounds) Samples(*sound);  // decoding needs the output open
+  if (system->initialised) Mix_HaltMusic();
+  for (auto& sound : system->sounds) {
+    if (sound->music != nullptr) Mix_FreeMusic(sound->music);
+  }
   if (system->initialised) {
-    CloseOutput();  // stops the mixer before the chunks go
+    CloseOutput();  // stops the mixer before the samples go
     outputOwner = nullptr;
   }
   for (auto& sound : system->sounds) {

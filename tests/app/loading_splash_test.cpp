@@ -49,7 +49,7 @@ class SplashWatcher : public testing_support::FakePresenter {
 class LoadingSplashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bitmapCatalogue.TakeDecoded();
+    bitmapCatalogue.DecodeAll();
     saved_ = bitmapCatalogue.pictures;
     bitmapCatalogue.pictures[106] = Solid(256, 256, kLogoShade);
     bitmapCatalogue.pictures[107] = Solid(256, 30, kEmptyBarShade);

@@ -196,6 +196,32 @@ TEST_F(SoundSystemTest, Mp3IsDecoded) {
   EXPECT_EQ(SoundOn(channel), sound);
 }
 
+// MP3 sounds are decoded as they play, one at a time; another played meanwhile still plays, and
+// each ends or loops as its mode says.
+TEST_F(SoundSystemTest, Mp3SoundsPlayTogetherAndEndAsTheirModesSay) {
+  System* system = NewSystem();
+  Sound* music = Load(system, folder_.Write("music.mp3", testing_support::SilentMp3(8)), kModeLoop);
+  Sound* first = Load(system, folder_.Write("first.mp3", testing_support::SilentMp3(5)));
+  Sound* second = Load(system, folder_.Write("second.mp3", testing_support::SilentMp3(5)));
+  Channel* musicChannel = nullptr;
+  Channel* firstChannel = nullptr;
+  Channel* secondChannel = nullptr;
+  ASSERT_EQ(PlaySound(system, first, &firstChannel), kOk);
+  ASSERT_EQ(PlaySound(system, music, &musicChannel), kOk);
+  ASSERT_EQ(PlaySound(system, second, &secondChannel), kOk);
+  EXPECT_EQ(SoundOn(firstChannel), first);
+  EXPECT_EQ(SoundOn(musicChannel), music);
+  EXPECT_EQ(SoundOn(secondChannel), second);
+  EXPECT_EQ(Playing(system), 3);
+  ASSERT_TRUE(WaitFor([&] { return Playing(system) == 1; })) << "a one-shot MP3 never ended";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // more than two lengths of the music
+  EXPECT_EQ(SoundOn(musicChannel), music);
+  // With the music done, the next MP3 plays as it did at first.
+  ASSERT_EQ(PlaySound(system, first, &firstChannel), kOk);
+  EXPECT_EQ(SoundOn(firstChannel), first);
+  EXPECT_EQ(Playing(system), 2);
+}
+
 TEST_F(SoundSystemTest, ShippedSoundFilesDecodeAndTheMusicLoops) {
   const std::filesystem::path data = TARVELIN_DATA_DIR;
   for (const char* name : {"BGM.mp3", "keymove.wav", "keydown.wav"}) {
