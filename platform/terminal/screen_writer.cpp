@@ -86,6 +86,7 @@ void ScreenWriter::MoveTo(int x, int y, std::string& out) {
     };
     if (x > cursorX_) consider("\x1B[" + (x - cursorX_ == 1 ? std::string() : std::to_string(x - cursorX_)) + "C");
     if (x < cursorX_ && cursorX_ - x <= 4) consider(std::string(static_cast<size_t>(cursorX_ - x), '\b'));
+    if (x < cursorX_) consider("\x1B[" + (cursorX_ - x == 1 ? std::string() : std::to_string(cursorX_ - x)) + "D");
     consider("\x1B[" + std::to_string(x + 1) + "G");
     consider(x == 0 ? std::string("\r") : "\r\x1B[" + (x == 1 ? std::string() : std::to_string(x)) + "C");
   }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
@@ -231,6 +234,49 @@ TEST(ScreenWriterTest, CellsUnderPicturesAreLeftToThePainter) {
     EXPECT_TRUE(cells.empty());
     EXPECT_NE(out.find("A"), std::string::npos);
   }
+}
+
+// The menu's clock ticking through minutes and an hour: each change costs, for each run of
+// cells that changed, the shortest cursor move to it (at most 4 bytes within 9 columns, 5 beyond)
+// and its characters.
+TEST(ScreenWriterTest, ClockChangesCostAMoveAndTheCharacters) {
+  ConsoleHost host(90, 30);
+  ScreenWriter writer(AmbiguousWidth::Narrow, PictureMode::None);
+  writer.SetTerminalSize(100, 32);
+  TerminalModel term(100, 32, AmbiguousWidth::Narrow);
+  auto showClock = [&](int seconds) {
+    char clock[64];
+    std::snprintf(clock, sizeof clock, "2024년 5월 17일 %d시 %d분 %d초", 9 + seconds / 3600, seconds / 60 % 60, seconds % 60);
+    std::string text = cp949::FromUtf8(clock);
+    text.resize(31, ' ');  // padded as the menu pads it
+    Put(host, 30, 3, (cp949::ToUtf8(text) + "\n").c_str(), 15);
+  };
+  DrawFrames(host);
+  showClock(57 * 60);
+  std::string out;
+  writer.ClearScreen(out);
+  writer.Draw(host, host.TakeDamage(), out);
+  term.Feed(out);
+  for (int second = 57 * 60 + 1; second <= 60 * 60 + 5; ++second) {
+    std::vector<std::string> before;
+    for (int x = 0; x < 100; ++x) before.push_back(term.At(x, 3));
+    int at = term.CursorX();
+    showClock(second);
+    out.clear();
+    writer.Draw(host, host.TakeDamage(), out);
+    term.Feed(out);
+    // The first change comes from wherever the full frame ended.
+    if (second == 57 * 60 + 1) continue;
+    size_t budget = 0;
+    for (int x = 0; x < 100; ++x) {
+      if (term.At(x, 3) == before[static_cast<size_t>(x)]) continue;
+      if (x != at) budget += std::abs(x - at) < 10 ? 4 : 5;
+      budget += term.At(x, 3).size();
+      at = x + 1;
+    }
+    EXPECT_LE(out.size(), budget) << second << ": " << testing::PrintToString(out);
+  }
+  EXPECT_NE(term.Row(3).find("2024년 5월 17일 10시 0분 5초"), std::string::npos) << term.Row(3);
 }
 
 }  // namespace
