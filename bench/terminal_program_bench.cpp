@@ -243,7 +243,7 @@ bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options
   std::printf("  start to the terminal taken (first bytes): %.1f ms; to the first frame: %.1f ms; then start-up's "
               "50 ms pause and the loading of sounds and pictures\n",
               (chunks.front().us - session.Start()) / 1000.0, (firstTitle - session.Start()) / 1000.0);
-  std::printf("  start to the first splash frame: %.1f ms (goal under 50 ms)\n", (firstPicture - session.Start()) / 1000.0);
+  std::printf("  start to the first splash frame: %.1f ms (goal under 100 ms)\n", (firstPicture - session.Start()) / 1000.0);
   const double splash = (chunks[menuStart].us - firstPicture) / 1000.0;
   std::printf("  splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n", splash,
               (splash - 2660.0) / 26.60);

@@ -115,8 +115,10 @@ void BlockPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& ce
           };
           colours = "\x1B[38;2;" + rgb(fg) + ";48;2;" + rgb(bg) + "m";
         } else {
-          auto index = [](gint c) {
-            return std::to_string(NearestPaletteColour(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)));
+          auto index = [&](gint c) {
+            auto [entry, added] = nearest_.try_emplace(static_cast<uint32_t>(c) & 0xFFFFFF, 0);
+            if (added) entry->second = NearestPaletteColour(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
+            return std::to_string(entry->second);
           };
           colours = "\x1B[38;5;" + index(fg) + ";48;5;" + index(bg) + "m";
         }

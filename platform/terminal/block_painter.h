@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <unordered_map>
+
 #include "platform/terminal/picture_painter.h"
 
 typedef struct ChafaSymbolMap ChafaSymbolMap;
@@ -22,6 +25,7 @@ class BlockPainter : public PicturePainter {
  private:
   TerminalTraits traits_;
   ChafaSymbolMap* symbols_;
+  std::unordered_map<uint32_t, int> nearest_;  // palette entries found so far, by colour
 };
 
 }  // namespace terminal

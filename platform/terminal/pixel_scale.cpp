@@ -39,6 +39,11 @@ std::vector<Tap> Taps(int from, int to) {
 std::vector<uint8_t> ScaleArea(const uint8_t* src, int sw, int sh, size_t stride, int channels, int dw, int dh) {
   std::vector<uint8_t> out(static_cast<size_t>(std::max(dw, 0)) * std::max(dh, 0) * channels);
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return out;
+  if (sw == dw && sh == dh) {  // the same size: the pixels as they are
+    const size_t row = static_cast<size_t>(dw) * channels;
+    for (int y = 0; y < dh; ++y) std::copy(src + static_cast<size_t>(y) * stride, src + static_cast<size_t>(y) * stride + row, out.begin() + static_cast<long>(y * row));
+    return out;
+  }
   const std::vector<Tap> across = Taps(sw, dw), down = Taps(sh, dh);
   // Rows first: each source row scaled to dw, in 16.16 fixed point.
   std::vector<uint32_t> rows(static_cast<size_t>(sh) * dw * channels);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace terminal {
@@ -10,6 +13,26 @@ namespace {
 
 // Colours are counted in 5 bits a channel: 32768 bins.
 constexpr int kBins = 32 * 32 * 32;
+
+// A table of zeros that costs nothing until written: a large one comes from the system as pages
+// not yet touched, and a picture of a few hundred colours touches only a few of them.
+template <typename T>
+class ZeroTable {
+ public:
+  explicit ZeroTable(size_t n) : data_(static_cast<T*>(std::calloc(n, sizeof(T)))) {
+    if (!data_) throw std::bad_alloc();
+  }
+  ~ZeroTable() { std::free(data_); }
+  ZeroTable(ZeroTable&& other) noexcept : data_(std::exchange(other.data_, nullptr)) {}
+  ZeroTable(const ZeroTable&) = delete;
+  ZeroTable& operator=(const ZeroTable&) = delete;
+  T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  T* data_;
+};
+using Histogram = ZeroTable<uint32_t>;
 int BinOf(const uint8_t* p) { return (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3); }
 int Channel(int bin, int c) { return (bin >> (10 - 5 * c)) & 31; }
 
@@ -18,7 +41,7 @@ struct Box {
   uint64_t count = 0;
   int longest = 0;  // channel with the widest range
   int range = 0;
-  void Measure(const std::vector<uint32_t>& histogram) {
+  void Measure(const Histogram& histogram) {
     std::array<int, 3> lo{31, 31, 31}, hi{0, 0, 0};
     count = 0;
     for (int b : bins) {
@@ -39,13 +62,14 @@ struct Box {
 
 struct Palette {
   std::vector<std::array<int, 3>> colours;  // 0-255
-  std::vector<int16_t> indexOfBin;
+  ZeroTable<int16_t> indexOfBin{kBins};
 };
 
-Palette MedianCut(const std::vector<uint32_t>& histogram, const std::vector<std::array<uint64_t, 3>>& sums, int most) {
+// `usedBins`: the bins whose count is not zero.
+Palette MedianCut(const Histogram& histogram, const ZeroTable<std::array<uint64_t, 3>>& sums, std::vector<int> usedBins,
+                  int most) {
   std::vector<Box> boxes(1);
-  for (int b = 0; b < kBins; ++b)
-    if (histogram[static_cast<size_t>(b)]) boxes[0].bins.push_back(b);
+  boxes[0].bins = std::move(usedBins);
   boxes[0].Measure(histogram);
   while (static_cast<int>(boxes.size()) < most) {
     auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
@@ -68,7 +92,6 @@ Palette MedianCut(const std::vector<uint32_t>& histogram, const std::vector<std:
     boxes.push_back(std::move(upper));
   }
   Palette palette;
-  palette.indexOfBin.assign(kBins, 0);
   for (size_t i = 0; i < boxes.size(); ++i) {
     std::array<uint64_t, 3> total{};
     uint64_t n = 0;
@@ -98,16 +121,18 @@ void AppendRun(std::string& out, char sixel, int run) {
 
 std::string EncodeSixel(const uint8_t* rgb, const uint8_t* mask, int w, int h, int colours) {
   colours = std::clamp(colours, 2, 256);
-  std::vector<uint32_t> histogram(kBins, 0);
-  std::vector<std::array<uint64_t, 3>> sums(kBins, {0, 0, 0});
+  Histogram histogram(kBins);
+  ZeroTable<std::array<uint64_t, 3>> sums(kBins);
+  std::vector<int> usedBins;
   const size_t pixels = static_cast<size_t>(w) * h;
   for (size_t i = 0; i < pixels; ++i) {
     if (!mask[i]) continue;
     const int bin = BinOf(rgb + i * 3);
-    ++histogram[static_cast<size_t>(bin)];
+    if (histogram[static_cast<size_t>(bin)]++ == 0) usedBins.push_back(bin);
     for (int c = 0; c < 3; ++c) sums[static_cast<size_t>(bin)][c] += rgb[i * 3 + c];
   }
-  const Palette palette = MedianCut(histogram, sums, colours);
+  std::sort(usedBins.begin(), usedBins.end());
+  const Palette palette = MedianCut(histogram, sums, std::move(usedBins), colours);
 
   std::string out = "\x1BP0;1;0q\"1;1;" + std::to_string(w) + ";" + std::to_string(h);
   for (size_t i = 0; i < palette.colours.size(); ++i) {
@@ -118,34 +143,42 @@ std::string EncodeSixel(const uint8_t* rgb, const uint8_t* mask, int w, int h, i
   for (size_t i = 0; i < pixels; ++i)
     if (mask[i]) index[i] = palette.indexOfBin[static_cast<size_t>(BinOf(rgb + i * 3))];
 
-  std::vector<uint8_t> bandBits(static_cast<size_t>(w));
-  std::vector<char> used(palette.colours.size());
+  // Each band of six rows in one pass: the sixel bits of every colour used in it, row by row.
+  const size_t width = static_cast<size_t>(w);
+  std::vector<uint8_t> bits(palette.colours.size() * width);  // colour by colour
+  std::vector<char> used(palette.colours.size(), 0);
+  std::vector<int16_t> usedColours;
   for (int top = 0; top < h; top += 6) {
-    std::fill(used.begin(), used.end(), 0);
-    for (int y = top; y < std::min(top + 6, h); ++y)
-      for (int x = 0; x < w; ++x) {
-        const int16_t k = index[static_cast<size_t>(y) * w + x];
-        if (k >= 0) used[static_cast<size_t>(k)] = 1;
+    usedColours.clear();
+    for (int r = 0; r < 6 && top + r < h; ++r) {
+      const int16_t* row = &index[static_cast<size_t>(top + r) * width];
+      for (size_t x = 0; x < width; ++x) {
+        const int16_t k = row[x];
+        if (k < 0) continue;
+        uint8_t* colourBits = &bits[static_cast<size_t>(k) * width];
+        if (!used[static_cast<size_t>(k)]) {
+          used[static_cast<size_t>(k)] = 1;
+          usedColours.push_back(k);
+          std::fill(colourBits, colourBits + width, 0);
+        }
+        colourBits[x] |= static_cast<uint8_t>(1 << r);
       }
+    }
+    std::sort(usedColours.begin(), usedColours.end());
     bool first = true;
-    for (size_t k = 0; k < used.size(); ++k) {
-      if (!used[k]) continue;
-      for (int x = 0; x < w; ++x) {
-        uint8_t bits = 0;
-        for (int r = 0; r < 6 && top + r < h; ++r)
-          if (index[static_cast<size_t>(top + r) * w + x] == static_cast<int16_t>(k)) bits |= static_cast<uint8_t>(1 << r);
-        bandBits[static_cast<size_t>(x)] = bits;
-      }
+    for (const int16_t k : usedColours) {
+      used[static_cast<size_t>(k)] = 0;
+      const uint8_t* bandBits = &bits[static_cast<size_t>(k) * width];
       // Trailing empty sixels need not be sent.
       int end = w;
-      while (end > 0 && bandBits[static_cast<size_t>(end - 1)] == 0) --end;
+      while (end > 0 && bandBits[end - 1] == 0) --end;
       if (!first) out += '$';
       first = false;
       out += '#' + std::to_string(k);
       for (int x = 0; x < end;) {
         int run = 1;
-        while (x + run < end && bandBits[static_cast<size_t>(x + run)] == bandBits[static_cast<size_t>(x)]) ++run;
-        AppendRun(out, static_cast<char>('?' + bandBits[static_cast<size_t>(x)]), run);
+        while (x + run < end && bandBits[x + run] == bandBits[x]) ++run;
+        AppendRun(out, static_cast<char>('?' + bandBits[x]), run);
         x += run;
       }
     }
