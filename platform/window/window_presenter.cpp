@@ -16,10 +16,10 @@
 #include "platform/raster/render.h"
 #include "platform/window/composition.h"
 #include "platform/window/desktop.h"
-#include "platform/window/forwarded_keys.h"
 #include "platform/window/frame_copy.h"
 #include "platform/window/frame_trace.h"
 #include "platform/window/input_translator.h"
+#include "platform/window/keyboard_input.h"
 #include "platform/window/raw_keys.h"
 #include "platform/window/surface_painter.h"
 #include "platform/window/view_geometry.h"
@@ -83,12 +83,17 @@ class WindowPresenter final : public console::Presenter {
   void Shutdown(int code) override;
 
  private:
+  std::vector<FrameRect> DrawChangedCells(const ConsoleHost& host, const console::Damage& damage, bool resized);
+  void FollowHost(const ConsoleHost& host, const console::Damage& damage, bool resized);
   void FollowHostSize(int frameWidth, int frameHeight);
   bool FetchSurface();
   bool Filling() const;
+  // The overlay to show now; the areas the last one covered join `dirty` when it changed.
+  Overlay TakeOverlay(const ConsoleHost& host, const console::Damage& damage, std::vector<FrameRect>& dirty);
   Overlay CurrentOverlay(const ConsoleHost& host) const;
   void DrawOverlay(const Overlay& overlay);
   void PlaceInputMethod(const Overlay& overlay);
+  void Show(const Overlay& overlay, std::vector<FrameRect> dirty);
   // Waits for events until `deadline` (none: until an event), answering each, with the
   // cursor's blink as the only timer.
   void WaitForEvents(ConsoleHost& host, const Clock::time_point* deadline);
@@ -116,7 +121,6 @@ class WindowPresenter final : public console::Presenter {
   raster::Image onScreen_;  // the same with the overlay drawn over them: what the window shows
 
   Overlay drawn_;
-  std::string composition_;
   Clock::time_point lastPauseDue_{};  // when the last pause was due to end
   bool blinkOn_ = true;
   Clock::time_point blinkToggle_;
@@ -124,8 +128,8 @@ class WindowPresenter final : public console::Presenter {
   int lastCursorY_ = -1;
   bool lastCursorVisible_ = false;
 
-  InputTranslator translator_;
-  ForwardedKeys forwarded_;
+  KeyboardInput keyboard_;
+  InputTranslator pointer_;  // the mouse's records (the keyboard's are keyboard_'s)
   std::string dumpPath_;
   FrameTrace trace_;
 };
@@ -135,33 +139,51 @@ class WindowPresenter final : public console::Presenter {
 void WindowPresenter::Present(ConsoleHost& host) {
   if (!window_) return;
   const console::Damage damage = host.TakeDamage();
+  const bool resized = host.PixelWidth() != frame_.width || host.PixelHeight() != frame_.height;
+  // 1. The changed cells, drawn into the frame: the areas to show again.
+  std::vector<FrameRect> dirty = DrawChangedCells(host, damage, resized);
+  // 2. The window: title, size, first showing; nothing more while it has no surface.
+  FollowHost(host, damage, resized);
+  if (!FetchSurface()) {
+    fullRedraw_ = true;  // drawn whole once a surface is there again
+    return;
+  }
+  // 3. Cursor and composition over the cells: where they were is shown again from the frame.
+  const Overlay overlay = TakeOverlay(host, damage, dirty);
+  if (!fullRedraw_ && dirty.empty() && overlay == drawn_) return;
+  // 4. The changed areas with the overlay over them, painted and shown.
+  Show(overlay, dirty);
+}
+
+std::vector<FrameRect> WindowPresenter::DrawChangedCells(const ConsoleHost& host, const console::Damage& damage,
+                                                         bool resized) {
   const int width = host.Width();
   const int height = host.Height();
-  const bool resized = host.PixelWidth() != frame_.width || host.PixelHeight() != frame_.height;
-
-  // 1. The changed cells, drawn into the frame; each row's runs of changed cells are the areas
-  //    to show again.
   std::vector<FrameRect> dirty;
   if (damage.full || resized) {
     raster::RenderCells(host, frame_, 0, 0, width, height);
     fullRedraw_ = true;
-  } else if (damage.Any()) {
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width;) {
-        if (!damage.CellDamaged(x, y, width)) {
-          ++x;
-          continue;
-        }
-        int end = x + 1;
-        while (end < width && damage.CellDamaged(end, y, width)) ++end;
-        raster::RenderCells(host, frame_, x, y, end, y + 1);
-        dirty.push_back({x * console::kCellWidth, y * console::kCellHeight, (end - x) * console::kCellWidth, console::kCellHeight});
-        x = end;
+    return dirty;
+  }
+  if (!damage.Any()) return dirty;
+  // Each row's runs of changed cells.
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width;) {
+      if (!damage.CellDamaged(x, y, width)) {
+        ++x;
+        continue;
       }
+      int end = x + 1;
+      while (end < width && damage.CellDamaged(end, y, width)) ++end;
+      raster::RenderCells(host, frame_, x, y, end, y + 1);
+      dirty.push_back({x * console::kCellWidth, y * console::kCellHeight, (end - x) * console::kCellWidth, console::kCellHeight});
+      x = end;
     }
   }
+  return dirty;
+}
 
-  // 2. Window: title, size, first showing.
+void WindowPresenter::FollowHost(const ConsoleHost& host, const console::Damage& damage, bool resized) {
   if (damage.title) SDL_SetWindowTitle(window_, host.Title().c_str());
   if (resized) FollowHostSize(host.PixelWidth(), host.PixelHeight());
   if (!shown_) {
@@ -169,12 +191,9 @@ void WindowPresenter::Present(ConsoleHost& host) {
     shown_ = true;
     fullRedraw_ = true;
   }
-  if (!FetchSurface()) {
-    fullRedraw_ = true;  // drawn whole once a surface is there again
-    return;
-  }
+}
 
-  // 3. Cursor and composition: where they were is shown again from the frame.
+Overlay WindowPresenter::TakeOverlay(const ConsoleHost& host, const console::Damage& damage, std::vector<FrameRect>& dirty) {
   if (damage.cursor || host.CursorX() != lastCursorX_ || host.CursorY() != lastCursorY_ ||
       host.CursorVisible() != lastCursorVisible_) {
     // The cursor shows at once wherever it goes, as the console's does.
@@ -189,9 +208,10 @@ void WindowPresenter::Present(ConsoleHost& host) {
     for (const FrameRect& area : drawn_.Areas()) dirty.push_back(area);
   }
   if (!(overlay == drawn_) || fullRedraw_) PlaceInputMethod(overlay);
-  if (!fullRedraw_ && dirty.empty() && overlay == drawn_) return;
+  return overlay;
+}
 
-  // 4. The changed areas with the overlay over them, painted and shown.
+void WindowPresenter::Show(const Overlay& overlay, std::vector<FrameRect> dirty) {
   for (const FrameRect& area : overlay.Areas()) dirty.push_back(area);
   if (fullRedraw_) dirty = {FrameRect{0, 0, frame_.width, frame_.height}};
   if (onScreen_.width != frame_.width || onScreen_.height != frame_.height) onScreen_ = frame_;
@@ -204,13 +224,13 @@ void WindowPresenter::Present(ConsoleHost& host) {
     trace_.Frame(-1);
   } else {
     std::vector<SDL_Rect> rects;
+    int cells = 0;
     for (const FrameRect& area : dirty) {
       const SDL_Rect r = WindowRect(surface_, view_, area);
       if (r.w > 0 && r.h > 0) rects.push_back(r);
+      cells += (area.w / console::kCellWidth) * (area.h / console::kCellHeight);
     }
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-    int cells = 0;
-    for (const FrameRect& area : dirty) cells += (area.w / console::kCellWidth) * (area.h / console::kCellHeight);
     trace_.Frame(cells);
   }
   drawn_ = overlay;
@@ -278,10 +298,10 @@ Overlay WindowPresenter::CurrentOverlay(const ConsoleHost& host) const {
   if (x < 0 || y < 0 || x >= host.Width() || y >= host.Height()) return overlay;
   overlay.x = x;
   overlay.y = y;
-  if (!composition_.empty()) {
-    overlay.composition = composition_;
+  if (const std::string& composition = keyboard_.Composition(); !composition.empty()) {
+    overlay.composition = composition;
     overlay.compositionAttr = host.Attribute();
-    overlay.compositionWidth = RenderComposition(composition_, host.Attribute()).width;
+    overlay.compositionWidth = RenderComposition(composition, host.Attribute()).width;
     return overlay;
   }
   if (host.CursorVisible() && blinkOn_) {
@@ -315,7 +335,7 @@ void WindowPresenter::WaitForInput(ConsoleHost& host) {
   // Whatever the desktop has sent already is taken before the program is shown as waiting.
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) HandleEvent(host, event);
-  Push(host, forwarded_.Settle(composition_, Clock::now()));
+  Push(host, keyboard_.Settle(Clock::now()));
   if (host.QueuedRecords() > 0) return;
   lastPauseDue_ = Clock::time_point{};  // a wait for the user ends a run of pauses
   Present(host);
@@ -341,12 +361,12 @@ void WindowPresenter::Pause(ConsoleHost& host, int ms) {
 }
 
 void WindowPresenter::WaitForEvents(ConsoleHost& host, const Clock::time_point* deadline) {
-  const bool blinking = host.CursorVisible() && composition_.empty();
+  const bool blinking = host.CursorVisible() && keyboard_.Composition().empty();
   const Clock::time_point now = Clock::now();
   Clock::time_point until = Clock::time_point::max();
   if (deadline) until = *deadline;
   if (blinking) until = std::min(until, blinkToggle_);
-  if (const auto undecided = forwarded_.Deadline()) until = std::min(until, *undecided);
+  if (const auto undecided = keyboard_.Deadline()) until = std::min(until, *undecided);
 
   SDL_Event event;
   bool got = false;
@@ -368,7 +388,7 @@ void WindowPresenter::WaitForEvents(ConsoleHost& host, const Clock::time_point* 
     while (SDL_PollEvent(&event) == 1) HandleEvent(host, event);
   }
   // Everything that followed the last key press so far is in: it can be judged.
-  Push(host, forwarded_.Settle(composition_, Clock::now()));
+  Push(host, keyboard_.Settle(Clock::now()));
   Blink(host);
   Present(host);
 }
@@ -390,38 +410,30 @@ void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
       HandleWindowEvent(host, event.window);
       break;
     case SDL_SYSWMEVENT:
-      if (const auto press = RawKeyPressOf(event.syswm.msg)) {
-        Push(host, forwarded_.Press(*press, composition_, Clock::now()));
-      }
+      if (const auto press = RawKeyPressOf(event.syswm.msg)) Push(host, keyboard_.RawPress(*press, Clock::now()));
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (event.type == SDL_KEYUP || forwarded_.Deliver(event.key, composition_)) Push(host, translator_.Key(event.key));
+      Push(host, keyboard_.Key(event.key));
       break;
     case SDL_TEXTINPUT:
-      if (forwarded_.HoldText(event.text.text)) break;
-      composition_.clear();
-      translator_.SetComposing(false);
-      Push(host, InputTranslator::Text(event.text.text));
-      forwarded_.Committed();
+      Push(host, keyboard_.Committed(event.text.text));
       break;
     case SDL_TEXTEDITING:
-      composition_ = event.edit.text;
-      forwarded_.Edited();
-      translator_.SetComposing(!composition_.empty());
+      keyboard_.Composing(event.edit.text);
       break;
     case SDL_MOUSEMOTION:
-      Push(host, translator_.Motion(view_.CellAt(event.motion.x, event.motion.y)));
+      Push(host, pointer_.Motion(view_.CellAt(event.motion.x, event.motion.y)));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      Push(host, translator_.Button(view_.CellAt(event.button.x, event.button.y), event.button.button,
+      Push(host, pointer_.Button(view_.CellAt(event.button.x, event.button.y), event.button.button,
                                     event.type == SDL_MOUSEBUTTONDOWN, event.button.clicks));
       break;
     case SDL_MOUSEWHEEL: {
       int notches = event.wheel.y;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-      Push(host, translator_.Wheel(view_.CellAt(event.wheel.mouseX, event.wheel.mouseY), notches));
+      Push(host, pointer_.Wheel(view_.CellAt(event.wheel.mouseX, event.wheel.mouseY), notches));
       break;
     }
     default:
@@ -455,7 +467,7 @@ void WindowPresenter::HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent
       host.PushInput(console::InputRecord::Focus());
       break;
     case SDL_WINDOWEVENT_LEAVE:
-      translator_.Motion(std::nullopt);
+      pointer_.Motion(std::nullopt);
       break;
     default:
       break;
