@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "assets/embedded_pictures.h"
 #include "exchange/exchange_command.h"
 #include "platform/console/console_host.h"
 #include "platform/ending/ending.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     presenter = headless::CreateHeadlessPresenter(command.script, &error);
   }
   if (command.presenter == PresenterChoice::window || command.presenter == PresenterChoice::chosen) {
-    presenter = window::CreateWindowPresenter(&error);
+    presenter = window::CreateWindowPresenter(&error, EmbeddedEmblem());
     if (!presenter && command.presenter == PresenterChoice::window) Fail(error);
   }
   if (command.presenter == PresenterChoice::terminal || (command.presenter == PresenterChoice::chosen && !presenter)) {

@@ -13,6 +13,8 @@ static_assert(sizeof(EmbeddedEntry) == 24);
 }  // namespace
 
 extern "C" const EmbeddedEntry tarvelin_embedded_pictures[];
+extern "C" const uint8_t tarvelin_embedded_emblem[];
+extern "C" const uint8_t tarvelin_embedded_emblem_end[];
 
 std::span<const uint8_t> EmbeddedPicture(int id) {
   for (const EmbeddedEntry* e = tarvelin_embedded_pictures; e->data != nullptr; ++e) {
@@ -26,3 +28,5 @@ std::vector<int> EmbeddedPictureIds() {
   for (const EmbeddedEntry* e = tarvelin_embedded_pictures; e->data != nullptr; ++e) ids.push_back(static_cast<int>(e->id));
   return ids;
 }
+
+std::span<const uint8_t> EmbeddedEmblem() { return {tarvelin_embedded_emblem, tarvelin_embedded_emblem_end}; }

@@ -10,3 +10,6 @@ std::span<const uint8_t> EmbeddedPicture(int id);
 
 // The ids of every embedded picture, ascending.
 std::vector<int> EmbeddedPictureIds();
+
+// The program's emblem as a 64 x 64 PNG file with transparency (icons/64.png): the window's icon.
+std::span<const uint8_t> EmbeddedEmblem();

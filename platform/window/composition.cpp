@@ -1,51 +1,13 @@
 #include "platform/window/composition.h"
 
-#include <string>
-#include <vector>
-
-#include "platform/console/console_host.h"
-#include "platform/console/cp949.h"
-#include "platform/raster/glyphs.h"
 #include "platform/raster/palette.h"
+#include "platform/window/text_image.h"
 
 namespace window {
-namespace {
-
-void DrawGlyphCell(raster::Image& image, int column, const uint8_t* glyph, raster::Rgb colour) {
-  for (int row = 0; row < console::kCellHeight; ++row) {
-    for (int bit = 0; bit < console::kCellWidth; ++bit) {
-      if (!(glyph[row] & (0x80 >> bit))) continue;
-      uint8_t* p = image.Pixel(column * console::kCellWidth + bit, row);
-      p[0] = colour.r;
-      p[1] = colour.g;
-      p[2] = colour.b;
-    }
-  }
-}
-
-}  // namespace
 
 raster::Image RenderComposition(std::string_view utf8, uint8_t attr) {
-  // Each cell is its glyph: one narrow glyph, or one half of a two-cell glyph.
-  std::vector<const uint8_t*> cells;
-  for (size_t pos = 0; pos < utf8.size();) {
-    const std::string bytes = cp949::FromUnicode(cp949::DecodeUtf8(utf8, pos));
-    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
-    const uint8_t* left = bytes.size() == 2 ? raster::WideGlyphHalf(b[0], b[1], 0) : nullptr;
-    if (left) {
-      cells.push_back(left);
-      cells.push_back(raster::WideGlyphHalf(b[0], b[1], 1));
-    } else {
-      cells.push_back(raster::NarrowGlyph(bytes.size() == 1 ? b[0] : '?'));
-    }
-  }
-
-  raster::Image image;
-  image.width = static_cast<int>(cells.size()) * console::kCellWidth;
-  image.height = console::kCellHeight;
-  image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);
   const raster::Rgb colour = raster::Foreground(attr);
-  for (size_t i = 0; i < cells.size(); ++i) DrawGlyphCell(image, static_cast<int>(i), cells[i], colour);
+  raster::Image image = RenderText(utf8, colour);
   for (int x = 0; x < image.width; ++x) {
     uint8_t* p = image.Pixel(x, image.height - 1);
     p[0] = colour.r;

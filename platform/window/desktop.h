@@ -1,4 +1,8 @@
 #pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <span>
 #include <string>
 
 // What the window presenter asks of the platform's desktop.
@@ -10,5 +14,9 @@ bool ChooseVideoDriver(std::string* error);
 
 // The desktop as a failure to open it names it ("DISPLAY=:0").
 std::string DesktopName();
+
+// Gives the window the program's emblem (a PNG file) as its icon, where the platform takes it
+// from the program rather than from the executable.
+void ShowEmblem(SDL_Window* window, std::span<const uint8_t> emblemPng);
 
 }  // namespace window

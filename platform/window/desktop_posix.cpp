@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/raster/png_file.h"
 #include "platform/window/desktop.h"
 
 namespace window {
@@ -25,6 +26,17 @@ std::string DesktopName() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return x && *x ? std::string("DISPLAY=") + x : std::string("WAYLAND_DISPLAY=") + (w ? w : "");
+}
+
+// The window manager shows it in the title bar and the task switcher (_NET_WM_ICON).
+void ShowEmblem(SDL_Window* window, std::span<const uint8_t> emblemPng) {
+  std::optional<raster::RgbaImage> emblem = raster::ReadPng(emblemPng);
+  if (!emblem) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(emblem->rgba.data(), emblem->width, emblem->height, 32,
+                                                            emblem->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace window

@@ -20,6 +20,7 @@
 #include "platform/window/frame_trace.h"
 #include "platform/window/input_translator.h"
 #include "platform/window/keyboard_input.h"
+#include "platform/window/message_dialog.h"
 #include "platform/window/raw_keys.h"
 #include "platform/window/surface_painter.h"
 #include "platform/window/view_geometry.h"
@@ -492,8 +493,16 @@ std::tm WindowPresenter::LocalTime() {
 
 void WindowPresenter::MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) {
   Present(host);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), shown_ ? window_ : nullptr) != 0) {
-    // No dialog could be shown (no dialog program or fonts): the message is not lost.
+  DialogOwner owner;
+  owner.window = window_;
+  owner.scale = std::max(1, static_cast<int>(scale_));
+  owner.redraw = [this, &host] {
+    fullRedraw_ = true;
+    Present(host);
+  };
+  owner.closed = [this] { EndByClose(); };
+  if (!window_ || !ShowMessageDialog(owner, caption, text)) {
+    // No dialog could be shown: the message is not lost.
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   }
   fullRedraw_ = true;
@@ -529,7 +538,7 @@ void WindowPresenter::WriteDump() {
 
 // ---- Creation ----------------------------------------------------------------------------------
 
-std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error) {
+std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error, std::span<const uint8_t> emblemPng) {
   if (!ChooseVideoDriver(error)) return nullptr;
   // The window's own surface, drawn by the processor: quick to start, small, never waiting
   // for vertical sync (an OpenGL path costs hundreds of milliseconds and megabytes here).
@@ -560,6 +569,7 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error) {
   }
   SDL_SetWindowMinimumSize(window, std::min(shown.shownWidth, MinimumSide(frameWidth)),
                            std::min(shown.shownHeight, MinimumSide(frameHeight)));
+  ShowEmblem(window, emblemPng);
   SDL_StartTextInput();
   EnableRawKeyPresses();  // after SDL's video starts, which turns them off
   return std::make_unique<WindowPresenter>(window, scale);

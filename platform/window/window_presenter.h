@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/console/presenter.h"
@@ -19,8 +21,9 @@ namespace window {
 
 constexpr int kClosedStatus = 0;
 
-// A presenter with its window (hidden until the first frame); null with a message in `error`
-// when no display can be had.
-std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error);
+// A presenter with its window (hidden until the first frame), which carries `emblemPng` (a PNG
+// file) as its icon where the executable's own icon does not serve; null with a message in
+// `error` when no display can be had.
+std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error, std::span<const uint8_t> emblemPng = {});
 
 }  // namespace window

@@ -53,12 +53,17 @@ def pixels(path):
     return width, height, channels, b"".join(rows)
 
 
-width, height, channels, rgb = pixels(sys.argv[1])
-if len(sys.argv) == 4 and sys.argv[2] == "--ignore":
-    x0, y0, x1, y1 = (int(v) for v in sys.argv[3].split(","))
-    rgb = bytearray(rgb)
-    for y in range(max(y0, 0), min(y1, height)):
-        start = (y * width + max(x0, 0)) * channels
-        end = (y * width + min(x1, width)) * channels
-        rgb[start:end] = bytes(end - start)
-print(width, height, channels, hashlib.sha256(rgb).hexdigest())
+def main():
+    width, height, channels, rgb = pixels(sys.argv[1])
+    if len(sys.argv) == 4 and sys.argv[2] == "--ignore":
+        x0, y0, x1, y1 = (int(v) for v in sys.argv[3].split(","))
+        rgb = bytearray(rgb)
+        for y in range(max(y0, 0), min(y1, height)):
+            start = (y * width + max(x0, 0)) * channels
+            end = (y * width + min(x1, width)) * channels
+            rgb[start:end] = bytes(end - start)
+    print(width, height, channels, hashlib.sha256(rgb).hexdigest())
+
+
+if __name__ == "__main__":
+    main()

@@ -231,13 +231,36 @@ click_cell() {
   xdotool click 1
 }
 answer() { xdotool type --delay 20 "$1"; xdotool key Return; idle || fail "no wait after typing $1"; }
+# The program in a folder of the case's own with the data files; "$1", when given, is a copy of
+# the program made in that folder, which then finds its data files only there, and "$2" a data
+# file left out.
 start_window() {
   folder="$work/$case_name"
   mkdir -p "$folder"
   cp assets/data/* "$folder/"
+  [ -z "${2:-}" ] || rm "$folder/$2"
+  local exe="$windows_exe"
+  if [ -n "${1:-}" ]; then
+    cp "$windows_exe" "$folder/$1"
+    exe="$folder/$1"
+  fi
   marker=0 seen=(0 0)
   (cd "$folder" && TARVELIN_WINDOW_DUMP=window.png TARVELIN_WINDOW_TRACE=trace.txt \
-     wine "$windows_exe" --window > out 2> errors && echo 0 > status || echo $? > status) &
+     wine "$exe" --window > out 2> errors && echo 0 > status || echo $? > status) &
+}
+# The id of the top-level window named "$1", once there is one; empty after 20 s.
+named_window() {
+  local id=""
+  for _ in $(seq 400); do
+    id="$(xwininfo -int -name "$1" 2>/dev/null | sed -n 's/.*Window id: \([0-9]*\).*/\1/p')"
+    [ -n "$id" ] && break
+    sleep 0.05
+  done
+  echo "$id"
+}
+# The middle of a window on the screen, as "X Y".
+window_centre() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '{ v[$1] = $2 } END { print v["X"] + int(v["WIDTH"] / 2), v["Y"] + int(v["HEIGHT"] / 2) }'
 }
 wait_exit() {
   for _ in $(seq 400); do [ -s "$folder/status" ] && break; sleep 0.05; done
@@ -277,6 +300,51 @@ status="$(wait_exit)"
 [ "$status" = 1 ] || fail "status $status after the exit button, not 1"
 [ "$(cat "$folder/UserInfo.dat" 2>/dev/null)" = "2024 01 30 1993    M   BA 900 450 110" ] ||
   fail "UserInfo.dat is not the typed record: $(od -c "$folder/UserInfo.dat" 2>&1 | head -3)"
+window_result
+
+# The window carries the program's emblem (the executable's icon) for the title bar and the
+# taskbar; a failure's box is owned by the window and centred on it, and the window takes no
+# input while it is up.
+case_name=window_icon_and_box case_ok=1
+xdotool mousemove 0 0  # off the window, which opens where the last case's did
+start_window Tarvelin.exe keymove.wav
+main="$(window_id)"
+box="$(named_window Test)"
+# Closes the box captioned Test with Enter, and waits until it has gone.
+close_box() {
+  xdotool key --window "$(named_window Test)" Return 2>/dev/null
+  for _ in $(seq 200); do [ -z "$(xwininfo -name Test 2>/dev/null)" ] && return 0; sleep 0.05; done
+  fail "Enter did not close the box"
+}
+# The pointer onto the exit button, which plays the missing sound: the box again.
+point_at_exit() {
+  xdotool mousemove --window "$main" $((45 * 8 + 4)) $((24 * 16 + 8))
+  [ -n "$(named_window Test)" ] || fail "no box when pointing at the exit button"
+}
+if [ -z "$main" ] || [ -z "$box" ]; then
+  fail "no window and box captioned Test (window '$main', box '$box')"
+else
+  icon="$(python3 tests/windows/window_icon.py "$main" assets/icons/32.png)"
+  [ "$icon" = ok ] || fail "the window's icon is not the emblem: $icon"
+  xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")$" || fail "the box is not owned by the window"
+  read -r bx by < <(window_centre "$box")
+  read -r mx my < <(window_centre "$main")
+  ((bx - mx <= 1 && mx - bx <= 1 && by - my <= 1 && my - by <= 1)) ||
+    fail "the box's middle ($bx, $by) is not the window's ($mx, $my)"
+  close_box
+  idle || fail "the menu never waited for input after the box"
+  # A click while the box is up is not taken: the program waits at the menu once it is closed.
+  point_at_exit
+  xdotool click 1
+  close_box
+  idle || fail "the click made while the box was up was taken (status $(cat "$folder/status" 2>/dev/null))"
+  # Once the box is closed, a click on the exit button leaves.
+  point_at_exit
+  close_box
+  xdotool click 1
+  status="$(wait_exit)"
+  [ "$status" = 1 ] || fail "status $status after the exit button, not 1"
+fi
 window_result
 
 echo "$passed passed, $failed failed"

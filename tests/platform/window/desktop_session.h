@@ -92,6 +92,16 @@ class XServer {
   // A window's top-left corner on the screen.
   std::pair<int, int> Position(const std::string& id) const { return Geometry(id, "X=", "Y="); }
 
+  // A property of a window as xprop prints it after "NAME = " (its value only), in xprop's own
+  // format unless `format` and `display` say how (xprop -f NAME FORMAT DISPLAY).
+  std::string Property(const std::string& id, const std::string& name, const std::string& format = "",
+                       const std::string& display = "") const {
+    const std::string how = format.empty() ? "" : " -f " + name + " " + format + " '" + display + "'";
+    const std::string out = Run("xprop -notype -id " + id + how + " " + name);
+    const size_t at = out.find_first_of("=:");
+    return at == std::string::npos ? "" : out.substr(at + 1);
+  }
+
   // A left click at (x, y) inside a window.
   void ClickIn(const std::string& id, int x, int y) const {
     Xdotool("mousemove --sync --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
@@ -207,6 +217,9 @@ class WindowProgram {
     }
     return "";
   }
+
+  // The pointer to the middle of console cell (x, y).
+  void Point(int x, int y) { MovePointer(WindowId(), x, y); }
 
   // A left click at the middle of console cell (x, y).
   void Click(int x, int y) {

@@ -2,10 +2,15 @@
 // key events: what the window shows, the exit button, and typed lines.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/raster/png_file.h"
 #include "tests/platform/window/desktop_session.h"
 #include "tests/platform/window/input_method_sessions.h"
 #include "tests/support/headless_run.h"
@@ -100,22 +105,72 @@ TEST_F(WindowDesktopTest, LinesTypedOnTheKeyboardReachTheSpecInputScreen) {
   EXPECT_EQ(folder_.ReadFile("UserInfo.dat"), "2024 01 30 1993    M   BA 900 450 110");
 }
 
-TEST_F(WindowDesktopTest, ASoundFailureIsARealDialogAndTheProgramGoesOnOnceItIsClosed) {
+// A failure's box is a dialog owned by the program's window, centred on it, closed by its button
+// or by Enter; the window takes no input while it is up.
+TEST_F(WindowDesktopTest, ASoundFailureIsADialogOverTheWindowAndTheProgramGoesOnOnceItIsClosed) {
   folder_.Remove("keymove.wav");
   WindowProgram program(server_, folder_.path());
-  // Its one button, OK, sits centred at the bottom.
-  auto closeBox = [&] {
-    const std::string box = server_.WindowNamed("Test");
-    ASSERT_FALSE(box.empty()) << "no box captioned Test";
-    const auto [width, height] = server_.Size(box);
-    server_.ClickIn(box, width / 2, height - 27);
+  const std::string box = server_.WindowNamed("Test");  // loading the hover sound failed
+  ASSERT_FALSE(box.empty()) << "no box captioned Test";
+  const std::string id = program.WindowId();
+  char hexId[32];
+  std::snprintf(hexId, sizeof hexId, "0x%lx", std::stoul(id));
+  EXPECT_NE(server_.Property(box, "WM_TRANSIENT_FOR").find(hexId), std::string::npos);
+  EXPECT_NE(server_.Property(box, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
+  auto centre = [&](const std::string& window) {
+    const auto [x, y] = server_.Position(window);
+    const auto [w, h] = server_.Size(window);
+    return std::make_pair(x + w / 2, y + h / 2);
   };
-  closeBox();  // loading the hover sound failed
+  const auto [boxX, boxY] = centre(box);
+  const auto [windowX, windowY] = centre(id);
+  EXPECT_NEAR(boxX, windowX, 1);
+  EXPECT_NEAR(boxY, windowY, 1);
+  // Its one button sits centred at the bottom.
+  const auto [width, height] = server_.Size(box);
+  server_.ClickIn(box, width / 2, height - 28);
   ASSERT_TRUE(program.WaitUntilIdle()) << "the program did not go on to the menu";
-  // Pointing at the exit button plays the missing sound: the box again, and the click that
-  // came meanwhile is taken once it is closed.
+
+  // Pointing at the exit button plays the missing sound: the box again. The click that comes
+  // while it is up is not taken; Enter closes it, and the program waits at the menu.
+  program.Point(44, 24);
+  const std::string again = server_.WindowNamed("Test");
+  ASSERT_FALSE(again.empty()) << "no second box";
+  server_.Xdotool("click 1");  // on the exit button, beside the box
+  server_.Xdotool("key --window " + again + " Return");
+  bool gone = false;
+  for (int i = 0; i < 400 && !gone; ++i) {
+    std::this_thread::sleep_for(50ms);
+    gone = !server_.HasWindowNamed("Test");
+  }
+  ASSERT_TRUE(gone) << "Enter did not close the box";
+  EXPECT_TRUE(program.WaitUntilIdle()) << "the click made while the box was up was taken; status " << program.WaitForExit();
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 128 + SIGTERM);
+}
+
+// The window carries the program's emblem as its icon, for the title bar and the task switcher.
+TEST_F(WindowDesktopTest, TheWindowCarriesTheEmblemAsItsIcon) {
+  WindowProgram program(server_, folder_.path());
+  ASSERT_TRUE(program.WaitUntilIdle());
+  // _NET_WM_ICON: width, height, then one 0xAARRGGBB number per pixel, row by row.
+  std::istringstream numbers(server_.Property(program.WindowId(), "_NET_WM_ICON", "32c", " = $0+"));
+  std::vector<uint32_t> icon;
+  for (std::string number; std::getline(numbers, number, ',');) icon.push_back(static_cast<uint32_t>(std::stoul(number)));
+  std::ifstream file(TARVELIN_SOURCE_DIR "/assets/icons/64.png", std::ios::binary);
+  const std::vector<uint8_t> png{std::istreambuf_iterator<char>(file), {}};
+  const std::optional<raster::RgbaImage> emblem = raster::ReadPng(png);
+  ASSERT_TRUE(emblem.has_value());
+  ASSERT_EQ(icon.size(), 2u + 64 * 64);
+  EXPECT_EQ(icon[0], 64u);
+  EXPECT_EQ(icon[1], 64u);
+  int differing = 0;
+  for (size_t i = 0; i < 64 * 64; ++i) {
+    const uint8_t* p = &emblem->rgba[i * 4];
+    differing += icon[2 + i] != (uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]);
+  }
+  EXPECT_EQ(differing, 0);
   program.Click(44, 24);
-  closeBox();
   EXPECT_EQ(program.WaitForExit(), 1);
 }
 
