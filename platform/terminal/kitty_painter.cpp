@@ -13,8 +13,8 @@ using console::ConsoleHost;
 
 namespace {
 
-// Below every cell with a background colour of its own; raised for copies drawn over others.
-constexpr int kLowestZ = -2000000000;
+// Over the text; raised for copies drawn over others.
+constexpr int kLowestZ = 0;
 // kitty takes at most 4096 bytes of base64 in one escape sequence.
 constexpr size_t kChunk = 4096;
 

@@ -10,10 +10,12 @@ namespace terminal {
 
 // Pictures through the kitty graphics protocol: each bitmap is sent once, scaled to the
 // terminal's cells, and placed wherever the console copied it (a partial copy is a crop of the
-// source). Placements lie under the text layer (z below -1073741824): cells written with an
-// explicit background hide them, which is how text written over a picture takes its cells back,
-// while the writer leaves the cells under pictures see-through. All placements use that one side
-// of the text, since kitty 0.26 hangs on an image placed both below and above it.
+// source). Placements lie over the text (z from 0 up): under the text, kitty 0.26 stops clearing
+// what it drew where cells have the default background, and a black one counts as that, so
+// deleted placements and erased text stayed on the screen (the splash's logo over the menu). Text
+// written over a picture is therefore hidden by it; no screen writes text where a picture lies.
+// All placements use that one side of the text, since kitty 0.26 hangs on an image placed both
+// below and above it.
 class KittyPainter : public PicturePainter {
  public:
   explicit KittyPainter(const TerminalTraits& traits);

@@ -11,7 +11,7 @@ namespace terminal {
 // How the terminal shows the console's pictures.
 enum class PictureMode : uint8_t {
   None,    // not at all: the text under them shows
-  Kitty,   // kitty graphics protocol: placements under the text layer, cells left see-through
+  Kitty,   // kitty graphics protocol: placements over the cells, which are left blank
   Sixel,   // sixel images painted into the cells
   Blocks,  // coloured block symbols in the cells
 };
@@ -28,8 +28,8 @@ struct GridPos {
 // filled out (see DoubleGlyph), and the cursor is placed explicitly before every run.
 //
 // Text is always written on an explicit black background. In kitty mode a cell under a picture
-// is a blank on the terminal's default background instead, which lets the placement below the
-// text layer show through; in sixel and block mode such cells are left to the picture painter.
+// is a blank on the terminal's default background instead, under the placement; in sixel and
+// block mode such cells are left to the picture painter.
 class ScreenWriter {
  public:
   ScreenWriter(AmbiguousWidth ambiguous, PictureMode pictures);

@@ -141,7 +141,8 @@ TEST(KittyPainterTest, ScaledToTheCellsAndChunked) {
   EXPECT_EQ(places[0][5], "13");  // 90 % 16 = 10 -> 12.5, rounded up
   EXPECT_EQ(places[1][3], "125"); // 100 rows of the bar
   EXPECT_GT(std::stoll(places[1][6]), std::stoll(places[0][6]));
-  EXPECT_LT(std::stoll(places[1][6]), -1073741824LL);
+  // Over the text: kitty 0.26 leaves deleted placements under the text on the screen.
+  EXPECT_GE(std::stoll(places[0][6]), 0);
   // Every escape sequence holds at most 4096 bytes of data.
   for (size_t at = out.find("\x1B_G"); at != std::string::npos; at = out.find("\x1B_G", at + 1)) {
     const size_t semicolon = out.find(';', at), end = out.find("\x1B\\", at);
