@@ -24,7 +24,7 @@ const char* const kBottom = "     ┗━━┻━━━━━┻━━━┻━�
 
 // A numbered line without a record: its number and its separators only.
 std::string EmptyLine(int n) {
-  char number[8];
+  char number[12];
   std::snprintf(number, sizeof number, "%3d", n);
   return std::string("     ┃") + number + " ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃";
 }
