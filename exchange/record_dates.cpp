@@ -8,7 +8,12 @@ bool IsSeparator(char c) { return c == ' ' || c == '-' || c == '.' || c == '/'; 
 std::optional<int> Number(std::string_view text, size_t& at, size_t most) {
   const size_t start = at;
   int value = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9') value = value * 10 + (text[at++] - '0');
+  // Only the first `most` digits count; the rest are stepped over so that a run too long is refused
+  // without growing past what an int holds.
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    if (at - start < most) value = value * 10 + (text[at] - '0');
+    ++at;
+  }
   if (at == start || at - start > most) return std::nullopt;
   return value;
 }
