@@ -9,13 +9,13 @@
 namespace {
 
 bool Holds(const std::vector<SpecRecord>& records, const SpecRecord& record) {
-  return std::ranges::any_of(records, [&](const SpecRecord& r) { return SameSpecLine(r, record); });
+  return std::any_of(records.begin(), records.end(), [&](const SpecRecord& r) { return SameSpecLine(r, record); });
 }
 
 std::optional<int> DateOf(const SpecRecord& record) { return DateKey(record[SpecField::date]); }
 
 bool AllDates(const std::vector<SpecRecord>& records) {
-  return std::ranges::all_of(records, [](const SpecRecord& r) { return DateOf(r).has_value(); });
+  return std::all_of(records.begin(), records.end(), [](const SpecRecord& r) { return DateOf(r).has_value(); });
 }
 
 // Stored and added records as one history by date; of two on one day the stored comes first.
@@ -53,7 +53,7 @@ ImportPlan PlanImport(const std::vector<SpecRecord>& stored, const ImportedRecor
         plan.addedLines.push_back(imported.lines[i]);
       }
     }
-    std::ranges::sort(plan.identicalLines);
+    std::sort(plan.identicalLines.begin(), plan.identicalLines.end());
     // Every date of the file is a date exactly when its rows are in date order.
     plan.byDate = !stored.empty() && !plan.added.empty() && imported.order == ImportOrder::byDate && AllDates(stored);
     if (plan.byDate) {
@@ -67,6 +67,6 @@ ImportPlan PlanImport(const std::vector<SpecRecord>& stored, const ImportedRecor
   const size_t drop = all.size() > static_cast<size_t>(kMaxSpecRecords) ? all.size() - kMaxSpecRecords : 0;
   plan.dropped.assign(all.begin(), all.begin() + static_cast<long>(drop));
   plan.result.assign(all.begin() + static_cast<long>(drop), all.end());
-  plan.changes = !std::ranges::equal(plan.result, stored, SameSpecLine);
+  plan.changes = !std::equal(plan.result.begin(), plan.result.end(), stored.begin(), stored.end(), SameSpecLine);
   return plan;
 }

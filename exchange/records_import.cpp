@@ -36,7 +36,7 @@ std::string Trimmed(std::string_view text) {
 }
 
 bool SameTitle(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
                                                               std::tolower(static_cast<unsigned char>(y)); });
 }
 
@@ -58,7 +58,7 @@ bool HeaderMatches(const std::vector<std::string>& header) {
 
 // A spreadsheet row left blank: every field empty or spaces only.
 bool IsEmptyRow(const CsvRow& row) {
-  return std::ranges::all_of(row.fields, [](const std::string& field) { return Trimmed(field).empty(); });
+  return std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& field) { return Trimmed(field).empty(); });
 }
 
 struct Separator {
@@ -139,7 +139,7 @@ std::optional<ImportError> RowFromJson(JsonObject& object, FileRow& row) {
       row.number = std::move(member.value);
       continue;
     }
-    const auto column = std::ranges::find_if(kExchangeColumns, [&](const ExchangeColumn& c) { return member.key == c.key; });
+    const auto column = std::find_if(std::begin(kExchangeColumns), std::end(kExchangeColumns), [&](const ExchangeColumn& c) { return member.key == c.key; });
     if (column == std::end(kExchangeColumns)) return ImportError{object.line, "a record with the unknown name " + QuotedText(member.key)};
     const size_t i = static_cast<size_t>(column - std::begin(kExchangeColumns));
     if (seen[i]) return ImportError{object.line, "a record with two values of \"" + std::string(column->key) + "\""};
@@ -173,7 +173,7 @@ FileRows RowsFromJson(std::string_view text) {
 std::optional<long> RecordNumber(std::string_view text) {
   const std::string trimmed = Trimmed(text);
   if (trimmed.empty() || trimmed.size() > 9 || trimmed[0] == '0' ||
-      !std::ranges::all_of(trimmed, [](char c) { return c >= '0' && c <= '9'; })) {
+      !std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   return std::stol(trimmed);
@@ -239,13 +239,13 @@ ImportedRecords ReadImportedRecords(std::string_view bytes) {
   imported.rows = file.read;
   imported.emptyRows = file.emptyRows;
   imported.changed = std::move(changed);
-  const auto withoutDate = std::ranges::find_if(records, [](const Read& read) { return !read.date; });
+  const auto withoutDate = std::find_if(records.begin(), records.end(), [](const Read& read) { return !read.date; });
   if (withoutDate != records.end()) imported.lineWithoutDate = withoutDate->line;
   // The highest number is the oldest record, added first; dates, where all are dates, come first.
-  std::ranges::stable_sort(records, std::ranges::greater{}, &Read::number);
+  std::stable_sort(records.begin(), records.end(), [](const Read& a, const Read& b) { return a.number > b.number; });
   imported.order = !lineOfNumber.empty() ? ImportOrder::byNumber : ImportOrder::newestFirst;
   if (!records.empty() && !imported.lineWithoutDate) {
-    std::ranges::stable_sort(records, std::ranges::less{}, [](const Read& read) { return *read.date; });
+    std::stable_sort(records.begin(), records.end(), [](const Read& a, const Read& b) { return *a.date < *b.date; });
     imported.order = ImportOrder::byDate;
   }
   for (const Read& read : records) {
