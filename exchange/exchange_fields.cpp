@@ -42,7 +42,10 @@ std::string QuotedText(std::string_view utf8) {
   for (size_t characters = 0; cut < utf8.size(); ++cut) {
     if ((static_cast<unsigned char>(utf8[cut]) & 0xC0) != 0x80 && characters++ == kQuotedMax) break;
   }
-  return "\"" + Masked(utf8.substr(0, cut)) + (cut < utf8.size() ? "...\"" : "\"");
+  std::string quoted(1, '"');
+  quoted += Masked(utf8.substr(0, cut));
+  quoted += cut < utf8.size() ? "...\"" : "\"";
+  return quoted;
 }
 
 std::string ExportedField(const char* field) {

@@ -74,11 +74,17 @@ std::string RecordListText(const SpecTable& table) {
 std::string RecordCsvText(const SpecTable& table, bool byteOrderMark) {
   std::string csv = byteOrderMark ? "\xEF\xBB\xBF" : "";
   csv += kNumberColumn;
-  for (const ExchangeColumn& column : kExchangeColumns) csv += std::string(",") + CsvField(column.title);
+  for (const ExchangeColumn& column : kExchangeColumns) {
+    csv += ',';
+    csv += CsvField(column.title);
+  }
   csv += "\r\n";
   ForEachRecord(table, [&](int number, const SpecRecord& record) {
     csv += std::to_string(number);
-    for (const ExchangeColumn& column : kExchangeColumns) csv += "," + CsvField(ExportedField(record[column.field]));
+    for (const ExchangeColumn& column : kExchangeColumns) {
+      csv += ',';
+      csv += CsvField(ExportedField(record[column.field]));
+    }
     csv += "\r\n";
   });
   return csv;

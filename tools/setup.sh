@@ -12,7 +12,7 @@ packages=(
 test_packages=(
   xvfb xauth xfonts-base xdotool x11-utils tmux ibus ibus-hangul fcitx5 fcitx5-hangul
   clang libclang-rt-14-dev
-  dpkg-dev file lintian desktop-file-utils appstream
+  dpkg-dev file lintian desktop-file-utils appstream devscripts
 )
 [ "${1-}" = --run ] || packages+=("${test_packages[@]}")
 "$(dirname "$0")/install_missing_packages.sh" "${packages[@]}"

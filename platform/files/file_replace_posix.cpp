@@ -122,7 +122,7 @@ Outcome RewriteInPlace(const std::string& real, const struct stat& old, std::str
   if (newSize > oldSize) {
     int error = posix_fallocate(fd, oldSize, newSize - oldSize);
     if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
-      ftruncate(fd, oldSize);
+      (void)!ftruncate(fd, oldSize);  // the room taken is given back where it can be; the failure is told
       close(fd);
       return posix::FromErrno(error, "make room in", real);
     }
@@ -130,7 +130,8 @@ Outcome RewriteInPlace(const std::string& real, const struct stat& old, std::str
   if (!WriteAllAt(fd, bytes, 0) || ftruncate(fd, newSize) != 0 || fsync(fd) != 0) {
     Outcome outcome = posix::FromErrno(errno, "rewrite", real);
     if (before.outcome.ok() && WriteAllAt(fd, before.bytes, 0)) {
-      ftruncate(fd, oldSize);
+      // The old bytes are put back as far as the system lets; the failure is told either way.
+      (void)!ftruncate(fd, oldSize);
       fsync(fd);
     }
     close(fd);

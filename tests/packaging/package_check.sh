@@ -32,6 +32,11 @@ deb=$(echo "$work"/package/tarvelin_*.deb)
 [ -f "$deb" ] || fail "CPack made no package"
 lintian --fail-on error "$deb" || fail "lintian found errors in $(basename "$deb")"
 echo "ok: lintian finds no error in $(basename "$deb")"
+hardening=$(lintian --display-info --tags hardening-no-relro,hardening-no-fortify-functions,hardening-no-bindnow,hardening-no-pie "$deb" || true)
+[ -z "$hardening" ] || fail "lintian finds the program unhardened: $hardening"
+dpkg-deb -x "$deb" "$work/unpacked"
+hardening-check --nocfprotection "$work/unpacked/usr/bin/tarvelin" > "$work/hardening" || fail "hardening-check: $(cat "$work/hardening")"
+echo "ok: the packaged program is hardened (hardening-check, lintian)"
 
 dpkg-query -W -f='${Status}' tarvelin 2> /dev/null | grep -q 'install ok installed' &&
   echo "note: an installed tarvelin package is replaced by this one and removed afterwards"

@@ -27,7 +27,7 @@ const std::string kFirstLine = cp949::FromUtf8("1993 01 30 1993 남자 학사 99
 const std::string kSecondLine = cp949::FromUtf8("2020 05 05 1994   여 석사 800      99");
 
 Fields Numbered(int i) {
-  char date[16];
+  char date[24];
   std::snprintf(date, sizeof date, "2000 01 %02d", i);
   return {date, std::to_string(1980 + i), "남자", "학사", std::to_string(100 + i), std::to_string(200 + i),
           std::to_string(10 + i)};

@@ -107,7 +107,7 @@ TEST(SpecSaveHeadless, AFailedSaveIsToldAndTheFileStaysAsItWas) {
       folder.WriteFile("script.txt", script);
       const std::string command = "cd '" + folder.path().string() + "' && { prlimit --fsize=200 '" TARVELIN_EXE
                                   "' --headless script.txt 2> errors.out; echo $? > status.out; } | cat > transcript.out";
-      std::system(command.c_str());
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
       result.status = std::stoi(folder.ReadFile("status.out"));
       result.transcript = folder.ReadFile("transcript.out");
       result.errors = folder.ReadFile("errors.out");

@@ -45,6 +45,16 @@ else
   fail "$(grep -E '^\[  FAILED  \]|Failure' "$work/unit.log" | head -10 | tr '\n' ' ')"
 fi
 
+# Tarvelin.exe loads at a random address anywhere in 64-bit space and keeps its data from running
+# as code: the PE header says so (ASLR with high entropy, DEP).
+case_name=pe_hardening case_ok=1
+characteristics="$(x86_64-w64-mingw32-objdump -p "$windows_exe" | sed -n '/^DllCharacteristics/,/^[A-Z]/p')"
+for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+  grep -qw "$flag" <<<"$characteristics" || fail "no $flag in the PE header's DllCharacteristics"
+done
+x86_64-w64-mingw32-objdump -h "$windows_exe" | grep -qw .reloc || fail "no .reloc section to move the program with"
+if ((case_ok)); then echo "ok   $case_name"; passed=$((passed + 1)); fi
+
 # A folder with the shipped data files, and UserInfo.dat when the case brings one.
 prepare() {
   mkdir -p "$1"

@@ -22,5 +22,9 @@ function(tarvelin_sdl_without_main target)
     INTERFACE_LINK_OPTIONS "${link_options}")
 endfunction()
 
+# Tarvelin.exe loads at a random address (with its relocations kept), with a 64-bit address space
+# to choose from, and its data never runs as code: ASLR and DEP as Windows applies them.
+add_link_options(-Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
+
 # mingw-w64 declares localtime_r and the other POSIX *_r functions only when asked to.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)

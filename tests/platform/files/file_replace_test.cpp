@@ -132,8 +132,8 @@ const Refusal kRefusals[] = {
      [](const Scratch& s) {
        Write(s / "theirs", kOld);
        fs::create_symlink(s / "theirs", s / "data");
-       lchown((s / "data").c_str(), testing_support::kNobody, testing_support::kNogroup);
-       chown(s.path().c_str(), kOtherUser, kOtherUser);
+       ASSERT_EQ(lchown((s / "data").c_str(), testing_support::kNobody, testing_support::kNogroup), 0);
+       ASSERT_EQ(chown(s.path().c_str(), kOtherUser, kOtherUser), 0);
        fs::permissions(s.path(), fs::perms(01777));
      },
      Failure::untrustedLink},
@@ -209,8 +209,8 @@ TEST(FileReplace, LinksInStickySharedFolderFollowedForTheUserOrTheFolderOwner) {
     Scratch s;
     Write(s / "target", kOld);
     fs::create_symlink(s / "target", s / "data");
-    lchown((s / "data").c_str(), linkOwner, linkOwner);
-    chown(s.path().c_str(), kOtherUser, kOtherUser);
+    ASSERT_EQ(lchown((s / "data").c_str(), linkOwner, linkOwner), 0);
+    ASSERT_EQ(chown(s.path().c_str(), kOtherUser, kOtherUser), 0);
     fs::permissions(s.path(), fs::perms(01777));
     EXPECT_EQ(files::ReplaceFile(s / "data", kNew).failure, Failure::none);
     EXPECT_TRUE(fs::is_symlink(s / "data"));
@@ -242,7 +242,7 @@ TEST(FileReplace, TheFileKeepsItsGroupAndMode) {
     SCOPED_TRACE(c.name);
     Scratch s;
     Write(s / "data", kOld);
-    chown((s / "data").c_str(), c.owner, kSharedGroup);
+    ASSERT_EQ(chown((s / "data").c_str(), c.owner, kSharedGroup), 0);
     chmod((s / "data").c_str(), c.mode);
     const ino_t inode = StatOf(s / "data").st_ino;
     EXPECT_EQ(ReplaceAs(c.who, s / "data", kNew), Failure::none);

@@ -79,8 +79,7 @@ class InputMethodSession {
       setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
       setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_.c_str(), 1);
       for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
-      std::freopen("/dev/null", "w", stderr);
-      std::freopen("/dev/null", "w", stdout);
+      if (!std::freopen("/dev/null", "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(127);
       execlp("sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
