@@ -1,6 +1,6 @@
-// The real program headless, measured from outside: one run through start-up, the menu and every
-// screen (a record added, the company search on its large console, a TOEIC chart), in a scratch
-// folder holding copies of the data files. Prints the run's time and its peak memory.
+// The real program headless, measured from outside, in a scratch folder holding copies of the data
+// files: a run to the menu, and one through every screen (a record added, the company search on
+// its large console, a TOEIC chart). Prints each run's time and peak memory.
 // Run: build/bench/headless_program_bench [--short] [DATA_FOLDER]
 // It exits with status 1 when it cannot measure (the program failed or showed a box).
 #include <fcntl.h>
@@ -47,25 +47,18 @@ int Fail(const fs::path& folder, const std::string& why) {
   return 1;
 }
 
-}  // namespace
+struct Run {
+  double seconds = 0;
+  double peakMb = 0;
+  std::string transcript;
+  std::string failure;  // why it cannot be measured; "" when it can
+};
 
-int main(int argc, char** argv) {
-  const program_bench::Options options = program_bench::ParseOptions(argc, argv);
-  std::string pattern = (fs::temp_directory_path() / "tarvelin-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::perror("headless_program_bench: mkdtemp");
-    return 1;
-  }
-  const fs::path folder = pattern;
-  // The data files the program would find in the folder chosen; those it finds beside itself it
-  // finds there from any folder.
-  for (const char* name : program_bench::kDataFiles) {
-    std::error_code ignored;
-    if (fs::is_regular_file(options.runIn / name, ignored)) fs::copy_file(options.runIn / name, folder / name);
-  }
-  std::ofstream(folder / "run.script") << kScript;
-  std::printf("data files from %s\n", options.runIn.c_str());
-
+// The program headless in `folder` with `script`, to its end.
+Run RunScript(const fs::path& folder, const std::string& script) {
+  Run run;
+  std::ofstream(folder / "run.script") << script;
+  fs::remove(folder / "UserInfo.dat");
   std::fflush(nullptr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -83,22 +76,53 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return Fail(folder, "the program could not be waited for");
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-  const std::string transcript = ReadAll(folder / "run.out");
+  if (wait4(pid, &status, 0, &usage) != pid) {
+    run.failure = "the program could not be waited for";
+    return run;
+  }
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.transcript = ReadAll(folder / "run.out");
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return Fail(folder, WIFEXITED(status) ? "the program ended with status " + std::to_string(WEXITSTATUS(status))
-                                          : "the program was ended by a signal");
+    run.failure = WIFEXITED(status) ? "the program ended with status " + std::to_string(WEXITSTATUS(status))
+                                    : "the program was ended by a signal";
+  } else if (const size_t box = run.transcript.find("box "); box != std::string::npos) {
+    run.failure = "the program showed a box: " + run.transcript.substr(box, run.transcript.find('\n', box) - box);
+  } else if (run.transcript.find("play BGM.mp3") == std::string::npos) {
+    run.failure = "the program never started its music:\n" + run.transcript;
   }
-  if (const size_t box = transcript.find("box "); box != std::string::npos) {
-    return Fail(folder, "the program showed a box: " + transcript.substr(box, transcript.find('\n', box) - box));
+  return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const program_bench::Options options = program_bench::ParseOptions(argc, argv);
+  std::string pattern = (fs::temp_directory_path() / "tarvelin-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::perror("headless_program_bench: mkdtemp");
+    return 1;
   }
-  if (transcript.find("play keymove.wav") == std::string::npos || ReadAll(folder / "UserInfo.dat").empty()) {
-    return Fail(folder, "the script did not go through the screens:\n" + transcript);
+  const fs::path folder = pattern;
+  // The data files the program would find in the folder chosen; those it finds beside itself it
+  // finds there from any folder.
+  for (const char* name : program_bench::kDataFiles) {
+    std::error_code ignored;
+    if (fs::is_regular_file(options.runIn / name, ignored)) fs::copy_file(options.runIn / name, folder / name);
   }
-  std::printf("a run through every screen: %.2f s\n", seconds);
-  std::printf("peak memory: %.1f MB (goal at most 18 MB)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf("data files from %s\n", options.runIn.c_str());
+
+  // Start-up, the splash and the menu's first wait, where the script ends.
+  const Run menu = RunScript(folder, "move 1 1\n");
+  if (!menu.failure.empty()) return Fail(folder, menu.failure);
+  std::printf("start-up to the menu: %.2f s, peak memory %.1f MB (goal at most 18 MB)\n", menu.seconds, menu.peakMb);
+
+  const Run all = RunScript(folder, kScript);
+  if (!all.failure.empty()) return Fail(folder, all.failure);
+  if (all.transcript.find("play keymove.wav") == std::string::npos || ReadAll(folder / "UserInfo.dat").empty()) {
+    return Fail(folder, "the script did not go through the screens:\n" + all.transcript);
+  }
+  std::printf("through every screen: %.2f s, peak memory %.1f MB\n", all.seconds, all.peakMb);
   fs::remove_all(folder);
   return 0;
 }

@@ -17,13 +17,6 @@ FrameRect Clip(FrameRect area, int width, int height) {
 
 }  // namespace
 
-void CopyArea(const raster::Image& from, raster::Image& to, FrameRect area) {
-  area = Clip(Clip(area, from.width, from.height), to.width, to.height);
-  for (int y = area.y; y < area.y + area.h && area.w > 0; ++y) {
-    std::memcpy(to.Pixel(area.x, y), from.Pixel(area.x, y), static_cast<size_t>(area.w) * 3);
-  }
-}
-
 void CopyImage(const raster::Image& from, raster::Image& to, int x, int y) {
   const FrameRect area = Clip({x, y, from.width, from.height}, to.width, to.height);
   for (int row = area.y; row < area.y + area.h && area.w > 0; ++row) {
@@ -40,6 +33,25 @@ void FillArea(raster::Image& image, FrameRect area, raster::Rgb colour) {
       pixel[1] = colour.g;
       pixel[2] = colour.b;
     }
+  }
+}
+
+SavedArea SaveArea(const raster::Image& image, FrameRect area) {
+  SavedArea saved{Clip(area, image.width, image.height), {}};
+  const size_t rowBytes = static_cast<size_t>(saved.area.w) * 3;
+  saved.rgb.resize(rowBytes * static_cast<size_t>(saved.area.h));
+  for (int y = 0; y < saved.area.h && rowBytes > 0; ++y) {
+    std::memcpy(&saved.rgb[rowBytes * static_cast<size_t>(y)], image.Pixel(saved.area.x, saved.area.y + y), rowBytes);
+  }
+  return saved;
+}
+
+void RestoreArea(raster::Image& image, const SavedArea& saved) {
+  const FrameRect area = Clip(saved.area, image.width, image.height);
+  if (area.w != saved.area.w || area.h != saved.area.h) return;  // not the image it came from
+  const size_t rowBytes = static_cast<size_t>(area.w) * 3;
+  for (int y = 0; y < area.h && rowBytes > 0; ++y) {
+    std::memcpy(image.Pixel(area.x, area.y + y), &saved.rgb[rowBytes * static_cast<size_t>(y)], rowBytes);
   }
 }
 

@@ -92,7 +92,8 @@ class WindowPresenter final : public console::Presenter {
   // The overlay to show now; the areas the last one covered join `dirty` when it changed.
   Overlay TakeOverlay(const ConsoleHost& host, const console::Damage& damage, std::vector<FrameRect>& dirty);
   Overlay CurrentOverlay(const ConsoleHost& host) const;
-  void DrawOverlay(const Overlay& overlay);
+  // Draws the overlay onto `image`; what was under it is returned, to be put back.
+  std::vector<SavedArea> LayOverlay(raster::Image& image, const Overlay& overlay) const;
   void PlaceInputMethod(const Overlay& overlay);
   void Show(const Overlay& overlay, std::vector<FrameRect> dirty);
   // Waits for events until `deadline` (none: until an event), answering each, with the
@@ -118,8 +119,7 @@ class WindowPresenter final : public console::Presenter {
   int requestedWidth_ = 0;  // the size we last asked for, to tell it from the user's resizes
   int requestedHeight_ = 0;
   View view_;
-  raster::Image frame_;  // the console's pixels at scale 1
-  raster::Image onScreen_;  // the same with the overlay drawn over them: what the window shows
+  raster::Image frame_;  // the console's pixels at scale 1; the overlay lies on it only while painting
 
   Overlay drawn_;
   Clock::time_point lastPauseDue_{};  // when the last pause was due to end
@@ -215,11 +215,12 @@ Overlay WindowPresenter::TakeOverlay(const ConsoleHost& host, const console::Dam
 void WindowPresenter::Show(const Overlay& overlay, std::vector<FrameRect> dirty) {
   for (const FrameRect& area : overlay.Areas()) dirty.push_back(area);
   if (fullRedraw_) dirty = {FrameRect{0, 0, frame_.width, frame_.height}};
-  if (onScreen_.width != frame_.width || onScreen_.height != frame_.height) onScreen_ = frame_;
-  for (const FrameRect& area : dirty) CopyArea(frame_, onScreen_, area);
-  DrawOverlay(overlay);
+  // The overlay lies on the frame while it is painted, then the frame's own pixels go back: one
+  // copy of the console's pixels, whatever the window shows over them.
+  const std::vector<SavedArea> under = LayOverlay(frame_, overlay);
   if (fullRedraw_) ClearSurface(surface_);
-  for (const FrameRect& area : dirty) PaintFrame(surface_, view_, onScreen_, area);
+  for (const FrameRect& area : dirty) PaintFrame(surface_, view_, frame_, area);
+  for (auto saved = under.rbegin(); saved != under.rend(); ++saved) RestoreArea(frame_, *saved);
   if (fullRedraw_) {
     SDL_UpdateWindowSurface(window_);
     trace_.Frame(-1);
@@ -314,13 +315,16 @@ Overlay WindowPresenter::CurrentOverlay(const ConsoleHost& host) const {
   return overlay;
 }
 
-void WindowPresenter::DrawOverlay(const Overlay& overlay) {
-  if (overlay.cursor) FillArea(onScreen_, overlay.Areas().front(), overlay.cursorColour);
+std::vector<SavedArea> WindowPresenter::LayOverlay(raster::Image& image, const Overlay& overlay) const {
+  std::vector<SavedArea> under;
+  for (const FrameRect& area : overlay.Areas()) under.push_back(SaveArea(image, area));
+  if (overlay.cursor) FillArea(image, overlay.Areas().front(), overlay.cursorColour);
   if (!overlay.composition.empty()) {
     // Only what fits on the cursor's row is shown.
     const raster::Image text = RenderComposition(overlay.composition, overlay.compositionAttr);
-    CopyImage(text, onScreen_, overlay.x * console::kCellWidth, overlay.y * console::kCellHeight);
+    CopyImage(text, image, overlay.x * console::kCellWidth, overlay.y * console::kCellHeight);
   }
+  return under;
 }
 
 void WindowPresenter::PlaceInputMethod(const Overlay& overlay) {
@@ -529,7 +533,14 @@ void WindowPresenter::WriteDump() {
   const std::string partial = dumpPath_ + ".part";
   // std::filesystem::rename replaces an earlier dump on Windows too, where std::rename refuses.
   std::error_code ignored;
-  if (raster::WritePng(view_.scale > 0 ? ReadBack(surface_, view_) : onScreen_, partial)) {
+  raster::Image shown;
+  if (view_.scale > 0) {
+    shown = ReadBack(surface_, view_);
+  } else {
+    shown = frame_;
+    LayOverlay(shown, drawn_);
+  }
+  if (raster::WritePng(shown, partial)) {
     std::filesystem::rename(partial, dumpPath_, ignored);
   }
 }
