@@ -30,9 +30,11 @@ trap cleanup EXIT
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" > /dev/null
 deb=$(echo "$work"/package/tarvelin_*.deb)
 [ -f "$deb" ] || fail "CPack made no package"
-lintian --fail-on error "$deb" || fail "lintian found errors in $(basename "$deb")"
+# One lintian run (it takes a while): errors fail the check, and so do its notes on hardening.
+lintian --display-info --fail-on error "$deb" > "$work/lintian" ||
+  fail "lintian found errors in $(basename "$deb"): $(grep '^E:' "$work/lintian" || cat "$work/lintian")"
 echo "ok: lintian finds no error in $(basename "$deb")"
-hardening=$(lintian --display-info --tags hardening-no-relro,hardening-no-fortify-functions,hardening-no-bindnow,hardening-no-pie "$deb" || true)
+hardening=$(grep -E ' hardening-no-(relro|fortify-functions|bindnow|pie)' "$work/lintian" || true)
 [ -z "$hardening" ] || fail "lintian finds the program unhardened: $hardening"
 dpkg-deb -x "$deb" "$work/unpacked"
 hardening-check --nocfprotection "$work/unpacked/usr/bin/tarvelin" > "$work/hardening" || fail "hardening-check: $(cat "$work/hardening")"

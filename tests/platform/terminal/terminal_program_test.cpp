@@ -56,8 +56,10 @@ class TerminalProgramTest : public testing::Test {
               "stty -g > stty.after; exec sleep 600");
   }
 
-  bool ShowsAt(int x, int y, const std::string& text) const {
-    const auto screen = term_.Screen();
+  bool ShowsAt(int x, int y, const std::string& text) const { return ShownIn(term_.Screen(), x, y, text); }
+  // The same on a screen already taken, for looking through it cell by cell.
+  template <typename Screen>
+  static bool ShownIn(const Screen& screen, int x, int y, const std::string& text) {
     std::string shown;
     for (int i = x; i < kColumns && shown.size() < text.size(); ++i) shown += screen[static_cast<size_t>(y)][static_cast<size_t>(i)];
     return shown.starts_with(text);
@@ -299,9 +301,10 @@ TEST_F(TerminalProgramTest, MessageBoxOverTheScreen) {
     ASSERT_TRUE(boxShown());
     if (key == "click") {
       int column = -1, row = -1;
+      const auto screen = term_.Screen();
       for (int y = 0; y < kRows && row < 0; ++y)
         for (int x = 0; x < kColumns && row < 0; ++x)
-          if (ShowsAt(x, y, "[  OK  ]")) column = x, row = y;
+          if (ShownIn(screen, x, y, "[  OK  ]")) column = x, row = y;
       term_.SendBytes(SgrMouse(0, column + 3, row));
       term_.SendBytes(SgrMouse(0, column + 3, row, false));
     } else {

@@ -168,7 +168,10 @@ class WindowProgram {
   // move into a margin cell of the bottom row goes after it; once its record is queued and the
   // program waits again, all before it has been read (or dropped). False if that never happens.
   bool WaitUntilIdle() {
-    marker_ = 1 - marker_;
+    // The other cell than the last marker's, of this program or the one before on the server:
+    // the pointer must move for the record to come.
+    marker_ = 1 - lastMarker_;
+    lastMarker_ = marker_;
     const std::string line = "mouse " + std::to_string(marker_) + " 29";
     const std::string id = WindowId();
     if (id.empty()) return false;
@@ -177,9 +180,11 @@ class WindowProgram {
     auto again = std::chrono::steady_clock::now() + 1s;
     while (std::chrono::steady_clock::now() < deadline) {
       if (Ended()) return false;
-      // The window may have changed its size after the pointer was placed: place it again.
+      // The window may have changed its size after the pointer was placed: place it again. Not
+      // waiting to see it move: where it is already in place, it never will (and xdotool would
+      // wait 15 s for it).
       if (std::chrono::steady_clock::now() > again) {
-        MovePointer(id, marker_, 29);
+        MovePointer(id, marker_, 29, false);
         again = std::chrono::steady_clock::now() + 1s;
       }
       // The last marker line, then a wait after it.
@@ -264,9 +269,10 @@ class WindowProgram {
     const double scale = width / (columns * 8.0);
     return {static_cast<int>((x * 8 + 4) * scale), static_cast<int>((y * 16 + 8) * scale)};
   }
-  void MovePointer(const std::string& id, int x, int y) const {
+  void MovePointer(const std::string& id, int x, int y, bool sync = true) const {
     const auto [wx, wy] = CellMiddle(id, x, y);
-    server_.Xdotool("mousemove --sync --window " + id + " " + std::to_string(wx) + " " + std::to_string(wy));
+    server_.Xdotool(std::string("mousemove ") + (sync ? "--sync " : "") + "--window " + id + " " + std::to_string(wx) + " " +
+                    std::to_string(wy));
   }
 
   const XServer& server_;
@@ -275,6 +281,7 @@ class WindowProgram {
   pid_t pid_ = -1;
   int status_ = -1;
   int marker_ = 0;
+  inline static int lastMarker_ = 0;
   int markersSeen_[2] = {0, 0};
 };
 
