@@ -2,6 +2,9 @@
 # Installs what is missing, builds, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every build below treats a compiler warning in our code as an error; a plain tools/build.sh does
+# not, so that a new compiler's new warning never stops a user's build.
+export TARVELIN_WARNINGS_AS_ERRORS=ON
 tools/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 # Each program benchmark once, short: its figures printed, no goals enforced; one that cannot
