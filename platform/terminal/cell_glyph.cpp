@@ -82,4 +82,36 @@ std::string ToUtf8(std::u32string_view text) {
   return out;
 }
 
+int Columns(std::u32string_view text, AmbiguousWidth ambiguous) {
+  int n = 0;
+  for (char32_t c : text) n += ColumnsOf(c, ambiguous);
+  return n;
+}
+
+std::vector<std::u32string> WrapText(const std::u32string& text, int columns, AmbiguousWidth ambiguous) {
+  std::vector<std::u32string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(U'\n', start);
+    if (end == std::u32string::npos) end = text.size();
+    std::u32string paragraph = text.substr(start, end - start);
+    do {
+      int used = 0;
+      size_t cut = 0, lastBlank = std::u32string::npos;
+      while (cut < paragraph.size() && used + ColumnsOf(paragraph[cut], ambiguous) <= columns) {
+        if (paragraph[cut] == U' ') lastBlank = cut;
+        used += ColumnsOf(paragraph[cut], ambiguous);
+        ++cut;
+      }
+      if (cut < paragraph.size() && lastBlank != std::u32string::npos && lastBlank > 0) cut = lastBlank;
+      if (cut == 0 && !paragraph.empty()) cut = 1;
+      lines.push_back(paragraph.substr(0, cut));
+      paragraph.erase(0, cut);
+      while (!paragraph.empty() && paragraph[0] == U' ') paragraph.erase(0, 1);
+    } while (!paragraph.empty());
+    start = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace terminal

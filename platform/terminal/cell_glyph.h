@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terminal {
 
@@ -39,5 +40,9 @@ int ColumnsOf(char32_t c, AmbiguousWidth ambiguous);
 // character of either set removed (line breaks too, unless `keepLineBreaks`).
 std::u32string SafeText(std::string_view utf8, bool keepLineBreaks = false);
 std::string ToUtf8(std::u32string_view text);
+
+// `text` cut into lines of at most `columns` columns, at blanks where it can, at line breaks always.
+std::vector<std::u32string> WrapText(const std::u32string& text, int columns, AmbiguousWidth ambiguous);
+int Columns(std::u32string_view text, AmbiguousWidth ambiguous);
 
 }  // namespace terminal

@@ -11,9 +11,10 @@
 
 #include "platform/console/console_host.h"
 #include "platform/terminal/input_parser.h"
-#include "platform/terminal/overlay.h"
+#include "platform/terminal/message_box_view.h"
 #include "platform/terminal/picture_painter.h"
 #include "platform/terminal/screen_writer.h"
+#include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_traits.h"

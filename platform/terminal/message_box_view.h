@@ -7,11 +7,6 @@
 
 namespace terminal {
 
-// What the terminal shows instead of the console while it is too small: a request in Korean and
-// English to enlarge it, centred, on a cleared screen; with `wayBack`, it says too that Escape or
-// a click goes back.
-std::string SizeNotice(int columns, int rows, int neededColumns, int neededRows, bool wayBack, AmbiguousWidth ambiguous);
-
 // A message box with a caption, a text and one OK button, drawn over the console's area.
 class MessageBoxView {
  public:
@@ -34,9 +29,5 @@ class MessageBoxView {
   int left_ = 0, top_ = 0, width_ = 0;
   int buttonX_ = 0, buttonY_ = 0;
 };
-
-// `text` cut into lines of at most `columns` columns, at blanks where it can, at line breaks always.
-std::vector<std::u32string> WrapText(const std::u32string& text, int columns, AmbiguousWidth ambiguous);
-int Columns(std::u32string_view text, AmbiguousWidth ambiguous);
 
 }  // namespace terminal
