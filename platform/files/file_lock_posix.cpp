@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/files/path_posix.h"
+#include "platform/files/file_support_posix.h"
 
 namespace files {
 

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/files/path_posix.h"
+#include "platform/files/file_support_posix.h"
 
 namespace files {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/files/path_win32.h"
+#include "platform/files/file_support_win32.h"
 #include "platform/win32/wide_text.h"
 
 namespace files {

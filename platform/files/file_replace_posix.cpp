@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/files/file_read.h"
-#include "platform/files/path_posix.h"
+#include "platform/files/file_support_posix.h"
 
 namespace files {
 

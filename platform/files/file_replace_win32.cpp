@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "platform/files/path_win32.h"
+#include "platform/files/file_support_win32.h"
 #include "platform/win32/wide_text.h"
 
 namespace files {

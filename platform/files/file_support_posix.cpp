@@ -1,4 +1,4 @@
-#include "platform/files/path_posix.h"
+#include "platform/files/file_support_posix.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

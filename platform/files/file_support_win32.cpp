@@ -1,4 +1,4 @@
-#include "platform/files/path_win32.h"
+#include "platform/files/file_support_win32.h"
 
 #include "platform/win32/wide_text.h"
 
