@@ -22,8 +22,6 @@
 // as designed; the records after them are kept, written back after the 14 as they were read
 // (nothing in a file whose order may be wrong is dropped unseen), and each save says how many.
 
-inline constexpr const char* kUserInfoFile = "UserInfo.dat";
-
 // UserInfo.dat in the records folder chosen at start (platform/paths): the bare name, in the
 // working folder, unless the program chose another folder. The one place that names it.
 std::string UserInfoPath();

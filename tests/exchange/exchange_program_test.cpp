@@ -13,6 +13,7 @@
 
 #include "platform/console/cp949.h"
 #include "platform/files/file_lock.h"
+#include "platform/paths/paths.h"
 #include "records/spec_table.h"
 #include "records/spec_table_file.h"
 #include "tests/records/spec_scratch_folder.h"
@@ -92,7 +93,7 @@ TEST(ExchangeProgram, ExportThenImportIntoAnEmptyFolderGivesTheSameFile) {
 
 TEST(ExchangeProgram, ExportsAreUtf8NewestFirstWithTheNumbersOfTheTable) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, TypedFile({kTable[0], kTable[1], kTable[3]}));
+  WriteBytes(paths::kRecordsFileName, TypedFile({kTable[0], kTable[1], kTable[3]}));
   const ProgramRun csv = Program("--export csv");
   EXPECT_EQ(csv.status, 0);
   EXPECT_EQ(csv.out,
@@ -117,7 +118,7 @@ TEST(ExchangeProgram, ExportsAreUtf8NewestFirstWithTheNumbersOfTheTable) {
 
 TEST(ExchangeProgram, ListShowsTheTableAlignedAndControlBytesAsTheScreenDoes) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, TypedFile({kTable[0], kTable[1]}) + "\r\n" + "2025\x1b[2J" + std::string(29, ' '));
+  WriteBytes(paths::kRecordsFileName, TypedFile({kTable[0], kTable[1]}) + "\r\n" + "2025\x1b[2J" + std::string(29, ' '));
   const ProgramRun list = Program("--list");
   EXPECT_EQ(list.status, 0);
   EXPECT_EQ(list.out,
@@ -126,7 +127,7 @@ TEST(ExchangeProgram, ListShowsTheTableAlignedAndControlBytesAsTheScreenDoes) {
             "   2 2020 05 05   1994       여      석사       800                   99\n"
             "   3 1993 01 30   1993     남자      학사       990       990        120\n");
   ScratchFolder empty;
-  WriteBytes(kUserInfoFile, "");
+  WriteBytes(paths::kRecordsFileName, "");
   EXPECT_EQ(Program("--list").out, "번호       날짜   생년     성별      학력      토익      텝스   토플-iBT\n");
   EXPECT_EQ(Program("--export json").out, "[]\n");
 }
@@ -139,7 +140,7 @@ std::string AddedOneByOne(const std::vector<Fields>& oldestFirst) {
     specTable.rows[nextFreeRow] = spec_testing::MakeRecord(fields);
     AppendSpecRecord(nextFreeRow);
   }
-  return ReadBytes(kUserInfoFile);
+  return ReadBytes(paths::kRecordsFileName);
 }
 
 TEST(ExchangeProgram, ImportAddsOldestFirstAsTheInputScreenAndTellsWhatTheRuleDropped) {
@@ -151,16 +152,16 @@ TEST(ExchangeProgram, ImportAddsOldestFirstAsTheInputScreenAndTellsWhatTheRuleDr
              "newest,1,,,,,\n"
              "middle,2,,,,,\n"
              "oldest,3,,,,,\n");
-  WriteBytes(kUserInfoFile, before);
+  WriteBytes(paths::kRecordsFileName, before);
 
   const ProgramRun dry = Program("--import import.csv --dry-run");
   EXPECT_EQ(dry.status, 0) << dry.err;
-  EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
   const ProgramRun run = Program("--import import.csv");
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::string after = ReadBytes(kUserInfoFile);
+  const std::string after = ReadBytes(paths::kRecordsFileName);
 
-  WriteBytes(kUserInfoFile, before);
+  WriteBytes(paths::kRecordsFileName, before);
   EXPECT_EQ(after, AddedOneByOne({{"oldest", "3", "", "", "", "", ""},
                                   {"middle", "2", "", "", "", "", ""},
                                   {"newest", "1", "", "", "", "", ""}}));
@@ -188,7 +189,7 @@ TEST(ExchangeProgram, ImportNamesEveryRecordItDropsAndNeverGluesToACutRecord) {
   ScratchFolder folder;
   std::vector<Fields> sixteen;
   for (int i = 1; i <= 16; ++i) sixteen.push_back({"2000 01 " + std::to_string(10 + i), "", "", "", "", "", ""});
-  WriteBytes(kUserInfoFile, TypedFile(sixteen));
+  WriteBytes(paths::kRecordsFileName, TypedFile(sixteen));
   const ProgramRun list = Program("--list");
   EXPECT_EQ(list.err, "tarvelin: " + fs::current_path().string() +
                           "/UserInfo.dat holds 16 records; as on the screens, only the first 14 are listed\n");
@@ -199,11 +200,11 @@ TEST(ExchangeProgram, ImportNamesEveryRecordItDropsAndNeverGluesToACutRecord) {
   EXPECT_NE(run.out.find("\n  2000 01 13"), std::string::npos) << run.out;
   std::vector<Fields> kept(sixteen.begin() + 3, sixteen.end());
   kept.push_back({"2024 01 01", "", "", "", "", "", ""});
-  EXPECT_EQ(ReadBytes(kUserInfoFile), TypedFile(kept));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), TypedFile(kept));
 
-  WriteBytes(kUserInfoFile, TypedFile({kTable[0]}) + "\r\n2020 05 05 19");
+  WriteBytes(paths::kRecordsFileName, TypedFile({kTable[0]}) + "\r\n2020 05 05 19");
   EXPECT_EQ(Program("--import one.csv").status, 0);
-  EXPECT_EQ(ReadBytes(kUserInfoFile), TypedFile({kTable[0], {"2020 05 05", "19", "", "", "", "", ""}, kept.back()}));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), TypedFile({kTable[0], {"2020 05 05", "19", "", "", "", "", ""}, kept.back()}));
 }
 
 TEST(ExchangeProgram, TenThousandRowsLeaveTheNewestFourteen) {
@@ -211,7 +212,7 @@ TEST(ExchangeProgram, TenThousandRowsLeaveTheNewestFourteen) {
   std::string csv = "number,date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\r\n";
   for (int i = 1; i <= 10000; ++i) csv += std::to_string(i) + ",row " + std::to_string(i) + ",,,,,,\r\n";
   WriteBytes("many.csv", csv);
-  WriteBytes(kUserInfoFile, TypedFile({kTable[0]}));
+  WriteBytes(paths::kRecordsFileName, TypedFile({kTable[0]}));
   const ProgramRun run = Program("--import many.csv");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Added 10000 records"), std::string::npos);
@@ -224,7 +225,7 @@ TEST(ExchangeProgram, TenThousandRowsLeaveTheNewestFourteen) {
 TEST(ExchangeProgram, ABadRowWritesNothingAndNamesItsLine) {
   ScratchFolder folder;
   const std::string before = TypedFile({kTable[0], kTable[1]});
-  WriteBytes(kUserInfoFile, before);
+  WriteBytes(paths::kRecordsFileName, before);
   std::string csv = "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\r\n";
   for (int i = 0; i < 9998; ++i) csv += "2024 01 01,1990,남자,학사,900,800,100\r\n";
   csv += "\"2024\n01\",,,,,,\r\n";
@@ -234,7 +235,7 @@ TEST(ExchangeProgram, ABadRowWritesNothingAndNamesItsLine) {
   EXPECT_EQ(run.err, "tarvelin: bad.csv, line 10000: the date field holds a line break, which no record can store; "
                      "nothing was imported\n");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
   int files = 0;
   for ([[maybe_unused]] auto& entry : fs::directory_iterator(".")) ++files;
   EXPECT_EQ(files, 2);
@@ -243,20 +244,20 @@ TEST(ExchangeProgram, ABadRowWritesNothingAndNamesItsLine) {
 TEST(ExchangeProgram, ImportTakesTheLockOfEverySaveAndWritesNothingWithoutIt) {
   ScratchFolder folder;
   const std::string before = TypedFile({kTable[0]});
-  WriteBytes(kUserInfoFile, before);
+  WriteBytes(paths::kRecordsFileName, before);
   WriteBytes("one.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
   {
     // Another copy of the program in the middle of a save.
-    files::FileLock lock(kUserInfoFile);
+    files::FileLock lock(paths::kRecordsFileName);
     ASSERT_TRUE(lock.held());
     const ProgramRun run = Program("--import one.csv");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot save"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("nothing was imported"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
   }
   EXPECT_EQ(Program("--import one.csv").status, 0);
-  EXPECT_EQ(ReadBytes(kUserInfoFile), TypedFile({kTable[0], {"2024 01 01", "", "", "", "", "", ""}}));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), TypedFile({kTable[0], {"2024 01 01", "", "", "", "", "", ""}}));
 }
 
 TEST(ExchangeProgram, ImportReadsStandardInput) {
@@ -296,12 +297,12 @@ TEST(ExchangeProgram, BadUsageEndsWithStatusTwoAndSaysWhy) {
     EXPECT_NE(run.err.find(usage.message), std::string::npos) << usage.arguments << ": " << run.err;
     EXPECT_EQ(run.out, "") << usage.arguments;
   }
-  EXPECT_FALSE(fs::exists(kUserInfoFile));
+  EXPECT_FALSE(fs::exists(paths::kRecordsFileName));
 }
 
 TEST(ExchangeProgram, OutputThatCannotBeWrittenIsAFailure) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, TypedFile(kTable));
+  WriteBytes(paths::kRecordsFileName, TypedFile(kTable));
   const int raw = std::system("'" TARVELIN_EXE "' --export csv > /dev/full 2> err.txt");
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   EXPECT_NE(ReadBytes("err.txt").find("cannot write the output"), std::string::npos);
@@ -311,11 +312,11 @@ TEST(ExchangeProgram, OutputThatCannotBeWrittenIsAFailure) {
 // report after.
 TEST(ExchangeProgram, AnImportThatSavedEndsWithZeroWhenItsReportCannotBeWritten) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, "");
+  WriteBytes(paths::kRecordsFileName, "");
   WriteBytes("one.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
   const int raw = std::system("'" TARVELIN_EXE "' --import one.csv > /dev/full 2> err.txt");
   EXPECT_EQ(WEXITSTATUS(raw), 0);
-  EXPECT_EQ(ReadBytes(kUserInfoFile), TypedFile({{"2024 01 01", "", "", "", "", "", ""}}));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), TypedFile({{"2024 01 01", "", "", "", "", "", ""}}));
   EXPECT_EQ(ReadBytes("err.txt"),
             "tarvelin: the records were saved, but this report could not be written: No space left on device\n");
 }
@@ -346,7 +347,7 @@ ProgramRun ProgramIntoClosedPipe(const std::string& arguments, bool sigpipeIgnor
 
 TEST(ExchangeProgram, AReaderThatClosedThePipeEndsTheOutputQuietly) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, TypedFile(kTable));
+  WriteBytes(paths::kRecordsFileName, TypedFile(kTable));
   for (bool ignored : {false, true}) {
     SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
     WriteBytes("one.csv", std::string("date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n") +
@@ -356,23 +357,23 @@ TEST(ExchangeProgram, AReaderThatClosedThePipeEndsTheOutputQuietly) {
       EXPECT_EQ(run.status, ignored ? 1 : 128 + SIGPIPE) << output;
       EXPECT_EQ(run.err, "") << output;
     }
-    const std::string before = ReadBytes(kUserInfoFile);
+    const std::string before = ReadBytes(paths::kRecordsFileName);
     const ProgramRun import = ProgramIntoClosedPipe("--import one.csv", ignored);
     EXPECT_EQ(import.status, 0);
     EXPECT_EQ(import.err, "");
-    EXPECT_EQ(ReadBytes(kUserInfoFile).size(), before.size() + 39) << "the record was saved";
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName).size(), before.size() + 39) << "the record was saved";
   }
 }
 
 TEST(ExchangeProgram, ReplaceWithAFileOfNoRecordsChangesNothing) {
   ScratchFolder folder;
   const std::string before = TypedFile(kTable);
-  WriteBytes(kUserInfoFile, before);
+  WriteBytes(paths::kRecordsFileName, before);
   WriteBytes("none.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\r\n,,,,,,\r\n");
   const ProgramRun run = Program("--import none.csv --replace");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("none.csv holds no records; --replace would remove every stored record"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
 }
 
 }  // namespace

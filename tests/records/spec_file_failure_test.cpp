@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
+#include "platform/paths/paths.h"
 #include "records/spec_table.h"
 #include "records/spec_table_file.h"
 #include "tests/records/spec_scratch_folder.h"
@@ -33,7 +34,7 @@ const Fields kNew = {"2024 02 29", "1999", "여자", "석사", "955", "870", "11
 // The file's bytes after `records` appends.
 std::string FileOf(int records) {
   for (int i = 1; i <= records; ++i) AppendThroughLoad({"2001 01 0" + std::to_string(i % 10), "1990", "남자", "학사", "700", "600", "90"});
-  return ReadBytes(kUserInfoFile);
+  return ReadBytes(paths::kRecordsFileName);
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
@@ -90,18 +91,18 @@ TEST(SpecFileFailure, NoPermissionLeavesTheFileAsItWas) {
       SCOPED_TRACE(std::string(c.name) + ", " + attempt.name);
       ScratchFolder folder;
       const std::string before = FileOf(3);
-      fs::permissions(kUserInfoFile, c.file);
+      fs::permissions(paths::kRecordsFileName, c.file);
       fs::permissions(folder.path(), c.folder);
       int status = InChild([] {}, attempt.write);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-      EXPECT_EQ(ReadBytes(kUserInfoFile), before);
-      EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{kUserInfoFile});
+      EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
+      EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{paths::kRecordsFileName});
 
       // Given the permission, the same child does write.
       fs::permissions(folder.path(), fs::perms::all);
-      fs::permissions(kUserInfoFile, fs::perms(0666));
+      fs::permissions(paths::kRecordsFileName, fs::perms(0666));
       InChild([] {}, attempt.write);
-      EXPECT_NE(ReadBytes(kUserInfoFile), before);
+      EXPECT_NE(ReadBytes(paths::kRecordsFileName), before);
     }
   }
 }
@@ -112,7 +113,7 @@ TEST(SpecFileFailure, FileSizeLimitLeavesTheFileAsItWas) {
     ScratchFolder folder;
     const std::string before = FileOf(5);  // 193 bytes; the new file may hold only 100
     fs::permissions(folder.path(), fs::perms::all);
-    fs::permissions(kUserInfoFile, fs::perms(0666));
+    fs::permissions(paths::kRecordsFileName, fs::perms(0666));
     int status = InChild(
         [] {
           signal(SIGXFSZ, SIG_IGN);
@@ -121,12 +122,12 @@ TEST(SpecFileFailure, FileSizeLimitLeavesTheFileAsItWas) {
         },
         attempt.write);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(ReadBytes(kUserInfoFile), before);
-    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{kUserInfoFile});
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{paths::kRecordsFileName});
 
     // Without the limit the same child does write.
     InChild([] {}, attempt.write);
-    EXPECT_NE(ReadBytes(kUserInfoFile), before);
+    EXPECT_NE(ReadBytes(paths::kRecordsFileName), before);
   }
 }
 
@@ -138,7 +139,7 @@ TEST(SpecFileFailure, ProcessKilledWhileWritingLeavesTheFileAsItWas) {
     ScratchFolder folder;
     const std::string before = FileOf(5);
     fs::permissions(folder.path(), fs::perms::all);
-    fs::permissions(kUserInfoFile, fs::perms(0666));
+    fs::permissions(paths::kRecordsFileName, fs::perms(0666));
     int status = InChild(
         [] {
           signal(SIGXFSZ, SIG_DFL);
@@ -147,13 +148,13 @@ TEST(SpecFileFailure, ProcessKilledWhileWritingLeavesTheFileAsItWas) {
         },
         attempt.write);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
     EXPECT_EQ(FilesIn(folder.path()).size(), 2u) << "the killed write's new file stays behind";
 
     EXPECT_EQ(LoadSpecTable(), 9);
     AppendThroughLoad(kNew);
-    EXPECT_EQ(ReadBytes(kUserInfoFile), before + "\r\n" + cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
-    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{kUserInfoFile}) << "the next save removes it";
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before + "\r\n" + cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{paths::kRecordsFileName}) << "the next save removes it";
   }
 }
 
@@ -177,7 +178,7 @@ TEST(SpecFileFailure, FullDiskLeavesTheFileAsItWas) {
   for (const Attempt& attempt : kAttempts) {
     SCOPED_TRACE(attempt.name);
     attempt.write();
-    EXPECT_EQ(ReadBytes(kUserInfoFile), before);
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
     EXPECT_EQ(FilesIn(disk).size(), 2u);  // UserInfo.dat and the filler only
   }
   fs::current_path(folder.path());

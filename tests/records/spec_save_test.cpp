@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
+#include "platform/paths/paths.h"
 #include "records/spec_table.h"
 #include "records/spec_table_file.h"
 #include "tests/records/spec_scratch_folder.h"
@@ -68,16 +69,16 @@ TEST(SpecSave, ModifyAndDeleteOfARecordChangedMeanwhileAreRefused) {
     for (bool modify : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (modify ? ", modify" : ", delete"));
       ScratchFolder folder;
-      WriteBytes(kUserInfoFile, Joined(Lines(c.shown)));
+      WriteBytes(paths::kRecordsFileName, Joined(Lines(c.shown)));
       const int nextFreeRow = LoadSpecTable();
       const int row = SpecRecordRow(nextFreeRow, c.number);
       const SpecRecord seen = specTable.rows[row];
       if (c.meanwhile.empty()) {
-        std::filesystem::remove(kUserInfoFile);
+        std::filesystem::remove(paths::kRecordsFileName);
       } else {
-        WriteBytes(kUserInfoFile, Joined(c.meanwhile));
+        WriteBytes(paths::kRecordsFileName, Joined(c.meanwhile));
       }
-      const std::string before = ReadBytes(kUserInfoFile);
+      const std::string before = ReadBytes(paths::kRecordsFileName);
 
       SpecSave save;
       if (modify) {
@@ -89,14 +90,14 @@ TEST(SpecSave, ModifyAndDeleteOfARecordChangedMeanwhileAreRefused) {
       EXPECT_TRUE(save.file.ok()) << save.file.detail;
       EXPECT_EQ(save.recordGone, c.refused);
       if (c.refused) {
-        EXPECT_EQ(ReadBytes(kUserInfoFile), before);
-        EXPECT_EQ(std::filesystem::exists(kUserInfoFile), !c.meanwhile.empty()) << "a refusal made the file";
+        EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
+        EXPECT_EQ(std::filesystem::exists(paths::kRecordsFileName), !c.meanwhile.empty()) << "a refusal made the file";
       } else if (modify) {
-        EXPECT_EQ(ReadBytes(kUserInfoFile), Joined(c.afterModify));
+        EXPECT_EQ(ReadBytes(paths::kRecordsFileName), Joined(c.afterModify));
       } else {
         std::vector<std::string> lines = c.meanwhile;
         lines.erase(std::find(lines.begin(), lines.end(), Lines(c.shown)[c.shown - c.number]));
-        EXPECT_EQ(ReadBytes(kUserInfoFile), Joined(lines));
+        EXPECT_EQ(ReadBytes(paths::kRecordsFileName), Joined(lines));
       }
     }
   }
@@ -123,18 +124,18 @@ TEST(SpecSave, AnAppendDecidesFromTheFileAsItStands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    WriteBytes(kUserInfoFile, Joined(Lines(c.shown)));
+    WriteBytes(paths::kRecordsFileName, Joined(Lines(c.shown)));
     const int nextFreeRow = LoadSpecTable();
     specTable.rows[nextFreeRow] = TypedRecord();
-    WriteBytes(kUserInfoFile, Joined(Lines(c.meanwhile)));
+    WriteBytes(paths::kRecordsFileName, Joined(Lines(c.meanwhile)));
     EXPECT_TRUE(AppendSpecRecord(nextFreeRow).ok());
-    EXPECT_EQ(ReadBytes(kUserInfoFile), Joined(c.after));
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), Joined(c.after));
   }
 }
 
 TEST(SpecSave, TemporariesLeftByAKilledSaveGoAtTheNextSave) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, Joined(Lines(2)));
+  WriteBytes(paths::kRecordsFileName, Joined(Lines(2)));
   WriteBytes(".UserInfo.dat.tarvelin-save-k1ll3d", "torn");
   EXPECT_TRUE(AddSpecRecords(std::vector<SpecRecord>{TypedRecord()}).ok());
   int files = 0;
@@ -154,7 +155,7 @@ TEST(SpecSave, TwoCopiesAddingAtOnceLoseNothing) {
   for (int stored : {0, 8}) {
     SCOPED_TRACE(stored);
     ScratchFolder folder;
-    WriteBytes(kUserInfoFile, Joined(Lines(stored)));
+    WriteBytes(paths::kRecordsFileName, Joined(Lines(stored)));
     std::vector<pid_t> children;
     for (int copy = 0; copy < 2; ++copy) {
       std::fflush(nullptr);
@@ -175,7 +176,7 @@ TEST(SpecSave, TwoCopiesAddingAtOnceLoseNothing) {
       waitpid(child, &status, 0);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
-    const std::string bytes = ReadBytes(kUserInfoFile);
+    const std::string bytes = ReadBytes(paths::kRecordsFileName);
     const int records = std::min(stored + 2 * kEach, kMaxSpecRecords);
     ASSERT_EQ(bytes.size(), records * 39u - 2) << "lost or glued records";
     EXPECT_EQ(LoadSpecTable(), kMaxSpecRecords - records);

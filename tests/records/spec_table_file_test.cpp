@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
+#include "platform/paths/paths.h"
 #include "records/spec_table.h"
 #include "records/spec_table_file.h"
 #include "tests/records/spec_scratch_folder.h"
@@ -36,17 +37,17 @@ Fields Numbered(int i) {
 TEST(SpecTableFile, FirstRecordIsOneLineWithoutBreakAndASecondComesAfterCrLf) {
   ScratchFolder folder;
   AppendThroughLoad(kFirst);
-  EXPECT_EQ(ReadBytes(kUserInfoFile), kFirstLine);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), kFirstLine);
   ASSERT_EQ(kFirstLine.size(), 37u);
 
   AppendThroughLoad(kSecond);
-  EXPECT_EQ(ReadBytes(kUserInfoFile), kFirstLine + "\r\n" + kSecondLine);
-  EXPECT_EQ(ReadBytes(kUserInfoFile).size(), 76u);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), kFirstLine + "\r\n" + kSecondLine);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName).size(), 76u);
 }
 
 TEST(SpecTableFile, LoadKeepsLeadingSpacesOfEveryField) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, kFirstLine + "\r\n" + kSecondLine);
+  WriteBytes(paths::kRecordsFileName, kFirstLine + "\r\n" + kSecondLine);
   EXPECT_EQ(LoadSpecTable(), 12);
   EXPECT_EQ(specTable.nextFreeRow, 12);
   // The first line is the oldest: row 14, record number 2.
@@ -60,7 +61,7 @@ TEST(SpecTableFile, MissingAndEmptyFilesHoldNoRecords) {
   ScratchFolder folder;
   specTable.nextFreeRow = 3;
   EXPECT_EQ(LoadSpecTable(), 14);
-  WriteBytes(kUserInfoFile, "");
+  WriteBytes(paths::kRecordsFileName, "");
   specTable.nextFreeRow = 3;
   EXPECT_EQ(LoadSpecTable(), 14);
   EXPECT_EQ(specTable.nextFreeRow, 14);
@@ -75,7 +76,7 @@ TEST(SpecTableFile, FourteenAppendsMake544BytesAndLoadFull) {
     expected += cp949::FromUtf8(Numbered(i)[0] + " " + Numbered(i)[1] + " 남자 학사 " + Numbered(i)[4] + " " +
                                 Numbered(i)[5] + "  " + Numbered(i)[6]);
   }
-  EXPECT_EQ(ReadBytes(kUserInfoFile), expected);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), expected);
   EXPECT_EQ(expected.size(), 544u);
 
   EXPECT_EQ(LoadSpecTable(), 0);
@@ -86,7 +87,7 @@ TEST(SpecTableFile, FourteenAppendsMake544BytesAndLoadFull) {
 TEST(SpecTableFile, EmptyFieldsAreWrittenAsSpacesAndReadBackAsSpaces) {
   ScratchFolder folder;
   AppendThroughLoad({"", "", "", "", "", "", ""});
-  EXPECT_EQ(ReadBytes(kUserInfoFile), std::string(37, ' '));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), std::string(37, ' '));
   LoadSpecTable();
   EXPECT_EQ(RecordNumber(1), (Fields{"          ", "    ", "    ", "    ", "   ", "   ", "   "}));
 }
@@ -94,12 +95,12 @@ TEST(SpecTableFile, EmptyFieldsAreWrittenAsSpacesAndReadBackAsSpaces) {
 TEST(SpecTableFile, RewriteThenLoadGivesTheSameRows) {
   ScratchFolder folder;
   for (int i = 1; i <= 14; ++i) AppendThroughLoad(Numbered(i));
-  const std::string appended = ReadBytes(kUserInfoFile);
+  const std::string appended = ReadBytes(paths::kRecordsFileName);
   LoadSpecTable();
   const SpecTable loaded = specTable;
 
   RewriteSpecFile();
-  EXPECT_EQ(ReadBytes(kUserInfoFile), appended);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), appended);
   specTable = SpecTable{};
   EXPECT_EQ(LoadSpecTable(), 0);
   for (int row = 1; row <= 14; ++row) EXPECT_EQ(spec_testing::FieldsOf(specTable.rows[row]), spec_testing::FieldsOf(loaded.rows[row]));
@@ -107,11 +108,11 @@ TEST(SpecTableFile, RewriteThenLoadGivesTheSameRows) {
 
 TEST(SpecTableFile, DeletingTheLastRecordLeavesAnEmptyFile) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, kFirstLine);
+  WriteBytes(paths::kRecordsFileName, kFirstLine);
   LoadSpecTable();
   EXPECT_TRUE(DeleteSpecRecord(14).ok());
-  EXPECT_TRUE(std::filesystem::exists(kUserInfoFile));
-  EXPECT_EQ(ReadBytes(kUserInfoFile), "");
+  EXPECT_TRUE(std::filesystem::exists(paths::kRecordsFileName));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), "");
 }
 
 TEST(SpecTableFile, FifteenLinesLoadAsTheFirstFourteenAndEverySaveKeepsTheRest) {
@@ -119,13 +120,13 @@ TEST(SpecTableFile, FifteenLinesLoadAsTheFirstFourteenAndEverySaveKeepsTheRest) 
   std::vector<std::string> lines;
   for (int i = 1; i <= 17; ++i) lines.push_back(cp949::FromUtf8(Numbered(i)[0]) + std::string(27, ' '));
   const std::string file = spec_testing::Joined(lines);
-  WriteBytes(kUserInfoFile, file);
+  WriteBytes(paths::kRecordsFileName, file);
   EXPECT_EQ(LoadSpecTable(), 0);
   EXPECT_EQ(RecordNumber(14)[0], "2000 01 01");
   EXPECT_EQ(RecordNumber(1)[0], "2000 01 14");
   SpecSave save = RewriteSpecFile();
   EXPECT_EQ(save.keptPastTable, 3);
-  EXPECT_EQ(ReadBytes(kUserInfoFile), file);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), file);
 
   // A change to the 14 the screens show leaves the records after them as they were.
   const SpecRecord seen = specTable.rows[1];
@@ -133,18 +134,18 @@ TEST(SpecTableFile, FifteenLinesLoadAsTheFirstFourteenAndEverySaveKeepsTheRest) 
   EXPECT_EQ(ModifySpecRecord(1, seen).keptPastTable, 3);
   std::vector<std::string> changed = lines;
   changed[13].replace(26, 3, "999");
-  EXPECT_EQ(ReadBytes(kUserInfoFile), spec_testing::Joined(changed));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), spec_testing::Joined(changed));
 
   LoadSpecTable();
   EXPECT_EQ(DeleteSpecRecord(14).keptPastTable, 3);
   changed.erase(changed.begin());
-  EXPECT_EQ(ReadBytes(kUserInfoFile), spec_testing::Joined(changed));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), spec_testing::Joined(changed));
 
   // An added record drops the oldest, as designed, and stands as the newest the screens show.
   AppendThroughLoad(kFirst);
   changed.erase(changed.begin());
   changed.insert(changed.begin() + 13, kFirstLine);
-  EXPECT_EQ(ReadBytes(kUserInfoFile), spec_testing::Joined(changed));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), spec_testing::Joined(changed));
   LoadSpecTable();
   EXPECT_EQ(RecordNumber(1), kFirst);
 }
@@ -154,25 +155,25 @@ TEST(SpecTableFile, FifteenLinesLoadAsTheFirstFourteenAndEverySaveKeepsTheRest) 
 // read.
 TEST(SpecTableFile, ANewRecordIsNeverAppendedToARecordCutShort) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, kFirstLine + "\r\n2020 05 05 19");
+  WriteBytes(paths::kRecordsFileName, kFirstLine + "\r\n2020 05 05 19");
   AppendThroughLoad(kSecond);
   const std::string cut = "2020 05 05   19" + std::string(22, ' ');
-  EXPECT_EQ(ReadBytes(kUserInfoFile), kFirstLine + "\r\n" + cut + "\r\n" + kSecondLine);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), kFirstLine + "\r\n" + cut + "\r\n" + kSecondLine);
   EXPECT_EQ(LoadSpecTable(), 11);
   EXPECT_EQ(RecordNumber(1), (Fields{"2020 05 05", "1994", "  여", "석사", "800", "   ", " 99"}));
 
   // A line break after the last whole record is no cut: the new line goes after it.
-  WriteBytes(kUserInfoFile, kFirstLine + "\r\n");
+  WriteBytes(paths::kRecordsFileName, kFirstLine + "\r\n");
   AppendThroughLoad(kSecond);
-  EXPECT_EQ(ReadBytes(kUserInfoFile), kFirstLine + "\r\n\r\n" + kSecondLine);
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), kFirstLine + "\r\n\r\n" + kSecondLine);
 }
 
 TEST(SpecTableFile, AppendKeepsTheFileModeAndLeavesNoOtherFile) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, kFirstLine);
-  std::filesystem::permissions(kUserInfoFile, std::filesystem::perms(0640));
+  WriteBytes(paths::kRecordsFileName, kFirstLine);
+  std::filesystem::permissions(paths::kRecordsFileName, std::filesystem::perms(0640));
   AppendThroughLoad(kSecond);
-  EXPECT_EQ(std::filesystem::status(kUserInfoFile).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::status(paths::kRecordsFileName).permissions(), std::filesystem::perms(0640));
   int files = 0;
   for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
   EXPECT_EQ(files, 1);
@@ -182,9 +183,9 @@ TEST(SpecTableFile, ALinkedFileIsWrittenThroughItsLink) {
   ScratchFolder folder;
   std::filesystem::create_directory("kept");
   WriteBytes("kept/records.dat", kFirstLine);
-  std::filesystem::create_symlink("kept/records.dat", kUserInfoFile);
+  std::filesystem::create_symlink("kept/records.dat", paths::kRecordsFileName);
   AppendThroughLoad(kSecond);
-  EXPECT_TRUE(std::filesystem::is_symlink(kUserInfoFile));
+  EXPECT_TRUE(std::filesystem::is_symlink(paths::kRecordsFileName));
   EXPECT_EQ(ReadBytes("kept/records.dat"), kFirstLine + "\r\n" + kSecondLine);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console/cp949.h"
+#include "platform/paths/paths.h"
 #include "records/spec_table.h"
 #include "records/spec_table_file.h"
 #include "tests/records/spec_scratch_folder.h"
@@ -78,7 +79,7 @@ TEST(SpecTableMalformed, ReadByPositionWithinTheTable) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    WriteBytes(kUserInfoFile, c.bytes);
+    WriteBytes(paths::kRecordsFileName, c.bytes);
     std::memset(&specTable.rows[0], 'S', sizeof(SpecRecord));
     const SpecRecord spare = specTable.rows[0];
 
@@ -90,17 +91,17 @@ TEST(SpecTableMalformed, ReadByPositionWithinTheTable) {
     if (c.newest) {
       EXPECT_EQ(FieldsOf(specTable.rows[specTable.nextFreeRow + 1]), *c.newest);
     }
-    EXPECT_EQ(ReadBytes(kUserInfoFile), c.bytes) << "loading changed the file";
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), c.bytes) << "loading changed the file";
 
     // Rewritten, the records come back in the format (those past the 14th too), and a second round
     // changes nothing.
     RewriteSpecFile();
-    const std::string rewritten = ReadBytes(kUserInfoFile);
+    const std::string rewritten = ReadBytes(paths::kRecordsFileName);
     const size_t inFile = c.records + c.pastTable;
     EXPECT_EQ(rewritten.size(), inFile ? inFile * 37u + (inFile - 1) * 2u : 0u);
     EXPECT_EQ(LoadSpecTable(), kMaxSpecRecords - c.records);
     RewriteSpecFile();
-    EXPECT_EQ(ReadBytes(kUserInfoFile), rewritten);
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), rewritten);
   }
 }
 

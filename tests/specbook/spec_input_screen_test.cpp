@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
+#include "platform/paths/paths.h"
 #include "stage/console_stage.h"
 #include "tests/specbook/spec_screen_fixture.h"
 
@@ -100,7 +101,7 @@ TEST_F(SpecInputScreenTest, OnlyYesAtTheConfirmationStoresAnything) {
 TEST_F(SpecInputScreenTest, OtherMenuKeysShowTheMenuAgainAndTouchNothing) {
   Type({"3", "a", "", "2"});
   SpecInputScreen();
-  EXPECT_FALSE(std::filesystem::exists(kUserInfoFile));
+  EXPECT_FALSE(std::filesystem::exists(paths::kRecordsFileName));
   EXPECT_EQ(TableLine(1), "     ┃  1 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
   EXPECT_EQ(UnreadKeys(), 0);
 }
@@ -132,7 +133,7 @@ TEST_F(SpecInputScreenTest, InputPageShowsWarningConfirmationAndPromptsInTheirCo
   // The cursor waits right after the prompt's last space; a column per byte.
   EXPECT_EQ(host_.CursorX(), 7 + static_cast<int>(cp949::FromUtf8("TOPLE iBT 점수를 입력하세요 (예 : 120) : ").size()));
   EXPECT_TRUE(host_.CursorVisible());
-  EXPECT_FALSE(std::filesystem::exists(kUserInfoFile)) << "nothing is written before the seventh answer";
+  EXPECT_FALSE(std::filesystem::exists(paths::kRecordsFileName)) << "nothing is written before the seventh answer";
 }
 
 }  // namespace

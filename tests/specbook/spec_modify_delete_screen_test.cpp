@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
+#include "platform/paths/paths.h"
 #include "stage/console_stage.h"
 #include "tests/specbook/spec_screen_fixture.h"
 
@@ -168,7 +169,7 @@ TEST_F(SpecModifyDeleteScreenTest, DeleteRefusesNumbersOutsideTheRecords) {
 TEST_F(SpecModifyDeleteScreenTest, DeletingTheOnlyRecordLeavesAnEmptyFile) {
   Stored(1);
   Run({"2", "Y", "1"});
-  EXPECT_TRUE(std::filesystem::exists(kUserInfoFile));
+  EXPECT_TRUE(std::filesystem::exists(paths::kRecordsFileName));
   EXPECT_EQ(File(), "");
   EXPECT_EQ(TableLine(1), "     ┃  1 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
 }
@@ -188,7 +189,7 @@ TEST_F(SpecModifyDeleteScreenTest, AnythingButYesAtAConfirmationLeavesTheFileUnt
 
 TEST_F(SpecModifyDeleteScreenTest, WithoutAFileEveryNumberIsRefusedAndNoFileIsMade) {
   Run({"1", "Y", "1", "2", "2", "Y", "1", "4", ""});
-  EXPECT_FALSE(std::filesystem::exists(kUserInfoFile));
+  EXPECT_FALSE(std::filesystem::exists(paths::kRecordsFileName));
 }
 
 TEST_F(SpecModifyDeleteScreenTest, MenuAndCursor) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console/console_host.h"
+#include "platform/paths/paths.h"
 #include "specbook/spec_modify_delete_screen.h"
 #include "stage/host_access.h"
 #include "tests/platform/console/fake_presenter.h"
@@ -55,7 +56,7 @@ TEST(SpecSave, TheScreenRefusesAChangeToARecordTheOtherCopyChangedWithABox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    WriteBytes(kUserInfoFile, Joined(Lines(5)));
+    WriteBytes(paths::kRecordsFileName, Joined(Lines(5)));
     console::ConsoleHost host(90, 30);
     OtherCopyPresenter presenter;
     host.AttachPresenter(&presenter);
@@ -65,7 +66,7 @@ TEST(SpecSave, TheScreenRefusesAChangeToARecordTheOtherCopyChangedWithABox) {
     for (const std::string& line : c.afterTrigger) presenter.Type(line + "\n");
     presenter.Type("3\n");
     presenter.trigger = presenter.pending.size() - typedFirst;
-    presenter.otherCopy = [&] { WriteBytes(kUserInfoFile, Joined(c.meanwhile)); };
+    presenter.otherCopy = [&] { WriteBytes(paths::kRecordsFileName, Joined(c.meanwhile)); };
 
     testing::internal::CaptureStderr();
     SpecModifyDeleteScreen();
@@ -76,14 +77,14 @@ TEST(SpecSave, TheScreenRefusesAChangeToARecordTheOtherCopyChangedWithABox) {
                                                         "표를 다시 확인해 주세요."});
     EXPECT_NE(errors.find("tarvelin: UserInfo.dat: the record was changed or removed by another copy"), std::string::npos)
         << errors;
-    EXPECT_EQ(ReadBytes(kUserInfoFile), Joined(c.meanwhile));
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), Joined(c.meanwhile));
   }
 }
 
 // Records past the 14th in a file made elsewhere: a change on the screen keeps them, and says so.
 TEST(SpecSave, TheScreenKeepsRecordsPastTheFourteenthAndSaysSo) {
   ScratchFolder folder;
-  WriteBytes(kUserInfoFile, Joined(Lines(16)));
+  WriteBytes(paths::kRecordsFileName, Joined(Lines(16)));
   console::ConsoleHost host(90, 30);
   testing_support::FakePresenter presenter;
   host.AttachPresenter(&presenter);
@@ -95,7 +96,7 @@ TEST(SpecSave, TheScreenKeepsRecordsPastTheFourteenthAndSaysSo) {
   InstallConsoleHost(nullptr);
   std::vector<std::string> lines = Lines(16);
   lines.erase(lines.begin() + 13);  // record 1 as the screen numbers them: the 14th line
-  EXPECT_EQ(ReadBytes(kUserInfoFile), Joined(lines));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), Joined(lines));
   EXPECT_EQ(errors, "tarvelin: UserInfo.dat holds 2 more records after the 14 that the screens show; kept as they were\n");
   EXPECT_TRUE(presenter.boxes.empty());
 }

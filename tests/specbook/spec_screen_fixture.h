@@ -11,6 +11,7 @@
 #include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
 #include "platform/headless/snapshot.h"
+#include "platform/paths/paths.h"
 #include "records/spec_table_file.h"
 #include "stage/host_access.h"
 #include "tests/platform/console/fake_presenter.h"
@@ -48,12 +49,12 @@ class SpecScreenTest : public testing::Test {
   // Table line n (1 to 14) stands on row 8 + n.
   std::string TableLine(int n) const { return Row(8 + n); }
 
-  void WriteFile(const std::string& bytes) const { WriteBytes(kUserInfoFile, bytes); }
-  std::string File() const { return ReadBytes(kUserInfoFile); }
+  void WriteFile(const std::string& bytes) const { WriteBytes(paths::kRecordsFileName, bytes); }
+  std::string File() const { return ReadBytes(paths::kRecordsFileName); }
   // Every write replaces the file by a new one: the same inode means the file was not touched.
   static ino_t FileInode() {
     struct stat st {};
-    return stat(kUserInfoFile, &st) == 0 ? st.st_ino : 0;
+    return stat(paths::kRecordsFileName, &st) == 0 ? st.st_ino : 0;
   }
 
   ScratchFolder folder_;
