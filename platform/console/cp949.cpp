@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/console/cp949_tables.h"
+#include "tables/cp949_tables.h"
 
 namespace cp949 {
 

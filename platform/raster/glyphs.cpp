@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/console/cp949.h"
+#include "tables/unifont_glyphs.h"
 
 namespace raster {
 
