@@ -119,7 +119,7 @@ class ConsoleHost {
   // What changed since the last call; the next call starts afresh. One presenter takes it.
   Damage TakeDamage();
 
-  // ---- Input ---------------------------------------------------------------------------------
+  // ---- Input (typed_input.cpp) ---------------------------------------------------------------
   void PushInput(const InputRecord& record) { queue_.push_back(record); }
   size_t QueuedRecords() const { return queue_.size(); }
 

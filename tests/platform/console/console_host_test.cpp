@@ -12,7 +12,6 @@ namespace {
 using console::Bitmap;
 using console::Cell;
 using console::ConsoleHost;
-using console::InputRecord;
 using testing_support::FakePresenter;
 
 std::string Row(const ConsoleHost& host, int y) {
@@ -206,98 +205,12 @@ TEST(ConsoleHostPictures, UnchangedCopiesAndTextCauseNoDamage) {
   EXPECT_FALSE(damage.CellDamaged(6, 0, host.Width()));
 }
 
-// ---- Keyboard reads -------------------------------------------------------------------------
+// ---- Time --------------------------------------------------------------------------------------
 
-struct HostWithKeys : ::testing::Test {
+TEST(ConsoleHostTime, PausesGoThroughThePresenter) {
   ConsoleHost host{20, 5};
   FakePresenter presenter;
-  void SetUp() override { host.AttachPresenter(&presenter); }
-};
-
-TEST_F(HostWithKeys, LineInputEchoesInTheCurrentAttribute) {
-  host.SetCursorPosition(3, 1);
-  host.SetAttribute(10);
-  host.EnableMouseMode();
-  presenter.pending.push_back(InputRecord::Mouse(1, 1, InputRecord::kLeftButton, 0));
-  presenter.pending.push_back(InputRecord::Focus());
-  presenter.Type("ab\n");
-  EXPECT_EQ(host.ReadChar(), 'a');
-  EXPECT_FALSE(host.MouseMode());
-  EXPECT_EQ(Row(host, 1), "   ab");
-  EXPECT_EQ(host.CellAt(3, 1).attr, 10);
-  EXPECT_EQ(host.CursorY(), 2);  // Enter moved the cursor to the next row
-  EXPECT_EQ(host.CursorX(), 0);
-  EXPECT_EQ(host.ReadChar(), 'b');
-  EXPECT_EQ(host.ReadChar(), '\n');
-}
-
-TEST_F(HostWithKeys, BackspaceTakesBackAWholeSyllable) {
-  presenter.Type("x가\b\b나\n");
-  EXPECT_EQ(host.ReadLine(), cp949::FromUtf8("나"));
-  EXPECT_EQ(Row(host, 0), "나");
-  presenter.Type("\b\bz\n");  // nothing to take back: Backspace does nothing
-  EXPECT_EQ(host.ReadLine(), "z");
-}
-
-TEST_F(HostWithKeys, TypedCharactersOutsideTheCodePageBecomeQuestionMarks) {
-  presenter.Type("a😀é\n");
-  EXPECT_EQ(host.ReadLine(), "a??");
-}
-
-TEST_F(HostWithKeys, NumbersAreReadAsPercentD) {
-  struct Case {
-    std::string typed;
-    int value;
-    std::string rest;
-  } cases[] = {
-      {"  42\n", 42, "\n"},
-      {"\n\n  7x\n", 7, "x\n"},
-      {"-3\n", -3, "\n"},
-      {"+12 5\n", 12, " 5\n"},
-      {"abc\n", 0, "abc\n"},
-      {"99999999999\n", 2147483647, "\n"},
-  };
-  for (const Case& c : cases) {
-    presenter.Type(c.typed);
-    EXPECT_EQ(host.ReadNumber(), c.value) << c.typed;
-    std::string rest;
-    for (char ch = 0; ch != '\n';) rest += (ch = static_cast<char>(host.ReadChar()));
-    EXPECT_EQ(rest, c.rest) << c.typed;
-  }
-}
-
-TEST_F(HostWithKeys, DroppingTypedInputEmptiesLineAndQueue) {
-  presenter.Type("123\n");
-  EXPECT_EQ(host.ReadChar(), '1');
-  host.PushInput(InputRecord::Key(true, U'q', 0));
-  host.DropTypedInput();
-  EXPECT_EQ(host.QueuedRecords(), 0u);
-  presenter.Type("9\n");
-  EXPECT_EQ(host.ReadChar(), '9');
-}
-
-TEST_F(HostWithKeys, KeyWithoutEchoGivesCodePageBytes) {
-  host.SetCursorPosition(0, 0);
-  presenter.Type("가");
-  presenter.Key(U'\r', InputRecord::kEnter);
-  const std::string ga = cp949::FromUtf8("가");
-  EXPECT_EQ(host.ReadKey(), static_cast<uint8_t>(ga[0]));
-  EXPECT_EQ(host.ReadKey(), static_cast<uint8_t>(ga[1]));
-  EXPECT_EQ(host.ReadKey(), '\r');
-  EXPECT_EQ(Row(host, 0), "");
-}
-
-TEST_F(HostWithKeys, RecordsOfEveryKindAreReadOneAtATime) {
-  presenter.pending.push_back(InputRecord::Mouse(4, 2, 0, InputRecord::kMoved));
-  presenter.Key(U'a', 0);
-  const InputRecord mouse = host.ReadRecord();
-  EXPECT_EQ(mouse.kind, InputRecord::Kind::Mouse);
-  EXPECT_EQ(mouse.x, 4);
-  EXPECT_TRUE(host.ReadRecord().keyDown);
-  EXPECT_FALSE(host.ReadRecord().keyDown);
-}
-
-TEST_F(HostWithKeys, PausesGoThroughThePresenter) {
+  host.AttachPresenter(&presenter);
   host.Pause(10);
   host.Pause(250);
   EXPECT_EQ(presenter.pausedMs, 260);
