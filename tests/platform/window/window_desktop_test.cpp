@@ -238,9 +238,10 @@ TEST(WindowOnALaptopScreen, CompanySearchShowsWholeBelowScaleOneAroundTheSameCen
 
 // Typing through a Korean input method in Hangul mode, as a Korean user does: jamo composed into
 // syllables, digits and spaces between them, Enter ending each line (committing the syllable
-// being composed), Backspace taking back a jamo or, with nothing composed, a character, and the
-// confirmation answered with the Y key, which types "ㅛ" in Hangul mode. The record
-// lands in UserInfo.dat with 남자 and 학사 in code page 949, two bytes a syllable.
+// being composed), Backspace taking back a jamo or, with nothing composed, a character (a whole
+// syllable), and the confirmation answered with the Y key, which types "ㅛ" in Hangul mode. The record
+// lands in UserInfo.dat with 남자 and 학사 in code page 949, two bytes a syllable. (The Wine test,
+// tools/windows/test_wine.sh, types the same keys into Tarvelin.exe and wants the same bytes.)
 class WindowWithAnInputMethod : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -265,7 +266,7 @@ class WindowWithAnInputMethod : public ::testing::Test {
     keys("2 0 2 4 space 0 1 space 3 0 Return");
     keys("1 9 x BackSpace 5 BackSpace 9 3 Return");  // a jamo taken back, then a digit
     keys("s k a w k Return");                         // 남자
-    keys("g k r t k Return");                         // 학사
+    keys("g k r t k 9 BackSpace BackSpace t k Return");  // 학사, then 사 taken back whole and typed again
     keys("9 0 0 Return");
     keys("4 5 0 Return");
     keys("1 1 0 Return");
