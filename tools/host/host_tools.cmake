@@ -11,8 +11,9 @@ if(CMAKE_CROSSCOMPILING)
                -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${host_tools_dir}/unifont_glyphs ${host_tools_dir}/cp949_tables ${host_tools_dir}/windows_icon)
-  foreach(tool unifont_glyphs cp949_tables windows_icon)
+    BUILD_BYPRODUCTS ${host_tools_dir}/unifont_glyphs ${host_tools_dir}/cp949_tables ${host_tools_dir}/windows_icon
+                     ${host_tools_dir}/installer_bitmap)
+  foreach(tool unifont_glyphs cp949_tables windows_icon installer_bitmap)
     add_executable(${tool} IMPORTED GLOBAL)
     set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${host_tools_dir}/${tool})
   endforeach()

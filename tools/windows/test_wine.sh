@@ -10,12 +10,12 @@ root="$PWD"
 tools/install_missing_packages.sh wine wine64 python3 xvfb xdotool x11-utils \
   openbox dbus-daemon libglib2.0-bin ibus ibus-hangul locales >&2
 [ -x build/app/tarvelin ] || tools/build.sh
-tools/windows/build.sh tarvelin tarvelin_tests >&2
+tools/windows/build.sh tarvelin tarvelin_tests window_texts >&2
 linux_exe="$root/build/app/tarvelin"
 windows_exe="$root/build-windows/app/Tarvelin.exe"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tarvelin-wine.XXXXXX")"
-export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SDL_AUDIODRIVER=dummy
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" SDL_AUDIODRIVER=dummy
 # One wine server for every run: each program then starts in a fraction of a second.
 cleanup() { wineserver -k 2>/dev/null || true; [ -n "${TARVELIN_WINE_KEEP:-}" ] || rm -rf "$work"; }
 trap cleanup EXIT
@@ -33,6 +33,15 @@ wineboot -i >/dev/null 2>&1
 passed=0
 failed=0
 fail() { echo "FAIL $case_name: $*"; failed=$((failed + 1)); case_ok=0; }
+# Compiles the Korean locale (ko_KR.UTF-8) once, into a folder of the run's own, and prints the
+# folder for LOCPATH: Wine takes its language and code page from the locale it starts in.
+korean_locale() {
+  local folder="$work/locale"
+  [ -e "$folder/ko_KR.UTF-8/LC_CTYPE" ] ||
+    { mkdir -p "$folder" && localedef -i ko_KR -f UTF-8 "$folder/ko_KR.UTF-8" >/dev/null 2>&1; } ||
+    [ -e "$folder/ko_KR.UTF-8/LC_CTYPE" ]
+  echo "$folder"
+}
 
 # The unit tests that apply on Windows (tests/windows/CMakeLists.txt), as one case. The score
 # parser's test against the C library is left out: msvcrt's atof predates C99 and reads "0x1" as 0,
@@ -170,6 +179,8 @@ setup="$(tools/windows/package.sh 2>"$work/package.log" | grep -- '-setup.exe$' 
 user_folder="$WINEPREFIX/drive_c/users/$(whoami)"
 records="$user_folder/AppData/Roaming/Tarvelin"
 installed="$user_folder/AppData/Local/Programs/Tarvelin"
+# The Start-menu entry, named so that a Korean user finds it by either name.
+shortcut="$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/타벨린 (Tarvelin).lnk"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvelin'
 if [ -z "$setup" ]; then
   fail "no installer: $(tail -3 "$work/package.log" | tr '\n' ' ')"
@@ -178,9 +189,12 @@ else
   printf '%b' "$line1\r\n$line2" > "$records/UserInfo.dat"
   wine "$root/$setup" /S || fail "the installer failed"
   [ -x "$installed/Tarvelin.exe" ] || fail "no Tarvelin.exe in $installed"
-  [ -f "$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tarvelin/Tarvelin.lnk" ] ||
-    fail "no Start-menu shortcut"
+  [ -f "$shortcut" ] || fail "no Start-menu shortcut named $(basename "$shortcut")"
   wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "not listed with the apps"
+  # Listed as 타벨린 (Tarvelin) (the key exported as a .reg file, in UTF-16).
+  (cd "$work" && wine reg export "$uninstall_key" uninstall.reg /y >/dev/null 2>&1)
+  grep -qxF '"DisplayName"="타벨린 (Tarvelin)"' <(iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r') ||
+    fail "not listed as 타벨린 (Tarvelin): $(iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | grep DisplayName)"
   # The installed program finds its data files beside it, from a folder without them.
   mkdir -p "$work/installed_run"
   printf 'snap menu\n' > "$work/installed_run/script.txt"
@@ -194,8 +208,36 @@ else
   for _ in $(seq 300); do [ -e "$installed" ] || break; sleep 0.1; done
   [ ! -e "$installed" ] || fail "the program's folder is still there: $(ls "$installed" | tr '\n' ' ')"
   ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "still listed with the apps"
+  [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is still there"
   [ "$(od -An -tx1 "$records/UserInfo.dat")" = "$(printf '%b' "$line1\r\n$line2" | od -An -tx1)" ] ||
     fail "the user's records did not stay as they were"
+fi
+if ((case_ok)); then echo "ok   $case_name"; passed=$((passed + 1)); fi
+
+# The installer speaks Korean on a Korean system and English on any other, and names the program
+# in the system's language: its first page's texts (read by window_texts.exe), in a Korean and in
+# the C locale (which Wine takes for US English). Escape then cancels it.
+case_name=installer_languages case_ok=1
+if [ -z "$setup" ]; then
+  fail "no installer"
+else
+  while IFS='|' read -r locale caption title cancel; do
+    LANG="$locale" LOCPATH="$(korean_locale)" wine "$root/$setup" &
+    setup_pid=$!
+    # (Into a file: the wine server may hold a program's output open after it ends.)
+    LANG="$locale" wine "$root/build-windows/tests/windows/window_texts.exe" Tarvelin > "$work/texts" 2>&1 </dev/null || true
+    texts="$(cat "$work/texts")"
+    for line in "$caption" "$title" "$cancel"; do
+      grep -qxF "$line" <<<"$texts" || fail "$locale: no \"$line\" in: $(tr '\n' '|' <<<"$texts")"
+    done
+    xdotool search --sync --onlyvisible --limit 1 --name Tarvelin key --window %1 Escape >/dev/null 2>&1 || true
+    for _ in $(seq 200); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
+    ! kill "$setup_pid" 2>/dev/null || fail "$locale: Escape did not close the installer"
+    wait "$setup_pid" 2>/dev/null || true
+  done <<'PAGES'
+ko_KR.UTF-8|타벨린 (Tarvelin) 설치|타벨린 (Tarvelin) 설치를 시작합니다.|취소
+C.UTF-8|Tarvelin Setup|Welcome to Tarvelin Setup|Cancel
+PAGES
 fi
 if ((case_ok)); then echo "ok   $case_name"; passed=$((passed + 1)); fi
 
@@ -371,7 +413,7 @@ case_name=window_hangul_ibus case_ok=1
 folder="$work/$case_name"
 if ! (
   desktop="$work/hangul_desktop"
-  mkdir -p "$desktop/home" "$desktop/locale"
+  mkdir -p "$desktop/home"
   pids=()
   stop() {
     local status=$?
@@ -380,8 +422,8 @@ if ! (
     for pid in "${pids[@]}"; do kill -- "$pid" 2>/dev/null; done
   }
   trap stop EXIT
-  localedef -i ko_KR -f UTF-8 "$desktop/locale/ko_KR.UTF-8" >/dev/null 2>&1 || [ -e "$desktop/locale/ko_KR.UTF-8/LC_CTYPE" ]
-  export LOCPATH="$desktop/locale" LANG=ko_KR.UTF-8 HOME="$desktop/home" XDG_CONFIG_HOME="$desktop/home/.config"
+  LOCPATH="$(korean_locale)"
+  export LOCPATH LANG=ko_KR.UTF-8 HOME="$desktop/home" XDG_CONFIG_HOME="$desktop/home/.config"
   export WINEPREFIX="$desktop/wineprefix" GSETTINGS_BACKEND=keyfile XMODIFIERS=@im=ibus
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$desktop/display" >/dev/null 2>&1 &
   pids+=($!)
