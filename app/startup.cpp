@@ -35,6 +35,9 @@ bool RunChosenScreen(int choice) {
 }  // namespace
 
 void RunTarvelin() {
+  // The audio output opens and the sounds load while the console is set up and start-up pauses;
+  // each result is still reported at its own step.
+  PrepareSounds();
   SetCursorVisible(false);
   ResizeConsole(90, 30);
   SetConsoleTitle("Tarvelin v1.0");

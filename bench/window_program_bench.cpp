@@ -150,18 +150,20 @@ std::vector<TraceLine> AwaitMenu(Run& run, std::string* why) {
 // One start's figures, in ms from the start of the process.
 struct Startup {
   double firstFrame = -1;        // the window's first frame (start-up's first pause shows it)
-  double firstSplashFrame = -1;  // the last frame shown before the splash's first 10 ms pause
+  double firstSplashFrame = -1;  // the first frame shown once the splash's first 10 ms pause began
   double firstPause = -1;
   double firstWait = -1;         // the menu's first wait
 };
 
 Startup Figures(const std::vector<TraceLine>& lines, long long start) {
-  long long firstFrame = -1, firstPause = -1, lastFrame = -1, firstSplashFrame = -1, firstWait = -1;
+  // A pause shows the program's drawing inside it: the splash's first frame is the one that
+  // follows the beginning of its first 10 ms pause.
+  long long firstFrame = -1, firstPause = -1, splashPause = -1, firstSplashFrame = -1, firstWait = -1;
   for (const TraceLine& l : lines) {
     if (l.event == "frame" && firstFrame < 0) firstFrame = l.us;
-    if (l.event == "frame") lastFrame = l.us;
+    if (l.event == "frame" && splashPause >= 0 && firstSplashFrame < 0) firstSplashFrame = l.us;
     if (l.event == "pause" && firstPause < 0) firstPause = l.us;
-    if (l.event == "pause" && l.value == 10 && firstSplashFrame < 0) firstSplashFrame = lastFrame;
+    if (l.event == "pause" && l.value == 10 && splashPause < 0) splashPause = l.us;
     if (l.event == "wait" && firstWait < 0) firstWait = l.us;
   }
   auto ms = [start](long long us) { return us < 0 ? -1.0 : (us - start) / 1000.0; };

@@ -1,6 +1,8 @@
 #include "stage/sound_effects.h"
 
 #include <cstdio>
+#include <future>
+#include <system_error>
 
 #include "platform/paths/paths.h"
 #include "stage/console_stage.h"
@@ -15,6 +17,45 @@ constexpr int kChannels = 32;
 constexpr size_t kMaxMessageChars = 255;  // the box's text buffer holds 256 with its end
 
 const char* const kSoundFiles[] = {"BGM.mp3", "keymove.wav", "keydown.wav"};
+
+// What the sound library answered at each step of start-up, in the order the steps are taken.
+struct StartUpResults {
+  int create = sound::kOk;
+  int init = sound::kOk;
+  int loads[3] = {};
+  bool soundsLoaded = false;
+};
+
+// Start-up's work with the sound library, begun early (see PrepareSounds); its results are
+// reported at the steps where the boxes belong.
+std::future<StartUpResults> preparing;
+
+// A failure never stops the later calls: initialisation runs even without a system, and every
+// sound is tried.
+StartUpResults OpenSystem() {
+  StartUpResults results;
+  results.create = sound::CreateSystem(&soundBank.system);
+  results.init = sound::InitSystem(soundBank.system, kChannels, sound::kInitNormal);
+  return results;
+}
+
+void LoadEverySound(StartUpResults& results) {
+  for (int id = kSoundBackgroundMusic; id <= kSoundKey; ++id) {
+    const unsigned mode = id == kSoundBackgroundMusic ? sound::kModeLoop : sound::kModeOnce;
+    const std::string file = paths::DataFilePath(kSoundFiles[id]);
+    results.loads[id] = sound::CreateSound(soundBank.system, file.c_str(), mode, &soundBank.sounds[id]);
+  }
+  results.soundsLoaded = true;
+}
+
+StartUpResults OpenSystemAndLoadEverySound() {
+  StartUpResults results = OpenSystem();
+  LoadEverySound(results);
+  return results;
+}
+
+// The results of the steps taken so far, from the early work when it was begun.
+StartUpResults startUp;
 
 bool KnownSound(int soundId) { return soundId >= kSoundBackgroundMusic && soundId <= kSoundKey; }
 
@@ -43,19 +84,26 @@ void CheckSound(int result) {
   ShowMessageBox("Test", SoundErrorText(result, sound::ResultText(result)));
 }
 
-// A failure never stops the later calls: initialisation runs even without a system, and every
-// sound is tried.
+void PrepareSounds() {
+#ifndef _WIN32  // Windows audio is opened through COM, whose objects belong to the thread that made them
+  try {
+    preparing = std::async(std::launch::async, OpenSystemAndLoadEverySound);
+  } catch (const std::system_error&) {
+    // No thread to be had: the steps do their own work when they come.
+  }
+#endif
+}
+
 void InitSoundSystem() {
-  CheckSound(sound::CreateSystem(&soundBank.system));
-  CheckSound(sound::InitSystem(soundBank.system, kChannels, sound::kInitNormal));
+  startUp = preparing.valid() ? preparing.get() : OpenSystem();
+  CheckSound(startUp.create);
+  CheckSound(startUp.init);
 }
 
 void LoadSounds() {
-  for (int id = kSoundBackgroundMusic; id <= kSoundKey; ++id) {
-    const unsigned mode = id == kSoundBackgroundMusic ? sound::kModeLoop : sound::kModeOnce;
-    const std::string file = paths::DataFilePath(kSoundFiles[id]);
-    CheckSound(sound::CreateSound(soundBank.system, file.c_str(), mode, &soundBank.sounds[id]));
-  }
+  if (!startUp.soundsLoaded) LoadEverySound(startUp);
+  for (int result : startUp.loads) CheckSound(result);
+  startUp = StartUpResults{};
 }
 
 void PlaySfx(int soundId) {

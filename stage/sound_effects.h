@@ -22,6 +22,11 @@ extern SoundBank soundBank;
 // music is loaded either way, so a missing file is still reported.
 extern bool backgroundMusicOn;
 
+// Begins start-up's work with the sound library in the background: creating and initialising the
+// system (which opens the audio output) and loading the three sounds, so that it is done while
+// start-up pauses and draws. Its results wait for the two steps below, which report them where
+// the design has them; without it, those steps do the work themselves.
+void PrepareSounds();
 // Creates and initialises the sound system (32 channels).
 void InitSoundSystem();
 // Loads the three sound files from the working folder, else from the installed data folder.

@@ -248,7 +248,7 @@ void ConsoleHost::Present() {
 
 void ConsoleHost::Pause(int ms) {
   FlushPendingLead();
-  Present();
+  // The presenter shows the state itself, inside the pause, so that drawing does not lengthen it.
   if (presenter_) presenter_->Pause(*this, ms);
 }
 

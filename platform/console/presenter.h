@@ -24,8 +24,10 @@ class Presenter {
   // when no input can ever come.
   virtual void WaitForInput(ConsoleHost& host) = 0;
 
-  // Let `ms` milliseconds pass. Window and terminal keep drawing and answering events meanwhile;
-  // records that arrive are queued. Headless advances its virtual clock instead.
+  // Show the host's current state (as Present does) and let `ms` milliseconds pass, counted from
+  // the call, so that the drawing is part of the pause and does not lengthen it. Window and
+  // terminal keep drawing and answering events meanwhile; records that arrive are queued.
+  // Headless advances its virtual clock instead.
   virtual void Pause(ConsoleHost& host, int ms) = 0;
 
   // The local time as the program sees it.

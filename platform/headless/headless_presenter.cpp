@@ -113,7 +113,8 @@ void HeadlessPresenter::Snap(console::ConsoleHost& host, const std::string& name
   Say("snap " + name + " at " + std::to_string(elapsedMs_));
 }
 
-void HeadlessPresenter::Pause(console::ConsoleHost&, int ms) {
+void HeadlessPresenter::Pause(console::ConsoleHost& host, int ms) {
+  Present(host);
   if (ms > 0) elapsedMs_ += ms;
 }
 

@@ -270,6 +270,7 @@ void TerminalPresenter::Pause(ConsoleHost& host, int ms) {
   const auto start = now - pauseEnd_ < kPauseChain ? pauseEnd_ : now;
   const auto deadline = start + milliseconds(std::max(ms, 0));
   pauseEnd_ = deadline;
+  Present(host);
   for (auto t = Clock::now(); t < deadline; t = Clock::now())
     Deliver(host, ReadEvents(host, std::chrono::duration_cast<microseconds>(deadline - t) + microseconds(1)));
 }

@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
+#include "platform/console/console_host.h"
 #include "stage/bitmap_catalogue.h"
+#include "stage/host_access.h"
+#include "stage/sound_effects.h"
+#include "tests/platform/console/fake_presenter.h"
+#include "tests/platform/sound/sound_test_support.h"
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -39,6 +47,46 @@ TEST(StartUp, SplashEndsAndTheMenuWaitsWithTheMusicPlaying) {
   EXPECT_EQ(result.Count("play BGM.mp3"), 1);
   EXPECT_EQ(result.transcript.find("box "), std::string::npos) << result.transcript;
   EXPECT_THAT(result.SnapRows("menu")[5], HasSubstr("Tarvelin v1.0"));
+}
+
+// What the user meets, in order: start-up's pause, the box for a sound file that cannot be
+// loaded, the splash with its logo, then the music. The sound library's work, begun before the
+// pause, changes none of it.
+TEST(StartUp, ABoxForAMissingSoundComesAfterThePauseAndBeforeTheSplash) {
+  class Recorder : public testing_support::FakePresenter {
+   public:
+    std::vector<std::string> events;  // a run of 10 ms pauses counts once
+    void Pause(console::ConsoleHost& host, int ms) override {
+      FakePresenter::Pause(host, ms);
+      std::string event = "pause " + std::to_string(ms);
+      if (ms == 10 && !host.Covered(231 + 128, 70 + 128)) event += " without the logo";
+      if (events.empty() || events.back() != event) events.push_back(event);
+    }
+    void MessageBox(console::ConsoleHost& host, const std::string& caption, const std::string& text) override {
+      FakePresenter::MessageBox(host, caption, text);
+      events.push_back("box " + text.substr(0, text.find(')') + 1));
+    }
+    void SoundStarted(const std::string& file) override { events.push_back("play " + file); }
+  };
+  testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  testing_support::ScratchFolder folder;
+  folder.Write("BGM.mp3", testing_support::SilentMp3(40));
+  folder.Write("keydown.wav", testing_support::ToneWav(40));
+  const std::filesystem::path startFolder = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  Recorder recorder;
+  console::ConsoleHost host(90, 30);
+  host.AttachPresenter(&recorder);
+  InstallConsoleHost(&host);
+
+  // The menu's first wait for input ends the run: the recorder has none to give.
+  EXPECT_THROW(RunTarvelin(), std::runtime_error);
+  std::filesystem::current_path(startFolder);
+  InstallConsoleHost(nullptr);
+  if (soundBank.system != nullptr) sound::ReleaseSystem(soundBank.system);
+  soundBank = SoundBank{};
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"pause 50", "box FMOD error! (7)", "pause 10", "pause 100",
+                                                       "play BGM.mp3"}));
 }
 
 // The splash's closing repaint removes the logo, which lay over the menu's description box.

@@ -19,8 +19,9 @@ using testing_support::ScratchFolder;
 using testing_support::SilentMp3;
 using testing_support::ToneWav;
 
-// The program's sound state from a clean start, in a folder holding the three sound files.
-class SoundEffectsTest : public testing::Test {
+// The program's sound state from a clean start, in a folder holding the three sound files; the
+// start-up work begun early (the parameter) or done by the steps themselves.
+class SoundEffectsTest : public testing::TestWithParam<bool> {
  protected:
   SoundEffectsTest() {
     host_.AttachPresenter(&presenter_);
@@ -38,6 +39,7 @@ class SoundEffectsTest : public testing::Test {
   }
 
   void StartUp() {
+    if (GetParam()) PrepareSounds();
     InitSoundSystem();
     LoadSounds();
   }
@@ -52,7 +54,7 @@ class SoundEffectsTest : public testing::Test {
   console::ConsoleHost host_;
 };
 
-TEST_F(SoundEffectsTest, StartUpWithEveryFileShowsNoBoxAndPlaysReportTheirFiles) {
+TEST_P(SoundEffectsTest, StartUpWithEveryFileShowsNoBoxAndPlaysReportTheirFiles) {
   StartUp();
   PlaySfx(kSoundBackgroundMusic);
   PlaySfx(kSoundHover);
@@ -63,7 +65,7 @@ TEST_F(SoundEffectsTest, StartUpWithEveryFileShowsNoBoxAndPlaysReportTheirFiles)
   EXPECT_NE(soundBank.channel, nullptr);
 }
 
-TEST_F(SoundEffectsTest, MissingHoverSoundShowsABoxAtStartUpAndAtEveryHover) {
+TEST_P(SoundEffectsTest, MissingHoverSoundShowsABoxAtStartUpAndAtEveryHover) {
   std::filesystem::remove(folder_.path() / "keymove.wav");
   StartUp();
   ASSERT_EQ(presenter_.boxes.size(), 1u);
@@ -77,7 +79,7 @@ TEST_F(SoundEffectsTest, MissingHoverSoundShowsABoxAtStartUpAndAtEveryHover) {
   EXPECT_EQ(presenter_.sounds, std::vector<std::string>{"BGM.mp3"}) << "a failed play is not reported as started";
 }
 
-TEST_F(SoundEffectsTest, FailedInitialisationStillTriesEverySound) {
+TEST_P(SoundEffectsTest, FailedInitialisationStillTriesEverySound) {
   // Another system holding the output makes the program's own initialisation fail.
   sound::System* other = nullptr;
   ASSERT_EQ(sound::CreateSystem(&other), sound::kOk);
@@ -89,6 +91,9 @@ TEST_F(SoundEffectsTest, FailedInitialisationStillTriesEverySound) {
                                              Box(sound::kErrNotInitialised), Box(sound::kErrNotInitialised),
                                              Box(sound::kErrInvalidHandle)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(BegunEarlyOrNot, SoundEffectsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "BegunEarly" : "InPlace"; });
 
 TEST(SoundErrorText, FormatsCodeAndTextAndCutsAt255Characters) {
   const std::string hangul254 = [] { std::string s; for (int i = 0; i < 254; ++i) s += "가"; return s; }();

@@ -43,7 +43,10 @@ class FakePresenter : public console::Presenter {
     host.PushInput(pending.front());
     pending.pop_front();
   }
-  void Pause(console::ConsoleHost&, int ms) override { pausedMs += ms; }
+  void Pause(console::ConsoleHost& host, int ms) override {
+    Present(host);
+    pausedMs += ms;
+  }
   std::tm LocalTime() override { return std::tm{}; }
   void MessageBox(console::ConsoleHost&, const std::string& caption, const std::string& text) override {
     boxes.push_back(caption + ": " + text);
