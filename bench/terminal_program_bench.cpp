@@ -139,7 +139,8 @@ double PeakMemoryMb(pid_t pid) {
   return 0;
 }
 
-// The picture bytes that mark the first splash frame in each mode.
+// The picture bytes that mark the first splash frame in each mode. Without pictures the splash
+// writes nothing: its mark is the first cleared frame, which comes before start-up's pause.
 bool HasPicture(const std::string& mode, const std::string& bytes) {
   if (mode == "kitty") return bytes.find("\x1B_Ga=p") != std::string::npos;
   if (mode == "sixel") return bytes.find("\x1BP0;1;0q") != std::string::npos;
@@ -241,9 +242,14 @@ bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options
   size_t menuBytes = 0;
   for (size_t i = menuStart; i < chunks.size(); ++i) menuBytes += chunks[i].bytes.size();
   std::printf("  start to the terminal taken (first bytes): %.1f ms; to the first frame: %.1f ms; then start-up's "
-              "50 ms pause and the loading of sounds and pictures\n",
+              "50 ms pause (the sounds load meanwhile)\n",
               (chunks.front().us - session.Start()) / 1000.0, (firstTitle - session.Start()) / 1000.0);
-  std::printf("  start to the first splash frame: %.1f ms (goal under 100 ms)\n", (firstPicture - session.Start()) / 1000.0);
+  if (mode == "none") {
+    std::printf("  no pictures: the splash shows nothing; start to the first frame: %.1f ms\n",
+                (firstPicture - session.Start()) / 1000.0);
+  } else {
+    std::printf("  start to the first splash frame: %.1f ms (goal under 100 ms)\n", (firstPicture - session.Start()) / 1000.0);
+  }
   const double splash = (chunks[menuStart].us - firstPicture) / 1000.0;
   std::printf("  splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n", splash,
               (splash - 2660.0) / 26.60);
