@@ -33,13 +33,14 @@ wineboot -i >/dev/null 2>&1
 passed=0
 failed=0
 fail() { echo "FAIL $case_name: $*"; failed=$((failed + 1)); case_ok=0; }
-# Compiles the Korean locale (ko_KR.UTF-8) once, into a folder of the run's own, and prints the
+# Compiles the named locales (ko_KR.UTF-8 ...) once, into a folder of the run's own, and prints the
 # folder for LOCPATH: Wine takes its language and code page from the locale it starts in.
-korean_locale() {
-  local folder="$work/locale"
-  [ -e "$folder/ko_KR.UTF-8/LC_CTYPE" ] ||
-    { mkdir -p "$folder" && localedef -i ko_KR -f UTF-8 "$folder/ko_KR.UTF-8" >/dev/null 2>&1; } ||
-    [ -e "$folder/ko_KR.UTF-8/LC_CTYPE" ]
+locale_path() {
+  local folder="$work/locale" name
+  for name in "$@"; do
+    [ -e "$folder/$name/LC_CTYPE" ] || { mkdir -p "$folder" && localedef -i "${name%%.*}" -f UTF-8 "$folder/$name" >/dev/null 2>&1; } ||
+      [ -e "$folder/$name/LC_CTYPE" ]
+  done
   echo "$folder"
 }
 
@@ -214,18 +215,19 @@ else
 fi
 if ((case_ok)); then echo "ok   $case_name"; passed=$((passed + 1)); fi
 
-# The installer speaks Korean on a Korean system and English on any other, and names the program
-# in the system's language: its first page's texts (read by window_texts.exe), in a Korean and in
-# the C locale (which Wine takes for US English). Escape then cancels it.
+# The installer speaks Korean on a Korean system and English on any other (German here, which it
+# does not speak), and names the program in the system's language: its first page's texts (read
+# by window_texts.exe) in Korean, US English and German locales. Escape then cancels it.
 case_name=installer_languages case_ok=1
 if [ -z "$setup" ]; then
   fail "no installer"
 else
   while IFS='|' read -r locale caption title cancel; do
-    LANG="$locale" LOCPATH="$(korean_locale)" wine "$root/$setup" &
+    locales="$(locale_path "$locale")"
+    LANG="$locale" LOCPATH="$locales" wine "$root/$setup" &
     setup_pid=$!
     # (Into a file: the wine server may hold a program's output open after it ends.)
-    LANG="$locale" wine "$root/build-windows/tests/windows/window_texts.exe" Tarvelin > "$work/texts" 2>&1 </dev/null || true
+    LANG="$locale" LOCPATH="$locales" wine "$root/build-windows/tests/windows/window_texts.exe" Tarvelin > "$work/texts" 2>&1 </dev/null || true
     texts="$(cat "$work/texts")"
     for line in "$caption" "$title" "$cancel"; do
       grep -qxF "$line" <<<"$texts" || fail "$locale: no \"$line\" in: $(tr '\n' '|' <<<"$texts")"
@@ -236,7 +238,8 @@ else
     wait "$setup_pid" 2>/dev/null || true
   done <<'PAGES'
 ko_KR.UTF-8|타벨린 (Tarvelin) 설치|타벨린 (Tarvelin) 설치를 시작합니다.|취소
-C.UTF-8|Tarvelin Setup|Welcome to Tarvelin Setup|Cancel
+en_US.UTF-8|Tarvelin Setup|Welcome to Tarvelin Setup|Cancel
+de_DE.UTF-8|Tarvelin Setup|Welcome to Tarvelin Setup|Cancel
 PAGES
 fi
 if ((case_ok)); then echo "ok   $case_name"; passed=$((passed + 1)); fi
@@ -422,7 +425,7 @@ if ! (
     for pid in "${pids[@]}"; do kill -- "$pid" 2>/dev/null; done
   }
   trap stop EXIT
-  LOCPATH="$(korean_locale)"
+  LOCPATH="$(locale_path ko_KR.UTF-8)"
   export LOCPATH LANG=ko_KR.UTF-8 HOME="$desktop/home" XDG_CONFIG_HOME="$desktop/home/.config"
   export WINEPREFIX="$desktop/wineprefix" GSETTINGS_BACKEND=keyfile XMODIFIERS=@im=ibus
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$desktop/display" >/dev/null 2>&1 &
