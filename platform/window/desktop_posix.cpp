@@ -22,6 +22,8 @@ bool ChooseVideoDriver(std::string* error) {
   return true;
 }
 
+int TitleBarHeight() { return 48; }
+
 std::string DesktopName() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");

@@ -35,8 +35,6 @@ using console::ConsoleHost;
 constexpr auto kBlinkPeriod = std::chrono::milliseconds(530);
 // A pause that begins within this time after the last one was due to end continues its run.
 constexpr auto kRunGap = std::chrono::milliseconds(20);
-// Room kept free of the window for its title bar when the scale is chosen.
-constexpr int kDecorationHeight = 48;
 
 // A window side may shrink to the console's side at the smallest legible scale.
 int MinimumSide(int frameSide) { return static_cast<int>(frameSide * kMinimumScale); }
@@ -247,7 +245,7 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   SDL_Rect usable{0, 0, 0, 0};
   const int display = SDL_GetWindowDisplayIndex(window_);
   const bool haveUsable = SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0;
-  if (haveUsable) scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - kDecorationHeight));
+  if (haveUsable) scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - TitleBarHeight()));
   scale_ = scale;
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window_, &x, &y);
@@ -265,7 +263,7 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   if (haveUsable) {
     // Kept on the display: the title bar above the usable area's top, the window within it.
     newX = std::max(usable.x, std::min(newX, usable.x + usable.w - requestedWidth_));
-    newY = std::max(usable.y + kDecorationHeight / 2, std::min(newY, usable.y + usable.h - requestedHeight_));
+    newY = std::max(usable.y + TitleBarHeight() / 2, std::min(newY, usable.y + usable.h - requestedHeight_));
   }
   SDL_SetWindowSize(window_, requestedWidth_, requestedHeight_);
   SDL_SetWindowPosition(window_, newX, newY);
@@ -568,7 +566,7 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error, st
   double scale = 1;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    scale = FitScale(frameWidth, frameHeight, usable.w, usable.h - kDecorationHeight);
+    scale = FitScale(frameWidth, frameHeight, usable.w, usable.h - TitleBarHeight());
   }
   const View shown = View::At(frameWidth, frameHeight, scale, 0, 0);
   SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown.shownWidth,

@@ -1,0 +1,149 @@
+"""Headless chromium driven through its DevTools protocol over a pipe (--remote-debugging-pipe):
+commands go to the browser's fd 3 and answers come from its fd 4, each a JSON text ended by a NUL
+byte. Standard library only."""
+import base64
+import fcntl
+import json
+import os
+import queue
+import subprocess
+import tempfile
+import threading
+import time
+
+
+class DevToolsError(Exception):
+    pass
+
+
+class Browser:
+    """One headless browser with a profile of its own (storage survives reloads, not the browser),
+    and one page of it attached."""
+
+    def __init__(self, chromium="chromium", width=1024, height=768):
+        self.profile = tempfile.TemporaryDirectory(prefix="tarvelin-chromium.")
+        to_browser_read, self.to_browser = os.pipe()
+        self.from_browser, from_browser_write = os.pipe()
+        # The browser's ends move above 9, clear of the 3 and 4 they become.
+        to_browser_read, from_browser_write = (self._above_nine(fd) for fd in (to_browser_read, from_browser_write))
+        args = [
+            chromium, "--headless", "--remote-debugging-pipe", "--no-first-run", "--no-default-browser-check",
+            "--disable-gpu", "--disable-extensions", "--disable-background-timer-throttling",
+            "--disable-renderer-backgrounding", "--autoplay-policy=no-user-gesture-required",
+            f"--user-data-dir={self.profile.name}", f"--window-size={width},{height}", "about:blank",
+        ]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")  # chromium refuses to run its sandbox as root
+        # The browser reads fd 3 and writes fd 4: the pipe ends are moved there by a shell.
+        plumbing = f'exec "$0" "$@" 3<&{to_browser_read} 4>&{from_browser_write} {to_browser_read}<&- {from_browser_write}>&-'
+        self.process = subprocess.Popen(["/bin/bash", "-c", plumbing] + args,
+                                        pass_fds=(to_browser_read, from_browser_write),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser_read)
+        os.close(from_browser_write)
+        self.next_id = 0
+        self.answers = {}
+        self.answered = threading.Condition()
+        self.events = queue.Queue()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        self.session = None
+        targets = self.call("Target.getTargets")["targetInfos"]
+        page = next(t for t in targets if t["type"] == "page")
+        self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    @staticmethod
+    def _above_nine(fd):
+        moved = fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 10)
+        os.close(fd)
+        return moved
+
+    def _read(self):
+        pending = b""
+        while True:
+            chunk = os.read(self.from_browser, 1 << 16)
+            if not chunk:
+                with self.answered:
+                    self.answers[None] = {"error": {"message": "the browser ended"}}
+                    self.answered.notify_all()
+                return
+            pending += chunk
+            while b"\0" in pending:
+                text, pending = pending.split(b"\0", 1)
+                message = json.loads(text)
+                if "id" in message:
+                    with self.answered:
+                        self.answers[message["id"]] = message
+                        self.answered.notify_all()
+                else:
+                    self.events.put(message)
+
+    def call(self, method, timeout=60, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if self.session and not method.startswith("Target."):
+            message["sessionId"] = self.session
+        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        with self.answered:
+            while self.next_id not in self.answers and None not in self.answers:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise DevToolsError(f"{method}: no answer in {timeout} s")
+                self.answered.wait(left)
+            answer = self.answers.pop(self.next_id, None) or self.answers[None]
+        if "error" in answer:
+            raise DevToolsError(f"{method}: {answer['error'].get('message')}")
+        return answer["result"]
+
+    def evaluate(self, expression):
+        """The value of a JavaScript expression in the page (awaited when it is a promise)."""
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise DevToolsError(f"{expression[:60]}: {result['exceptionDetails'].get('text')}")
+        return result["result"].get("value")
+
+    def navigate(self, url):
+        self.call("Page.navigate", url=url)
+
+    def reload(self):
+        self.call("Page.reload", ignoreCache=True)
+
+    def canvas_pixels(self, selector="#canvas"):
+        """The canvas's pixels as (width, height, RGB bytes); None before it has any."""
+        value = self.evaluate(f"""(() => {{
+          const canvas = document.querySelector('{selector}');
+          const context = canvas && canvas.getContext('2d');
+          if (!context || !canvas.width) return null;
+          const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+          const rgb = new Uint8Array(rgba.length / 4 * 3);
+          for (let i = 0, j = 0; i < rgba.length; i += 4) {{
+            rgb[j++] = rgba[i]; rgb[j++] = rgba[i + 1]; rgb[j++] = rgba[i + 2];
+          }}
+          let text = '';
+          for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+          return [canvas.width, canvas.height, btoa(text)];
+        }})()""")
+        if value is None:
+            return None
+        width, height, data = value
+        return width, height, base64.b64decode(data)
+
+    def mouse(self, kind, x, y, button="none", clicks=0):
+        """A mouse event at page pixel (x, y): mouseMoved, mousePressed or mouseReleased."""
+        self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button, clickCount=clicks)
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=10)
+        except DevToolsError:
+            pass
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.to_browser)
+        self.profile.cleanup()

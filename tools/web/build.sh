@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds Tarvelin as a web page into build-web/site/: index.html and what it loads (tarvelin.js,
+# tarvelin.wasm, tarvelin.data with the data files and pictures, the page's script and style).
+# Builds the WebAssembly libraries first when their cached prefix is missing
+# (tools/web/build_deps.sh). Any static web host serves build-web/site/ as it stands.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+tools/install_missing_packages.sh emscripten cmake ninja-build pkg-config unifont
+source tools/web/emscripten_env.sh
+deps="$(nice -n 10 tools/web/build_deps.sh)"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+  -DTARVELIN_WEB_DEPS="$deps" -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" \
+  "${launcher[@]}" >/dev/null
+# Two jobs at most: every emcc is a heavy process.
+cmake --build build-web -j2 --target tarvelin tarvelin_page
+echo "build-web/site"
