@@ -85,7 +85,9 @@ void CheckSound(int result) {
 }
 
 void PrepareSounds() {
-#ifndef _WIN32  // Windows audio is opened through COM, whose objects belong to the thread that made them
+// Not on Windows, whose audio is opened through COM, with objects that belong to the thread that
+// made them, nor on the web page, which has no threads (and no exceptions to say so).
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
   try {
     preparing = std::async(std::launch::async, OpenSystemAndLoadEverySound);
   } catch (const std::system_error&) {
