@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package of Tarvelin with CPack (build/package/tarvelin_VERSION_ARCH.deb),
-# building only what it holds, and then the Windows zip and installer in dist/
-# (tools/windows/package.sh; the first run builds the Windows libraries). Installs what is missing
-# first (apt-get, through sudo when needed).
+# building only what it holds. Installs what is missing first (apt-get, through sudo when needed).
+# The Windows packages come from tools/windows/package.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_missing_packages.sh dpkg-dev file
 tools/build.sh --target tarvelin packaging_docs
 cpack --config build/CPackConfig.cmake -G DEB
 ls build/package/*.deb
-tools/windows/package.sh
