@@ -4,6 +4,7 @@
 # TARVELIN_WARNINGS_AS_ERRORS=ON makes any compiler warning in our code an error (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/common.sh
 targets=()
 [ "${1-}" = --target ] && targets=("$@") && set --
 tools/setup.sh ${targets[0]:+--run}
@@ -11,7 +12,5 @@ if [ -e build ] && [ ! -w build ]; then
   echo "build/ is not yours to write (left by a run under sudo?): sudo chown -R $(id -un): build" >&2
   exit 1
 fi
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build -G Ninja "${launcher[@]}" -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" "$@" >/dev/null
+cmake -S . -B build -G Ninja "${ccache_launcher[@]}" -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" "$@" >/dev/null
 cmake --build build -j"$(nproc)" "${targets[@]}"

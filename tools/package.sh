@@ -4,7 +4,8 @@
 # The Windows packages come from tools/windows/package.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install_missing_packages.sh dpkg-dev file
+. tools/common.sh
+install_missing "${deb_packages[@]}"
 tools/build.sh --target tarvelin packaging_docs
 cpack --config build/CPackConfig.cmake -G DEB
 ls build/package/*.deb

@@ -4,10 +4,9 @@
 # go to CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/common.sh
 tools/setup.sh
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-asan -G Ninja "${launcher[@]}" -DTARVELIN_SANITIZE=ON \
+cmake -S . -B build-asan -G Ninja "${ccache_launcher[@]}" -DTARVELIN_SANITIZE=ON \
   -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build build-asan -j"$(nproc)" --target tarvelin tarvelin_tests headless_stress
 # A finding aborts the process that made it: no test, and no run of the program that a test

@@ -4,13 +4,12 @@
 # Extra arguments name targets to build (the default: the program).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-tools/install_missing_packages.sh cmake ninja-build pkg-config unifont libgtest-dev
+. tools/common.sh
+install_missing "${windows_build_packages[@]}"
 deps="$(nice -n 10 tools/windows/build_deps.sh)"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64-x86_64.cmake" -DTARVELIN_WINDOWS_DEPS="$deps" \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" "${launcher[@]}" >/dev/null
+  -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" "${ccache_launcher[@]}" >/dev/null
 targets=("$@")
 ((${#targets[@]})) || targets=(tarvelin)
 cmake --build build-windows -j"$(nproc)" --target "${targets[@]}"

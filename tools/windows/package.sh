@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$PWD"
-tools/install_missing_packages.sh zip nsis >&2
+. tools/common.sh
+install_missing "${windows_package_packages[@]}" >&2
 tools/windows/build.sh tarvelin installer_art >&2
 version="$(sed -n 's/^project(tarvelin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 name="Tarvelin-$version-windows-x64"

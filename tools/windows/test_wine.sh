@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$PWD"
-tools/install_missing_packages.sh wine wine64 python3 xvfb xdotool x11-utils \
-  openbox dbus-daemon libglib2.0-bin ibus ibus-hangul locales >&2
+. tools/common.sh
+install_missing "${wine_test_packages[@]}" >&2
 [ -x build/app/tarvelin ] || tools/build.sh
 tools/windows/build.sh tarvelin tarvelin_tests window_texts >&2
 linux_exe="$root/build/app/tarvelin"

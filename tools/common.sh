@@ -1,0 +1,47 @@
+# What the scripts under tools/ share; sourced, never run. Defines:
+#   as_root CMD...             runs CMD as root: directly as root, through sudo otherwise
+#   install_missing PKG...     installs those of the Debian packages that are missing (apt-get);
+#                              prints nothing and installs nothing when all are there
+#   ccache_launcher            CMake arguments that compile through ccache when it is there
+#   *_packages                 the Debian packages each job needs
+
+# Building and running the program; testing it (tools/setup.sh).
+build_packages=(
+  build-essential cmake ninja-build pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev zlib1g-dev unifont
+  libsdl2-dev libsdl2-mixer-dev
+  libchafa-dev
+)
+test_packages=(
+  xvfb xauth xfonts-base xdotool x11-utils tmux ibus ibus-hangul fcitx5 fcitx5-hangul
+  clang libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils appstream devscripts
+)
+# The Debian package (tools/package.sh).
+deb_packages=(dpkg-dev file)
+# Tarvelin.exe (tools/windows/build.sh), its packages and its tests under Wine.
+windows_build_packages=(cmake ninja-build pkg-config unifont libgtest-dev)
+windows_package_packages=(zip nsis)
+wine_test_packages=(wine wine64 python3 xvfb xdotool x11-utils openbox dbus-daemon libglib2.0-bin
+                    ibus ibus-hangul locales)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  as_root apt-get update -qq
+  # Through env: sudo does not pass the caller's environment on.
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+
+ccache_launcher=()
+if command -v ccache >/dev/null; then
+  ccache_launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
