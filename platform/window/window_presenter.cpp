@@ -16,6 +16,7 @@
 #include "platform/raster/render.h"
 #include "platform/window/composition.h"
 #include "platform/window/desktop.h"
+#include "platform/window/display_errors.h"
 #include "platform/window/frame_copy.h"
 #include "platform/window/frame_trace.h"
 #include "platform/window/input_translator.h"
@@ -581,6 +582,7 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error, st
   ShowEmblem(window, emblemPng);
   SDL_StartTextInput();
   EnableRawKeyPresses();  // after SDL's video starts, which turns them off
+  IgnoreSendsToGoneWindows();
   return std::make_unique<WindowPresenter>(window, scale);
 }
 
