@@ -135,6 +135,25 @@ class Browser:
         """A mouse event at page pixel (x, y): mouseMoved, mousePressed or mouseReleased."""
         self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button, clickCount=clicks)
 
+    def type_text(self, text):
+        """Types each character as a key press, as a desktop keyboard would."""
+        for character in text:
+            self.call("Input.dispatchKeyEvent", type="keyDown", text=character, key=character)
+            self.call("Input.dispatchKeyEvent", type="keyUp", key=character)
+
+    def press_enter(self):
+        keys = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "nativeVirtualKeyCode": 13}
+        self.call("Input.dispatchKeyEvent", type="keyDown", text="\r", **keys)
+        self.call("Input.dispatchKeyEvent", type="keyUp", **keys)
+
+    def file_bytes(self, path):
+        """The bytes of a file in the page's file system; None when there is none."""
+        value = self.evaluate(f"""(() => {{
+          try {{ return btoa(String.fromCharCode.apply(null, FS.readFile('{path}'))); }}
+          catch (e) {{ return null; }}
+        }})()""")
+        return None if value is None else base64.b64decode(value)
+
     def close(self):
         try:
             self.call("Browser.close", timeout=10)
