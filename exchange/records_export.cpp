@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "exchange/exchange_fields.h"
+#include "exchange/text_decoding.h"
 #include "platform/console/cp949.h"
 #include "records/spec_shown_line.h"
 
@@ -72,7 +73,7 @@ std::string RecordListText(const SpecTable& table) {
 }
 
 std::string RecordCsvText(const SpecTable& table, bool byteOrderMark) {
-  std::string csv = byteOrderMark ? "\xEF\xBB\xBF" : "";
+  std::string csv = byteOrderMark ? std::string(kUtf8ByteOrderMark) : "";
   csv += kNumberColumn;
   for (const ExchangeColumn& column : kExchangeColumns) {
     csv += ',';

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
@@ -55,8 +54,8 @@ bool IsCp949(std::string_view bytes) {
 DecodedText DecodeImportedText(std::string_view bytes) {
   if (bytes.starts_with(kUtf16LittleMark)) return FromUtf16(bytes.substr(2), false);
   if (bytes.starts_with(kUtf16BigMark)) return FromUtf16(bytes.substr(2), true);
-  const bool marked = bytes.starts_with(kUtf8Mark);
-  if (marked) bytes.remove_prefix(kUtf8Mark.size());
+  const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
+  if (marked) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   const std::optional<int> notUtf8 = FirstLineNotUtf8(bytes);
   if (!notUtf8) return DecodedText{std::string(bytes), marked ? "UTF-8 (with a byte-order mark)" : "UTF-8", {}};
   // A mark says UTF-8: such a file is not taken for another encoding.
