@@ -252,13 +252,7 @@ void ConsoleHost::Pause(int ms) {
   if (presenter_) presenter_->Pause(*this, ms);
 }
 
-std::tm ConsoleHost::LocalTime() {
-  if (presenter_) return presenter_->LocalTime();
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
+std::tm ConsoleHost::LocalTime() { return presenter_ ? presenter_->LocalTime() : SystemLocalTime(); }
 
 void ConsoleHost::ShowMessageBox(const std::string& captionUtf8, const std::string& textUtf8) {
   FlushPendingLead();

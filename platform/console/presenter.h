@@ -6,6 +6,9 @@ namespace console {
 
 class ConsoleHost;
 
+// The local time by the system's clock.
+std::tm SystemLocalTime();
+
 // What a presenter does for the console host. A presenter shows the host's state and turns the
 // user's actions into input records; it never changes the screen buffer itself.
 //
@@ -30,8 +33,9 @@ class Presenter {
   // Headless advances its virtual clock instead.
   virtual void Pause(ConsoleHost& host, int ms) = 0;
 
-  // The local time as the program sees it.
-  virtual std::tm LocalTime() = 0;
+  // The local time as the program sees it: the system's clock, unless the presenter keeps a clock
+  // of its own (headless).
+  virtual std::tm LocalTime() { return SystemLocalTime(); }
 
   // A modal box with a caption, a text (both UTF-8) and one OK button; returns once it is closed.
   virtual void MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) = 0;

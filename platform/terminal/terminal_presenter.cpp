@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <vector>
 
 #include "platform/console/console_host.h"
@@ -48,7 +47,6 @@ class TerminalPresenter final : public console::Presenter {
   void Present(console::ConsoleHost& host) override;
   void WaitForInput(console::ConsoleHost& host) override;
   void Pause(console::ConsoleHost& host, int ms) override;
-  std::tm LocalTime() override;
   void MessageBox(console::ConsoleHost& host, const std::string& caption, const std::string& text) override;
   void Shutdown(int code) override;
 
@@ -273,13 +271,6 @@ void TerminalPresenter::Pause(ConsoleHost& host, int ms) {
   Present(host);
   for (auto t = Clock::now(); t < deadline; t = Clock::now())
     Deliver(host, ReadEvents(host, std::chrono::duration_cast<microseconds>(deadline - t) + microseconds(1)));
-}
-
-std::tm TerminalPresenter::LocalTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
 }
 
 void TerminalPresenter::MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -78,7 +77,6 @@ class WindowPresenter final : public console::Presenter {
   void Present(ConsoleHost& host) override;
   void WaitForInput(ConsoleHost& host) override;
   void Pause(ConsoleHost& host, int ms) override;
-  std::tm LocalTime() override;
   void MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) override;
   void Shutdown(int code) override;
 
@@ -486,13 +484,6 @@ void WindowPresenter::Push(ConsoleHost& host, const Records& records) {
 }
 
 // ---- Time, boxes, the end ----------------------------------------------------------------------
-
-std::tm WindowPresenter::LocalTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
 
 void WindowPresenter::MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) {
   Present(host);
