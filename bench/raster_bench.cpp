@@ -23,7 +23,7 @@ console::ConsoleHost FilledHost() {
 
 void FullFrame(benchmark::State& state) {
   const console::ConsoleHost host = FilledHost();
-  raster::Image image;
+  console::Bitmap image;
   for (auto _ : state) {
     raster::RenderCells(host, image, 0, 0, host.Width(), host.Height());
     benchmark::DoNotOptimize(image.rgb.data());
@@ -33,7 +33,7 @@ BENCHMARK(FullFrame)->Unit(benchmark::kMicrosecond);
 
 void ClockRow(benchmark::State& state) {
   const console::ConsoleHost host = FilledHost();
-  raster::Image image = raster::RenderFrame(host);
+  console::Bitmap image = raster::RenderFrame(host);
   for (auto _ : state) {
     raster::RenderCells(host, image, 30, 3, 61, 4);
     benchmark::DoNotOptimize(image.rgb.data());

@@ -4,7 +4,7 @@
 
 namespace raster {
 
-bool WritePng(const Image& image, const std::string& path) {
+bool WritePng(const console::Bitmap& image, const std::string& path) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3) {
     return false;

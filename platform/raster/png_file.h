@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster/image.h"
+#include "platform/console/bitmap.h"
 
 namespace raster {
 
 // Writes `image` as an 8-bit RGB PNG file; false when the file cannot be written.
-bool WritePng(const Image& image, const std::string& path);
+bool WritePng(const console::Bitmap& image, const std::string& path);
 
 // A picture with transparency: top row first, 4 bytes (R, G, B, A) per pixel.
 struct RgbaImage {

@@ -58,7 +58,7 @@ struct NibbleTable {
 constexpr NibbleTable kNibbles;
 
 // One cell: its glyph half in its colour on black, then picture pixels wherever a picture covers.
-void DrawCell(const console::ConsoleHost& host, Image& image, int x, int y) {
+void DrawCell(const console::ConsoleHost& host, console::Bitmap& image, int x, int y) {
   const uint8_t* glyph = CellGlyph(host, x, y);
   const auto& colour = kNibbles.pixels[host.CellAt(x, y).attr & 0x0F];
   const int px0 = x * kCellWidth;
@@ -81,7 +81,7 @@ void DrawCell(const console::ConsoleHost& host, Image& image, int x, int y) {
 
 }  // namespace
 
-void RenderCells(const console::ConsoleHost& host, Image& image, int x0, int y0, int x1, int y1) {
+void RenderCells(const console::ConsoleHost& host, console::Bitmap& image, int x0, int y0, int x1, int y1) {
   if (image.width != host.PixelWidth() || image.height != host.PixelHeight()) {
     image.width = host.PixelWidth();
     image.height = host.PixelHeight();
@@ -96,8 +96,8 @@ void RenderCells(const console::ConsoleHost& host, Image& image, int x0, int y0,
   }
 }
 
-Image RenderFrame(const console::ConsoleHost& host) {
-  Image image;
+console::Bitmap RenderFrame(const console::ConsoleHost& host) {
+  console::Bitmap image;
   RenderCells(host, image, 0, 0, host.Width(), host.Height());
   return image;
 }

@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/console/bitmap.h"
 #include "platform/console/console_host.h"
-#include "platform/raster/image.h"
 
 // The console host drawn as the console window shows it: 8 x 16 pixel cells with Unifont
 // glyphs in the legacy palette on black, pictures over the cells, no cursor.
@@ -10,9 +10,9 @@ namespace raster {
 // included. An image that is not the host's pixel size is first made so, all black.
 // Every cell is drawn from its own contents and its neighbour's, so redrawing any set of
 // cells gives the same pixels as drawing the whole frame.
-void RenderCells(const console::ConsoleHost& host, Image& image, int x0, int y0, int x1, int y1);
+void RenderCells(const console::ConsoleHost& host, console::Bitmap& image, int x0, int y0, int x1, int y1);
 
 // The whole window.
-Image RenderFrame(const console::ConsoleHost& host);
+console::Bitmap RenderFrame(const console::ConsoleHost& host);
 
 }  // namespace raster

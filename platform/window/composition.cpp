@@ -5,9 +5,9 @@
 
 namespace window {
 
-raster::Image RenderComposition(std::string_view utf8, uint8_t attr) {
+console::Bitmap RenderComposition(std::string_view utf8, uint8_t attr) {
   const raster::Rgb colour = raster::Foreground(attr);
-  raster::Image image = RenderText(utf8, colour);
+  console::Bitmap image = RenderText(utf8, colour);
   for (int x = 0; x < image.width; ++x) {
     uint8_t* p = image.Pixel(x, image.height - 1);
     p[0] = colour.r;

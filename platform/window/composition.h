@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/raster/image.h"
+#include "platform/console/bitmap.h"
 
 namespace window {
 
@@ -10,6 +10,6 @@ namespace window {
 // once typed: console cells (8 x 16, a two-byte character two cells) in the colour of `attr`
 // on black, underlined to mark it as not yet typed. A character that code page 949 cannot
 // hold shows as '?'. The image is as wide as the text's columns.
-raster::Image RenderComposition(std::string_view utf8, uint8_t attr);
+console::Bitmap RenderComposition(std::string_view utf8, uint8_t attr);
 
 }  // namespace window

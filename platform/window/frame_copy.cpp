@@ -17,14 +17,14 @@ FrameRect Clip(FrameRect area, int width, int height) {
 
 }  // namespace
 
-void CopyImage(const raster::Image& from, raster::Image& to, int x, int y) {
+void CopyImage(const console::Bitmap& from, console::Bitmap& to, int x, int y) {
   const FrameRect area = Clip({x, y, from.width, from.height}, to.width, to.height);
   for (int row = area.y; row < area.y + area.h && area.w > 0; ++row) {
     std::memcpy(to.Pixel(area.x, row), from.Pixel(area.x - x, row - y), static_cast<size_t>(area.w) * 3);
   }
 }
 
-void FillArea(raster::Image& image, FrameRect area, raster::Rgb colour) {
+void FillArea(console::Bitmap& image, FrameRect area, raster::Rgb colour) {
   area = Clip(area, image.width, image.height);
   for (int y = area.y; y < area.y + area.h; ++y) {
     for (int x = area.x; x < area.x + area.w; ++x) {
@@ -36,7 +36,7 @@ void FillArea(raster::Image& image, FrameRect area, raster::Rgb colour) {
   }
 }
 
-SavedArea SaveArea(const raster::Image& image, FrameRect area) {
+SavedArea SaveArea(const console::Bitmap& image, FrameRect area) {
   SavedArea saved{Clip(area, image.width, image.height), {}};
   const size_t rowBytes = static_cast<size_t>(saved.area.w) * 3;
   saved.rgb.resize(rowBytes * static_cast<size_t>(saved.area.h));
@@ -46,7 +46,7 @@ SavedArea SaveArea(const raster::Image& image, FrameRect area) {
   return saved;
 }
 
-void RestoreArea(raster::Image& image, const SavedArea& saved) {
+void RestoreArea(console::Bitmap& image, const SavedArea& saved) {
   const FrameRect area = Clip(saved.area, image.width, image.height);
   if (area.w != saved.area.w || area.h != saved.area.h) return;  // not the image it came from
   const size_t rowBytes = static_cast<size_t>(area.w) * 3;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/raster/image.h"
+#include "platform/console/bitmap.h"
 #include "platform/raster/palette.h"
 #include "platform/window/surface_painter.h"
 
@@ -11,15 +11,15 @@
 namespace window {
 
 // All of `from` with its top-left corner at (x, y) of `to`.
-void CopyImage(const raster::Image& from, raster::Image& to, int x, int y);
-void FillArea(raster::Image& image, FrameRect area, raster::Rgb colour);
+void CopyImage(const console::Bitmap& from, console::Bitmap& to, int x, int y);
+void FillArea(console::Bitmap& image, FrameRect area, raster::Rgb colour);
 
 // The pixels of `area` of an image (clipped to it), kept to be put back.
 struct SavedArea {
   FrameRect area;
   std::vector<uint8_t> rgb;
 };
-SavedArea SaveArea(const raster::Image& image, FrameRect area);
-void RestoreArea(raster::Image& image, const SavedArea& saved);
+SavedArea SaveArea(const console::Bitmap& image, FrameRect area);
+void RestoreArea(console::Bitmap& image, const SavedArea& saved);
 
 }  // namespace window

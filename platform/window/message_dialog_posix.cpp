@@ -70,7 +70,7 @@ std::vector<std::string> WrapLines(const std::string& text) {
 }
 
 struct DialogPicture {
-  raster::Image image;
+  console::Bitmap image;
   FrameRect button;
 };
 
@@ -78,7 +78,7 @@ DialogPicture DrawDialog(const std::vector<std::string>& lines) {
   int columns = TextColumns(kButtonText);
   for (const std::string& line : lines) columns = std::max(columns, TextColumns(line));
   DialogPicture dialog;
-  raster::Image& image = dialog.image;
+  console::Bitmap& image = dialog.image;
   image.width = std::max(columns * console::kCellWidth, kButtonWidth) + 2 * kMargin;
   image.height = kMargin + static_cast<int>(lines.size()) * console::kCellHeight + kMargin + kButtonHeight + kMargin;
   image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);
@@ -91,12 +91,12 @@ DialogPicture DrawDialog(const std::vector<std::string>& lines) {
   FillArea(image, {b.x, b.y + b.h - 1, b.w, 1}, kTextColour);
   FillArea(image, {b.x, b.y, 1, b.h}, kTextColour);
   FillArea(image, {b.x + b.w - 1, b.y, 1, b.h}, kTextColour);
-  const raster::Image label = RenderText(kButtonText, kButtonColour);
+  const console::Bitmap label = RenderText(kButtonText, kButtonColour);
   CopyImage(label, image, b.x + (b.w - label.width) / 2, b.y + (b.h - label.height) / 2);
   return dialog;
 }
 
-void Paint(SDL_Window* window, const raster::Image& image, int scale) {
+void Paint(SDL_Window* window, const console::Bitmap& image, int scale) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return;
   const View view = View::At(image.width, image.height, scale, surface->w, surface->h);

@@ -70,7 +70,7 @@ void CoverTaps(int p, int frame, int shown, std::vector<Tap>& taps) {
 
 // Window pixels of `dest` from a frame shown at a fractional scale: each the average of the
 // frame pixels it covers, weighted by how much of it each covers.
-void PaintSmoothed(SDL_Surface* surface, const View& view, const raster::Image& frame, SDL_Rect dest) {
+void PaintSmoothed(SDL_Surface* surface, const View& view, const console::Bitmap& frame, SDL_Rect dest) {
   const PixelMapper map(surface->format);
   std::vector<std::vector<Tap>> columns(static_cast<size_t>(dest.w));
   for (int i = 0; i < dest.w; ++i) CoverTaps(dest.x + i - view.offsetX, frame.width, view.shownWidth, columns[i]);
@@ -106,7 +106,7 @@ SDL_Rect WindowRect(const SDL_Surface* surface, const View& view, FrameRect rect
   return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void PaintFrame(SDL_Surface* surface, const View& view, const raster::Image& frame, FrameRect area) {
+void PaintFrame(SDL_Surface* surface, const View& view, const console::Bitmap& frame, FrameRect area) {
   if (view.scale > 0) {
     PaintImage(surface, view, frame, area, area.x, area.y);
     return;
@@ -118,7 +118,7 @@ void PaintFrame(SDL_Surface* surface, const View& view, const raster::Image& fra
   if (dest.w > 0 && dest.h > 0) PaintSmoothed(surface, view, frame, dest);
 }
 
-void PaintImage(SDL_Surface* surface, const View& view, const raster::Image& image, FrameRect source, int x, int y) {
+void PaintImage(SDL_Surface* surface, const View& view, const console::Bitmap& image, FrameRect source, int x, int y) {
   // Clip the source to the image, then the destination to the surface.
   if (source.x < 0) { x -= source.x; source.w += source.x; source.x = 0; }
   if (source.y < 0) { y -= source.y; source.h += source.y; source.y = 0; }
@@ -147,8 +147,8 @@ void PaintImage(SDL_Surface* surface, const View& view, const raster::Image& ima
 
 void ClearSurface(SDL_Surface* surface) { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); }
 
-raster::Image ReadBack(SDL_Surface* surface, const View& view) {
-  raster::Image image;
+console::Bitmap ReadBack(SDL_Surface* surface, const View& view) {
+  console::Bitmap image;
   image.width = view.frameWidth;
   image.height = view.frameHeight;
   image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);

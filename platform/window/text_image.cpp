@@ -10,7 +10,7 @@
 namespace window {
 namespace {
 
-void DrawGlyphCell(raster::Image& image, int column, const uint8_t* glyph, raster::Rgb colour) {
+void DrawGlyphCell(console::Bitmap& image, int column, const uint8_t* glyph, raster::Rgb colour) {
   for (int row = 0; row < console::kCellHeight; ++row) {
     for (int bit = 0; bit < console::kCellWidth; ++bit) {
       if (!(glyph[row] & (0x80 >> bit))) continue;
@@ -41,9 +41,9 @@ std::vector<const uint8_t*> CellGlyphs(std::string_view utf8) {
 
 }  // namespace
 
-raster::Image RenderText(std::string_view utf8, raster::Rgb colour) {
+console::Bitmap RenderText(std::string_view utf8, raster::Rgb colour) {
   const std::vector<const uint8_t*> cells = CellGlyphs(utf8);
-  raster::Image image;
+  console::Bitmap image;
   image.width = static_cast<int>(cells.size()) * console::kCellWidth;
   image.height = console::kCellHeight;
   image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);

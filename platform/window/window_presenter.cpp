@@ -90,7 +90,7 @@ class WindowPresenter final : public console::Presenter {
   Overlay TakeOverlay(const ConsoleHost& host, const console::Damage& damage, std::vector<FrameRect>& dirty);
   Overlay CurrentOverlay(const ConsoleHost& host) const;
   // Draws the overlay onto `image`; what was under it is returned, to be put back.
-  std::vector<SavedArea> LayOverlay(raster::Image& image, const Overlay& overlay) const;
+  std::vector<SavedArea> LayOverlay(console::Bitmap& image, const Overlay& overlay) const;
   void PlaceInputMethod(const Overlay& overlay);
   void Show(const Overlay& overlay, std::vector<FrameRect> dirty);
   // Waits for events until `deadline` (none: until an event), answering each, with the
@@ -116,7 +116,7 @@ class WindowPresenter final : public console::Presenter {
   int requestedWidth_ = 0;  // the size we last asked for, to tell it from the user's resizes
   int requestedHeight_ = 0;
   View view_;
-  raster::Image frame_;  // the console's pixels at scale 1; the overlay lies on it only while painting
+  console::Bitmap frame_;  // the console's pixels at scale 1; the overlay lies on it only while painting
 
   Overlay drawn_;
   Clock::time_point lastPauseDue_{};  // when the last pause was due to end
@@ -312,13 +312,13 @@ Overlay WindowPresenter::CurrentOverlay(const ConsoleHost& host) const {
   return overlay;
 }
 
-std::vector<SavedArea> WindowPresenter::LayOverlay(raster::Image& image, const Overlay& overlay) const {
+std::vector<SavedArea> WindowPresenter::LayOverlay(console::Bitmap& image, const Overlay& overlay) const {
   std::vector<SavedArea> under;
   for (const FrameRect& area : overlay.Areas()) under.push_back(SaveArea(image, area));
   if (overlay.cursor) FillArea(image, overlay.Areas().front(), overlay.cursorColour);
   if (!overlay.composition.empty()) {
     // Only what fits on the cursor's row is shown.
-    const raster::Image text = RenderComposition(overlay.composition, overlay.compositionAttr);
+    const console::Bitmap text = RenderComposition(overlay.composition, overlay.compositionAttr);
     CopyImage(text, image, overlay.x * console::kCellWidth, overlay.y * console::kCellHeight);
   }
   return under;
@@ -523,7 +523,7 @@ void WindowPresenter::WriteDump() {
   const std::string partial = dumpPath_ + ".part";
   // std::filesystem::rename replaces an earlier dump on Windows too, where std::rename refuses.
   std::error_code ignored;
-  raster::Image shown;
+  console::Bitmap shown;
   if (view_.scale > 0) {
     shown = ReadBack(surface_, view_);
   } else {

@@ -10,10 +10,10 @@
 namespace {
 
 // Reads a PNG back as 8-bit RGB with libpng; an empty image when it cannot.
-raster::Image ReadPng(const std::string& path) {
+console::Bitmap ReadPng(const std::string& path) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
-  raster::Image image;
+  console::Bitmap image;
   if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
   png.format = PNG_FORMAT_RGB;
   image.width = static_cast<int>(png.width);
@@ -24,7 +24,7 @@ raster::Image ReadPng(const std::string& path) {
 }
 
 TEST(WritePngTest, WrittenImageReadsBackPixelForPixel) {
-  raster::Image image;
+  console::Bitmap image;
   image.width = 13;
   image.height = 7;
   for (int i = 0; i < image.width * image.height; ++i) {
@@ -33,7 +33,7 @@ TEST(WritePngTest, WrittenImageReadsBackPixelForPixel) {
   }
   const std::string path = testing::TempDir() + "raster_" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(raster::WritePng(image, path));
-  const raster::Image back = ReadPng(path);
+  const console::Bitmap back = ReadPng(path);
   std::filesystem::remove(path);
   EXPECT_EQ(back.width, image.width);
   EXPECT_EQ(back.height, image.height);
@@ -41,12 +41,12 @@ TEST(WritePngTest, WrittenImageReadsBackPixelForPixel) {
 }
 
 TEST(WritePngTest, FailsWhereNoFileCanBeMade) {
-  raster::Image image;
+  console::Bitmap image;
   image.width = 1;
   image.height = 1;
   image.rgb = {1, 2, 3};
   EXPECT_FALSE(raster::WritePng(image, testing::TempDir() + "no_such_folder/x.png"));
-  EXPECT_FALSE(raster::WritePng(raster::Image{}, testing::TempDir() + "empty.png"));
+  EXPECT_FALSE(raster::WritePng(console::Bitmap{}, testing::TempDir() + "empty.png"));
 }
 
 }  // namespace

@@ -47,13 +47,13 @@ UnifontGlyph ReadUnifont(char32_t c) {
   return {};
 }
 
-RgbTriple PixelAt(const raster::Image& image, int x, int y) {
+RgbTriple PixelAt(const console::Bitmap& image, int x, int y) {
   const uint8_t* p = image.Pixel(x, y);
   return {p[0], p[1], p[2]};
 }
 
 // Expects the glyph at pixel (px, py), `scale` image pixels per glyph pixel across, lit pixels in `on`.
-void ExpectGlyph(const raster::Image& image, int px, int py, const UnifontGlyph& glyph, int scale,
+void ExpectGlyph(const console::Bitmap& image, int px, int py, const UnifontGlyph& glyph, int scale,
                  RgbTriple on) {
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < glyph.width * scale; ++x) {
@@ -65,7 +65,7 @@ void ExpectGlyph(const raster::Image& image, int px, int py, const UnifontGlyph&
 
 TEST(RenderFrameTest, FrameIsTheWindowAtEightBySixteenPixelsACell) {
   console::ConsoleHost host(90, 30);
-  const raster::Image image = raster::RenderFrame(host);
+  const console::Bitmap image = raster::RenderFrame(host);
   EXPECT_EQ(image.width, 720);
   EXPECT_EQ(image.height, 480);
   ASSERT_EQ(image.rgb.size(), 720u * 480u * 3u);
@@ -77,7 +77,7 @@ TEST(RenderFrameTest, AsciiGlyphIsUnifontsInItsAttributesColour) {
   host.SetCursorPosition(2, 1);
   host.SetAttribute(10);
   host.Write("A");
-  const raster::Image image = raster::RenderFrame(host);
+  const console::Bitmap image = raster::RenderFrame(host);
   ExpectGlyph(image, 2 * 8, 16, ReadUnifont(U'A'), 1, {0, 255, 0});
 }
 
@@ -93,7 +93,7 @@ TEST(RenderFrameTest, EveryAttributeHasItsLegacyConsoleColour) {
     host.SetAttribute(attr);
     host.Write("#");
   }
-  const raster::Image image = raster::RenderFrame(host);
+  const console::Bitmap image = raster::RenderFrame(host);
   const UnifontGlyph hash = ReadUnifont(U'#');
   for (int attr = 0; attr < 16; ++attr) {
     SCOPED_TRACE(attr);
@@ -106,7 +106,7 @@ TEST(RenderFrameTest, HangulSyllableFillsTwoCellsWithItsWideGlyph) {
   host.SetCursorPosition(3, 2);
   host.SetAttribute(14);
   host.Write("\xB0\xA1");  // 가
-  const raster::Image image = raster::RenderFrame(host);
+  const console::Bitmap image = raster::RenderFrame(host);
   const UnifontGlyph ga = ReadUnifont(U'가');
   ASSERT_EQ(ga.width, 16);
   ExpectGlyph(image, 3 * 8, 2 * 16, ga, 1, {255, 255, 0});
@@ -127,7 +127,7 @@ TEST(RenderFrameTest, NarrowGlyphOfATwoCellCharacterIsDoubled) {
     console::ConsoleHost host(6, 1);
     host.SetAttribute(15);
     host.Write(std::string(c.cp949) + c.cp949);
-    const raster::Image image = raster::RenderFrame(host);
+    const console::Bitmap image = raster::RenderFrame(host);
     const UnifontGlyph glyph = ReadUnifont(c.unicode);
     ASSERT_EQ(glyph.width, 8);
     ExpectGlyph(image, 0, 0, glyph, 2, {255, 255, 255});
@@ -138,7 +138,7 @@ TEST(RenderFrameTest, NarrowGlyphOfATwoCellCharacterIsDoubled) {
 TEST(RenderFrameTest, HeavyHorizontalLineJoinsAcrossCharacters) {
   console::ConsoleHost host(6, 2);
   host.Write("\xA6\xAC\xA6\xAC\xA6\xAC");  // ━━━ fills the first row
-  const raster::Image image = raster::RenderFrame(host);
+  const console::Bitmap image = raster::RenderFrame(host);
   const UnifontGlyph line = ReadUnifont(U'━');
   for (int y = 0; y < 16; ++y) {
     if (!line.On(0, y)) continue;
@@ -158,8 +158,8 @@ TEST(RenderFrameTest, PicturesCoverCellsOnlyWhereTheyLie) {
   }
   host.DrawPicture(picture, 6, 8, picture.width, picture.height);
 
-  const raster::Image image = raster::RenderFrame(host);
-  const raster::Image textOnly = [&] {
+  const console::Bitmap image = raster::RenderFrame(host);
+  const console::Bitmap textOnly = [&] {
     console::ConsoleHost plain(4, 2);
     plain.SetAttribute(15);
     plain.Write("\xA1\xE1\xA1\xE1");
@@ -199,7 +199,7 @@ void FillBusyConsole(console::ConsoleHost& host) {
 TEST(RenderCellsTest, ARectangleOfCellsEqualsTheSameRegionOfTheFrame) {
   console::ConsoleHost host(24, 9);
   FillBusyConsole(host);
-  const raster::Image frame = raster::RenderFrame(host);
+  const console::Bitmap frame = raster::RenderFrame(host);
 
   struct Rect {
     int x0, y0, x1, y1;
@@ -208,7 +208,7 @@ TEST(RenderCellsTest, ARectangleOfCellsEqualsTheSameRegionOfTheFrame) {
   const Rect rects[] = {{1, 0, 4, 3}, {3, 1, 10, 5}, {0, 1, 1, 2}, {5, 2, 6, 3}, {0, 0, 24, 9}};
   for (const Rect& r : rects) {
     SCOPED_TRACE(testing::Message() << r.x0 << "," << r.y0 << " - " << r.x1 << "," << r.y1);
-    raster::Image image;
+    console::Bitmap image;
     image.width = frame.width;
     image.height = frame.height;
     image.rgb.assign(frame.rgb.size(), 0x55);
@@ -226,9 +226,9 @@ TEST(RenderCellsTest, ARectangleOfCellsEqualsTheSameRegionOfTheFrame) {
 TEST(RenderCellsTest, RectangleIsClippedToTheConsoleAndImageIsSizedToIt) {
   console::ConsoleHost host(24, 9);
   FillBusyConsole(host);
-  raster::Image image;
+  console::Bitmap image;
   raster::RenderCells(host, image, -3, -2, 100, 50);
-  const raster::Image frame = raster::RenderFrame(host);
+  const console::Bitmap frame = raster::RenderFrame(host);
   EXPECT_EQ(image.width, frame.width);
   EXPECT_EQ(image.height, frame.height);
   EXPECT_EQ(image.rgb, frame.rgb);

@@ -107,7 +107,7 @@ class WindowPresenterTest : public ::testing::Test {
   // Every window pixel: black in the letterbox, else the console's own pixel (as the headless
   // snapshot draws it) as a scale x scale block. `skip` leaves out one console pixel row.
   void ExpectWindowShowsConsole(int scale, int offsetX, int offsetY, int skipRow = -1) {
-    const raster::Image frame = raster::RenderFrame(host_);
+    const console::Bitmap frame = raster::RenderFrame(host_);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     ASSERT_NE(surface, nullptr);
     int mismatches = 0;
@@ -341,7 +341,7 @@ TEST_F(WindowPresenterTest, TheSyllableBeingComposedShowsAtTheCursorUntilItIsTyp
   typed.SetCursorPosition(10, 3);
   typed.SetAttribute(15);
   typed.Write(cp949::FromUtf8("한"));
-  const raster::Image want = raster::RenderFrame(typed);
+  const console::Bitmap want = raster::RenderFrame(typed);
   for (int y = 48; y < 63; ++y) {
     for (int x = 80; x < 96; ++x) {
       const uint8_t* p = want.Pixel(x, y);
