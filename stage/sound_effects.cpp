@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/paths/paths.h"
+#include "platform/sound/background_loading.h"
 #include "stage/console_stage.h"
 #include "stage/host_access.h"
 
@@ -85,15 +86,12 @@ void CheckSound(int result) {
 }
 
 void PrepareSounds() {
-// Not on Windows, whose audio is opened through COM, with objects that belong to the thread that
-// made them, nor on the web page, which has no threads (and no exceptions to say so).
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  if (!sound::LoadsInBackground()) return;
   try {
     preparing = std::async(std::launch::async, OpenSystemAndLoadEverySound);
   } catch (const std::system_error&) {
     // No thread to be had: the steps do their own work when they come.
   }
-#endif
 }
 
 void InitSoundSystem() {

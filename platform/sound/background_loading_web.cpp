@@ -1,0 +1,7 @@
+#include "platform/sound/background_loading.h"
+
+namespace sound {
+
+bool LoadsInBackground() { return false; }
+
+}  // namespace sound
