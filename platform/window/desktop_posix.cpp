@@ -24,6 +24,10 @@ bool ChooseVideoDriver(std::string* error) {
 
 int TitleBarHeight() { return 48; }
 
+double DesktopScale(int) { return 1; }
+
+bool DesktopScaleChanged(const SDL_Event&) { return false; }
+
 std::string DesktopName() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");

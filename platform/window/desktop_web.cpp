@@ -8,6 +8,11 @@ bool ChooseVideoDriver(std::string* /*error*/) { return true; }
 // The canvas has no title bar: the page's whole height is the console's.
 int TitleBarHeight() { return 0; }
 
+// The browser scales the canvas itself.
+double DesktopScale(int) { return 1; }
+
+bool DesktopScaleChanged(const SDL_Event&) { return false; }
+
 std::string DesktopName() { return "the page's canvas"; }
 
 // The page carries the emblem as its own icon (index.html).

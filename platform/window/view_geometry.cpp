@@ -17,6 +17,13 @@ double FitScale(int frameWidth, int frameHeight, int availableWidth, int availab
   return std::max(kMinimumScale, fraction);
 }
 
+double FollowingScale(double scale, double fromDesktop, double toDesktop) {
+  if (fromDesktop <= 0 || toDesktop <= 0) return scale;
+  const double followed = scale * toDesktop / fromDesktop;
+  if (std::abs(scale - std::round(scale)) > 1e-9) return std::max(kMinimumScale, followed);
+  return std::max(1.0, std::round(followed));
+}
+
 View View::At(int frameWidth, int frameHeight, double scale, int width, int height) {
   View v;
   v.frameWidth = frameWidth;

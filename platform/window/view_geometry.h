@@ -46,4 +46,9 @@ struct View {
 // even scale 1 fits, the largest fraction that does, but not below kMinimumScale.
 double FitScale(int frameWidth, int frameHeight, int availableWidth, int availableHeight);
 
+// The scale that keeps a window at `scale` the same size beside other programs when the desktop's
+// own scale goes from `fromDesktop` to `toDesktop` (a monitor of another DPI): in whole steps, at
+// least 1, where `scale` was a whole step; else the fraction itself.
+double FollowingScale(double scale, double fromDesktop, double toDesktop);
+
 }  // namespace window

@@ -36,6 +36,9 @@ constexpr auto kBlinkPeriod = std::chrono::milliseconds(530);
 // A pause that begins within this time after the last one was due to end continues its run.
 constexpr auto kRunGap = std::chrono::milliseconds(20);
 
+// Room kept free of the window for its title bar, as tall as the desktop draws it.
+int DecorationHeight(double desktopScale) { return static_cast<int>(std::lround(TitleBarHeight() * desktopScale)); }
+
 // A window side may shrink to the console's side at the smallest legible scale.
 int MinimumSide(int frameSide) { return static_cast<int>(frameSide * kMinimumScale); }
 
@@ -68,7 +71,8 @@ struct Overlay {
 
 class WindowPresenter final : public console::Presenter {
  public:
-  WindowPresenter(SDL_Window* window, double scale) : window_(window), scale_(scale), preferredScale_(scale) {
+  WindowPresenter(SDL_Window* window, double scale, double desktopScale)
+      : window_(window), scale_(scale), preferredScale_(scale), preferredDesktopScale_(desktopScale) {
     if (const char* dump = std::getenv("TARVELIN_WINDOW_DUMP"); dump && *dump) dumpPath_ = dump;
     blinkToggle_ = Clock::now() + kBlinkPeriod;
   }
@@ -84,6 +88,7 @@ class WindowPresenter final : public console::Presenter {
   std::vector<FrameRect> DrawChangedCells(const ConsoleHost& host, const console::Damage& damage, bool resized);
   void FollowHost(const ConsoleHost& host, const console::Damage& damage, bool resized);
   void FollowHostSize(int frameWidth, int frameHeight);
+  void FollowDesktopScale();
   bool FetchSurface();
   bool Filling() const;
   // The overlay to show now; the areas the last one covered join `dirty` when it changed.
@@ -113,6 +118,7 @@ class WindowPresenter final : public console::Presenter {
 
   double scale_;
   double preferredScale_;  // the user's choice (or the display's fit), kept across console sizes
+  double preferredDesktopScale_;  // the desktop's scale when that choice was made
   int requestedWidth_ = 0;  // the size we last asked for, to tell it from the user's resizes
   int requestedHeight_ = 0;
   View view_;
@@ -244,7 +250,8 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   SDL_Rect usable{0, 0, 0, 0};
   const int display = SDL_GetWindowDisplayIndex(window_);
   const bool haveUsable = SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0;
-  if (haveUsable) scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - TitleBarHeight()));
+  const int decoration = DecorationHeight(DesktopScale(display));
+  if (haveUsable) scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - decoration));
   scale_ = scale;
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window_, &x, &y);
@@ -262,10 +269,20 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   if (haveUsable) {
     // Kept on the display: the title bar above the usable area's top, the window within it.
     newX = std::max(usable.x, std::min(newX, usable.x + usable.w - requestedWidth_));
-    newY = std::max(usable.y + TitleBarHeight() / 2, std::min(newY, usable.y + usable.h - requestedHeight_));
+    newY = std::max(usable.y + decoration / 2, std::min(newY, usable.y + usable.h - requestedHeight_));
   }
   SDL_SetWindowSize(window_, requestedWidth_, requestedHeight_);
   SDL_SetWindowPosition(window_, newX, newY);
+}
+
+void WindowPresenter::FollowDesktopScale() {
+  // On a monitor where the desktop draws larger (or smaller), the window keeps its size next to
+  // other programs: the user's scale times the change, in whole steps, as far as it fits.
+  const double desktopScale = DesktopScale(SDL_GetWindowDisplayIndex(window_));
+  if (std::abs(desktopScale - preferredDesktopScale_) < 1e-6 || frame_.width == 0) return;
+  preferredScale_ = FollowingScale(preferredScale_, preferredDesktopScale_, desktopScale);
+  preferredDesktopScale_ = desktopScale;
+  FollowHostSize(frame_.width, frame_.height);
 }
 
 bool WindowPresenter::Filling() const {
@@ -405,6 +422,10 @@ void WindowPresenter::Blink(const ConsoleHost& host) {
 // ---- Events ------------------------------------------------------------------------------------
 
 void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
+  if (DesktopScaleChanged(event)) {
+    FollowDesktopScale();
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       EndByClose();
@@ -453,9 +474,13 @@ void WindowPresenter::HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent
       if ((event.data1 != requestedWidth_ || event.data2 != requestedHeight_) && !Filling()) {
         scale_ = FitScale(frame_.width, frame_.height, event.data1, event.data2);
         preferredScale_ = scale_;
+        preferredDesktopScale_ = DesktopScale(SDL_GetWindowDisplayIndex(window_));
         requestedWidth_ = requestedHeight_ = 0;
       }
       fullRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      FollowDesktopScale();
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -555,10 +580,13 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error, st
 
   const int frameWidth = 90 * console::kCellWidth;
   const int frameHeight = 30 * console::kCellHeight;
+  // The first scale: the largest whole step that fits the display's real pixels, room kept for
+  // a title bar as tall as the desktop draws it there.
   double scale = 1;
+  const double desktopScale = DesktopScale(0);
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    scale = FitScale(frameWidth, frameHeight, usable.w, usable.h - TitleBarHeight());
+    scale = FitScale(frameWidth, frameHeight, usable.w, usable.h - DecorationHeight(desktopScale));
   }
   const View shown = View::At(frameWidth, frameHeight, scale, 0, 0);
   SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown.shownWidth,
@@ -574,7 +602,7 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error, st
   SDL_StartTextInput();
   EnableRawKeyPresses();  // after SDL's video starts, which turns them off
   IgnoreSendsToGoneWindows();
-  return std::make_unique<WindowPresenter>(window, scale);
+  return std::make_unique<WindowPresenter>(window, scale, desktopScale);
 }
 
 }  // namespace window

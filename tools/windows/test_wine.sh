@@ -23,7 +23,8 @@ trap cleanup EXIT
 # which the first program starts, keeps the display it found for every later window.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'cleanup; kill $xvfb 2>/dev/null || true' EXIT
+xvfb_large=""
+trap 'cleanup; kill $xvfb $xvfb_large 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 mkdir -p "$WINEPREFIX"
@@ -260,9 +261,10 @@ window_id() {
 }
 marker=0
 seen=(0 0)
+scale=1  # window pixels per console pixel
 idle() {
   marker=$((1 - marker))
-  xdotool mousemove --window "$(window_id)" $((marker * 8 + 4)) $((29 * 16 + 8))
+  xdotool mousemove --window "$(window_id)" $(((marker * 8 + 4) * scale)) $(((29 * 16 + 8) * scale))
   for _ in $(seq 600); do
     local state
     state="$(awk -v line="mouse $marker 29" '{ event = $0; sub(/^[^ ]* /, "", event) }
@@ -279,7 +281,7 @@ idle() {
 # A click at the middle of cell (x, y), once the program has seen the pointer there (a click sent
 # with the move can reach Wine before the move does).
 click_cell() {
-  xdotool mousemove --window "$(window_id)" $(($1 * 8 + 4)) $(($2 * 16 + 8))
+  xdotool mousemove --window "$(window_id)" $((($1 * 8 + 4) * scale)) $((($2 * 16 + 8) * scale))
   for _ in $(seq 200); do
     [ "$(grep ' mouse ' "$folder/trace.txt" 2>/dev/null | tail -n1 | cut -d' ' -f2-)" = "mouse $1 $2" ] && break
     sleep 0.05
@@ -490,6 +492,37 @@ if ! (
   case_ok=0
 fi
 window_result
+
+# Display scaling: at each DPI setting (Wine's LogPixels) the window opens at the largest whole
+# step that fits the screen's real pixels with room for a title bar as tall as the desktop draws
+# it there (on a 2400 x 1500 screen: 3 at 96 and 120 DPI, 2 at 144 and 192), shows the headless
+# snapshot's pixels at that step, and a click lands on its cell. Each setting takes a new Wine
+# server; the screen is one of their own, which Wine's desktop takes as it starts again.
+wineserver -k
+wineserver -w
+Xvfb -displayfd 3 -screen 0 2400x1500x24 -nolisten tcp 3>"$work/display_large" >/dev/null 2>&1 &
+xvfb_large=$!
+for _ in $(seq 100); do [ -s "$work/display_large" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display_large")"
+for setting in 96:3 120:3 144:2 192:2; do
+  dpi="${setting%:*}" scale="${setting#*:}"
+  case_name="window_at_${dpi}_dpi" case_ok=1
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wineserver -k
+  wineserver -w
+  start_window
+  main="$(window_id)"
+  idle || fail "the menu never waited for input"
+  size="$(xdotool getwindowgeometry --shell "$main" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')"
+  [ "$size" = "WIDTH=$((720 * scale)) HEIGHT=$((480 * scale)) " ] || fail "window $size, not scale $scale"
+  shown="$(python3 tests/windows/window_pixels.py "$main" "$work/window_headless/menu.png" "$scale" --ignore $clock_cells 2>&1)"
+  [ "$shown" = ok ] || fail "the window's pixels are not the snapshot's at scale $scale: $shown"
+  click_cell 45 24
+  status="$(wait_exit)"
+  [ "$status" = 1 ] || fail "status $status after a click on the exit button, not 1"
+  window_result
+done
+scale=1
 
 echo "$passed passed, $failed failed"
 ((failed == 0))

@@ -39,6 +39,26 @@ TEST(ViewGeometry, PicksTheLargestIntegerScaleThatFitsAndBelowOneAFractionCentre
   for (const ViewCase& c : cases) ExpectView(View::Fit(c.frameW, c.frameH, c.width, c.height), c);
 }
 
+// On a monitor of another DPI the window keeps its size beside other programs, in whole steps.
+TEST(ViewGeometry, AWindowFollowsTheDesktopsScaleInWholeSteps) {
+  const struct {
+    double scale, from, to, expected;
+  } cases[] = {
+      {2, 1, 2, 4},        // 100 % to 200 %
+      {4, 2, 1, 2},        // and back
+      {2, 1, 1.25, 3},     // 2.5 rounds up
+      {3, 1.25, 1, 2},     // 2.4, and back where it was
+      {2, 1, 1.5, 3},
+      {1, 2, 1, 1},        // never below 1 for a whole step
+      {1, 1, 1.75, 2},
+      {0.9, 1, 2, 1.8},    // a fraction follows as it is
+      {0.6, 1.5, 1, 0.5},  // but not below half
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(FollowingScale(c.scale, c.from, c.to), c.expected) << c.scale << " from " << c.from << " to " << c.to;
+  }
+}
+
 TEST(ViewGeometry, AMaximizedWindowIsFilledByTheLargestScaleIntegerOrNot) {
   const ViewCase cases[] = {
       {720, 480, 1366, 740, 0, 1110, 740, 128, 0},    // 1.54: a laptop, maximized
