@@ -9,7 +9,9 @@
 //
 // Contract of every platform's implementation:
 // - Exclusive among all FileLocks on the same file, in any process or thread (a thread never
-//   takes a second one while it holds one); advisory only: other programs are not stopped.
+//   takes a second one while it holds one), however its path is spelled (links, another drive or
+//   share, Windows' short names); advisory only: other programs are not stopped. On Windows the
+//   processes are those of one session.
 // - Never holds the user up for long: waits at most `waitMs`, then gives up (lockBusy).
 // - Works where the folder is read-only but the file is writable, and where the file does not
 //   exist yet; creates nothing that stays behind after the lock is released.

@@ -1,18 +1,23 @@
-// The Windows file layer: UTF-8 names (Korean ones too) through wide Win32 calls.
+// The Windows file layer: UTF-8 names (Korean ones too) through wide Win32 calls, and one lock
+// for every spelling of a folder.
 #include <windows.h>
 #undef ReplaceFile
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/files/file_lock.h"
 #include "platform/files/file_read.h"
 #include "platform/files/file_replace.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -39,6 +44,7 @@ class KoreanFolder {
     return std::string(text.begin(), text.end());
   }
   fs::path Path(const char8_t* name) const { return path_ / fs::path(name); }
+  const fs::path& Folder() const { return path_; }
   int Entries() const { return static_cast<int>(std::distance(fs::directory_iterator(path_), {})); }
 
  private:
@@ -100,14 +106,75 @@ TEST(FileReplaceWin32, LeftoverTemporariesAreRemoved) {
   EXPECT_EQ(folder.Entries(), 3);
 }
 
-TEST(FileReplaceWin32, ASecondLockInAnotherThreadGivesUp) {
+std::string Utf8(const std::wstring& wide) {
+  const std::u8string text = fs::path(wide).u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// Other spellings of `folder`: its short 8.3 name, in upper case, and the folder through another
+// drive: a subst drive where Windows makes one, else (under Wine, whose subst drives open nothing)
+// drive Z:, which shows the whole Unix file system.
+std::vector<std::wstring> OtherSpellings(const fs::path& folder) {
+  std::vector<std::wstring> spellings;
+  wchar_t text[MAX_PATH * 2];
+  const DWORD length = GetShortPathNameW(folder.c_str(), text, MAX_PATH * 2);
+  if (length > 0 && length < MAX_PATH * 2 && folder.native() != text) spellings.emplace_back(text);
+  std::wstring upper = folder.native();
+  for (wchar_t& c : upper) c = std::towupper(c);
+  spellings.push_back(upper);
+  const DWORD drives = GetLogicalDrives();
+  for (wchar_t letter = L'T'; letter <= L'Y'; ++letter) {
+    if (drives & (1u << (letter - L'A'))) continue;
+    const std::wstring drive{letter, L':'};
+    if (!DefineDosDeviceW(0, drive.c_str(), folder.c_str())) break;
+    if (GetFileAttributesW((drive + L"\\").c_str()) != INVALID_FILE_ATTRIBUTES) {
+      spellings.push_back(drive + L"\\");
+    } else {
+      DefineDosDeviceW(DDD_REMOVE_DEFINITION, drive.c_str(), nullptr);
+    }
+    break;
+  }
+  using UnixName = char*(CDECL*)(const wchar_t*);
+  const auto unixName =
+      reinterpret_cast<UnixName>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+  if (char* name = unixName ? unixName(folder.c_str()) : nullptr) {
+    std::wstring z = L"Z:" + ::win32::Wide(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    std::replace(z.begin(), z.end(), L'/', L'\\');
+    spellings.push_back(z);
+  }
+  return spellings;
+}
+
+// The lock of a file in another copy (a thread here; a mutex or a handle is the process's).
+Failure LockElsewhere(const std::string& name) {
+  Failure failure = Failure::other;
+  std::thread([&] { failure = files::FileLock(name, 100).outcome().failure; }).join();
+  return failure;
+}
+
+TEST(FileReplaceWin32, TheLockHoldsForEverySpellingOfTheFolder) {
   KoreanFolder folder;
   const std::string name = folder.Utf8(u8"UserInfo.dat");
-  files::FileLock first(name);
-  ASSERT_TRUE(first.held()) << first.outcome().detail;
-  Failure second = Failure::none;
-  std::thread([&] { second = files::FileLock(name, 100).outcome().failure; }).join();
-  EXPECT_EQ(second, Failure::lockBusy);
+  const std::vector<std::wstring> spellings = OtherSpellings(folder.Folder());
+  ASSERT_GE(spellings.size(), 2u);  // at least the case and another drive or a short name
+  {
+    files::FileLock first(name);
+    ASSERT_TRUE(first.held()) << first.outcome().detail;
+    EXPECT_EQ(LockElsewhere(name), Failure::lockBusy);
+    for (const std::wstring& spelling : spellings) {
+      const std::string other = Utf8(spelling + (spelling.back() == L'\\' ? L"" : L"\\") + L"UserInfo.dat");
+      EXPECT_EQ(LockElsewhere(other), Failure::lockBusy) << other;
+    }
+    // Another folder has a lock of its own.
+    fs::create_directory(folder.Path(u8"다른 폴더"));
+    EXPECT_EQ(LockElsewhere(folder.Utf8(u8"다른 폴더/UserInfo.dat")), Failure::none);
+  }
+  for (const std::wstring& spelling : spellings) {
+    if (spelling.size() == 3 && spelling[1] == L':') DefineDosDeviceW(DDD_REMOVE_DEFINITION, spelling.substr(0, 2).c_str(), nullptr);
+  }
+  EXPECT_EQ(LockElsewhere(name), Failure::none) << "released with its holder";
+  EXPECT_EQ(folder.Entries(), 1) << "the lock leaves nothing behind";
 }
 
 }  // namespace
