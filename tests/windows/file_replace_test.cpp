@@ -1,14 +1,17 @@
-// The Windows file layer: UTF-8 names (Korean ones too) through wide Win32 calls, and one lock
-// for every spelling of a folder.
+// The Windows file layer: UTF-8 names (Korean ones too) through wide Win32 calls, one lock for
+// every spelling of a folder, and a rewrite in place that a full disk cannot cut short.
 #include <windows.h>
 #undef ReplaceFile
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -175,6 +178,71 @@ TEST(FileReplaceWin32, TheLockHoldsForEverySpellingOfTheFolder) {
   }
   EXPECT_EQ(LockElsewhere(name), Failure::none) << "released with its holder";
   EXPECT_EQ(folder.Entries(), 1) << "the lock leaves nothing behind";
+}
+
+// Another program that reads the file and keeps it open, sharing it for reading and writing but
+// not for a rename over it: the file is then rewritten where it stands.
+class OpenElsewhere {
+ public:
+  explicit OpenElsewhere(const fs::path& path)
+      : handle_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr)) {}
+  ~OpenElsewhere() { CloseHandle(handle_); }
+  bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
+  // The file's index on its volume: the same file, not a new one under its name.
+  uint64_t Index() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    GetFileInformationByHandle(handle_, &info);
+    return (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+uint64_t IndexOf(const fs::path& path) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  BY_HANDLE_FILE_INFORMATION info{};
+  GetFileInformationByHandle(file, &info);
+  CloseHandle(file);
+  return (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+}
+
+TEST(FileReplaceWin32, AFileHeldOpenElsewhereIsRewrittenInPlace) {
+  for (const std::string& bytes : {std::string("new records, longer than the old ones"), std::string("short"), std::string()}) {
+    KoreanFolder folder;
+    const std::string name = folder.Utf8(u8"UserInfo.dat");
+    ASSERT_TRUE(files::ReplaceFile(name, "old records\r\nstay whole").ok());
+    OpenElsewhere other(folder.Path(u8"UserInfo.dat"));
+    ASSERT_TRUE(other.open());
+    const files::Outcome replaced = files::ReplaceFile(name, bytes);
+    EXPECT_TRUE(replaced.ok()) << replaced.detail;
+    EXPECT_EQ(Bytes(folder.Path(u8"UserInfo.dat")), bytes);
+    EXPECT_EQ(IndexOf(folder.Path(u8"UserInfo.dat")), other.Index());
+    EXPECT_EQ(folder.Entries(), 1) << "a temporary file was left behind";
+  }
+}
+
+// A full disk, as a file-size limit that tools/windows/test_wine.sh sets for the tests and names
+// in TARVELIN_TEST_FILE_LIMIT: whether the file is replaced by a new one or rewritten in place,
+// a save too large for the room left fails and leaves the old file whole.
+TEST(FileReplaceWin32, ASaveTooLargeForTheDiskLeavesTheOldFileWhole) {
+  const char* limit = std::getenv("TARVELIN_TEST_FILE_LIMIT");
+  if (!limit || !*limit) GTEST_SKIP() << "no file-size limit set (tools/windows/test_wine.sh sets one)";
+  const std::string tooLarge(std::strtoull(limit, nullptr, 10) + 1, 'x');
+  const std::string old = "old records\r\nstay whole";
+  for (const bool heldOpen : {false, true}) {
+    KoreanFolder folder;
+    const std::string name = folder.Utf8(u8"UserInfo.dat");
+    ASSERT_TRUE(files::ReplaceFile(name, old).ok());
+    std::optional<OpenElsewhere> other;
+    if (heldOpen) other.emplace(folder.Path(u8"UserInfo.dat"));
+    EXPECT_FALSE(files::ReplaceFile(name, tooLarge).ok()) << (heldOpen ? "in place" : "by a new file");
+    other.reset();
+    EXPECT_EQ(Bytes(folder.Path(u8"UserInfo.dat")), old) << (heldOpen ? "in place" : "by a new file");
+    EXPECT_EQ(folder.Entries(), 1) << "a temporary file was left behind";
+  }
 }
 
 }  // namespace

@@ -47,9 +47,13 @@ locale_path() {
 
 # The unit tests that apply on Windows (tests/windows/CMakeLists.txt), as one case. The score
 # parser's test against the C library is left out: msvcrt's atof predates C99 and reads "0x1" as 0,
-# where ours reads it as 1, as glibc's and Windows' newer C runtime do.
+# where ours reads it as 1, as glibc's and Windows' newer C runtime do. A full disk is a file-size
+# limit for the files' tests (named to them), with the signal that would end the program at the
+# limit ignored, so that the write fails instead.
 case_name=unit_tests case_ok=1
-if (cd "$work" && wine "$root/build-windows/tests/windows/tarvelin_tests.exe" \
+file_limit_kib=8192
+if (cd "$work" && ulimit -f "$file_limit_kib" && trap '' XFSZ &&
+    TARVELIN_TEST_FILE_LIMIT=$((file_limit_kib * 1024)) wine "$root/build-windows/tests/windows/tarvelin_tests.exe" \
       --gtest_filter=-ScoreBars.ParsingMatchesTheCLibrary > unit.log 2>&1); then
   echo "ok   $case_name ($(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$work/unit.log"))"
   passed=$((passed + 1))
@@ -72,6 +76,11 @@ prepare() {
   mkdir -p "$1"
   cp assets/data/* "$1/"
   [ -z "${fixture:-}" ] || printf '%b' "$fixture" > "$1/UserInfo.dat"
+  if [ -n "${linked:-}" ]; then  # UserInfo.dat as a link into a folder of its own
+    mkdir -p "$1/kept"
+    mv "$1/UserInfo.dat" "$1/kept/UserInfo.dat"
+    ln -s kept/UserInfo.dat "$1/UserInfo.dat"
+  fi
   printf '%s\n' "$script" > "$1/script.txt"
 }
 
@@ -104,13 +113,17 @@ run_case() {
     cmp -s "$work/$case_name/expected" "$windows/UserInfo.dat" || fail "UserInfo.dat is not the expected bytes"
   fi
   [ "$(cat "$windows/status")" = "${want_status:-0}" ] || fail "status $(cat "$windows/status"), not ${want_status:-0}"
+  if [ -n "${linked:-}" ]; then
+    [ -L "$linux/UserInfo.dat" ] || fail "the Linux build replaced the link to UserInfo.dat"
+    [ -L "$windows/UserInfo.dat" ] || fail "the Windows build replaced the link to UserInfo.dat"
+  fi
   if ((case_ok)); then
     echo "ok   $case_name"
     passed=$((passed + 1))
   else
     sed 's/^/     /' "$windows/errors" | head -5
   fi
-  fixture="" expected="" want_status=""
+  fixture="" expected="" want_status="" linked=""
 }
 
 clock="clock 2024-05-01 09:30:00"
@@ -161,6 +174,12 @@ line 3
 snap saved
 line 3"
 run_case windows_userinfo_modify_delete
+
+# The same with UserInfo.dat a link into another folder: it stays a link, and its target changes.
+fixture="$line1\r\n$line2\r\n$line3"
+expected="$line2\r\n$line3_changed"
+linked=1
+run_case windows_userinfo_behind_a_link
 
 fixture="$line1\r\n$line2\r\n$line3"
 script="$clock
