@@ -4,7 +4,9 @@
 # fuzzing builds, nor for a build without optimisation (fortified sources need it).
 option(TARVELIN_DISTRIBUTION_FLAGS "Build with the hardened flags of dpkg-buildflags where it is installed" ON)
 
-if(WIN32)
+# Neither for Windows nor for the web page: their C libraries are not Debian's (the page's has no
+# stack protector's guard to link).
+if(WIN32 OR EMSCRIPTEN)
   return()
 endif()
 
