@@ -49,9 +49,11 @@ void LoadEverySound(StartUpResults& results) {
   results.soundsLoaded = true;
 }
 
+// Start-up's sound work on a thread of its own.
 StartUpResults OpenSystemAndLoadEverySound() {
   StartUpResults results = OpenSystem();
   LoadEverySound(results);
+  sound::ReleaseThreadState();
   return results;
 }
 

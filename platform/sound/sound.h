@@ -54,6 +54,11 @@ int PlaySound(System* system, Sound* sound, Channel** channel);
 // The English text of a result code; "Unknown error." for a code that is not ours.
 const char* ResultText(int result);
 
+// For a thread of the program's own that called into the sound library: frees what the library
+// keeps for that thread (its error text, for one), which it would otherwise keep after the thread
+// ends. Called by that thread as its last step.
+void ReleaseThreadState();
+
 // Not used by the program, which keeps its system until the process ends: for tests and tools.
 // Stops every channel, frees every sound of the system and closes the output.
 int ReleaseSystem(System* system);

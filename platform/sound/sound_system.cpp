@@ -232,6 +232,8 @@ int PlaySound(System* system, Sound* sound, Channel** channel) {
   return kOk;
 }
 
+void ReleaseThreadState() { SDL_TLSCleanup(); }
+
 int ReleaseSystem(System* system) {
   if (system == nullptr) return kErrInvalidHandle;
   if (system->initialised) Mix_HaltMusic();
