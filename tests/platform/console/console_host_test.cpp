@@ -13,13 +13,7 @@ using console::Bitmap;
 using console::Cell;
 using console::ConsoleHost;
 using testing_support::FakePresenter;
-
-std::string Row(const ConsoleHost& host, int y) {
-  std::string bytes;
-  for (int x = 0; x < host.Width(); ++x) bytes += static_cast<char>(host.CellAt(x, y).byte);
-  bytes.erase(bytes.find_last_not_of(' ') + 1);
-  return cp949::ToUtf8(bytes);
-}
+using testing_support::Row;
 
 Bitmap Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
   Bitmap bitmap{w, h, {}};

@@ -1,5 +1,6 @@
 #pragma once
-// A presenter for host tests: hands out queued records when the program waits, counts pauses.
+// A presenter for host tests: hands out queued records when the program waits, counts pauses;
+// and `Row`, a row of the console read back as UTF-8.
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -54,5 +55,13 @@ class FakePresenter : public console::Presenter {
   void SoundStarted(const std::string& file) override { sounds.push_back(file); }
   void Shutdown(int) override {}
 };
+
+// The text of row `y`, trailing blanks dropped.
+inline std::string Row(const console::ConsoleHost& host, int y) {
+  std::string bytes;
+  for (int x = 0; x < host.Width(); ++x) bytes += static_cast<char>(host.CellAt(x, y).byte);
+  bytes.erase(bytes.find_last_not_of(' ') + 1);
+  return cp949::ToUtf8(bytes);
+}
 
 }  // namespace testing_support

@@ -12,13 +12,7 @@ namespace {
 using console::ConsoleHost;
 using console::InputRecord;
 using testing_support::FakePresenter;
-
-std::string Row(const ConsoleHost& host, int y) {
-  std::string bytes;
-  for (int x = 0; x < host.Width(); ++x) bytes += static_cast<char>(host.CellAt(x, y).byte);
-  bytes.erase(bytes.find_last_not_of(' ') + 1);
-  return cp949::ToUtf8(bytes);
-}
+using testing_support::Row;
 
 // ---- Keyboard reads -------------------------------------------------------------------------
 
