@@ -49,7 +49,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   _setmode(_fileno(stdout), _O_BINARY);  // lines end in LF alone, as the tests read them
   std::pair<const wchar_t*, HWND> found{argv[1], nullptr};
-  for (int i = 0; i < 200 && !found.second; ++i) {
+  // Waits up to a minute for the window: Wine on a busy machine is slow to show it.
+  for (int i = 0; i < 600 && !found.second; ++i) {
     EnumWindows(FindCaptioned, reinterpret_cast<LPARAM>(&found));
     if (!found.second) Sleep(100);
   }
