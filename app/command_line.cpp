@@ -9,7 +9,8 @@ struct UsageError {
 };
 
 void SetAction(ExchangeCommand& exchange, ExchangeAction action) {
-  if (exchange.action != ExchangeAction::none) throw UsageError{"--list, --export and --import go one at a time (try --help)"};
+  if (exchange.action != ExchangeAction::none)
+    throw UsageError{"--list, --export and --import go one at a time (try --help)"};
   exchange.action = action;
 }
 
@@ -44,7 +45,8 @@ CommandLine Parse(const std::vector<std::string>& args) {
       SetAction(exchange, ExchangeAction::list);
     } else if (arg == "--export") {
       const std::string& format = value("a format, csv or json");
-      if (format != "csv" && format != "json") throw UsageError{"--export takes csv or json, not '" + format + "' (try --help)"};
+      if (format != "csv" && format != "json")
+        throw UsageError{"--export takes csv or json, not '" + format + "' (try --help)"};
       SetAction(exchange, format == "csv" ? ExchangeAction::exportCsv : ExchangeAction::exportJson);
     } else if (arg == "--import") {
       exchange.importFile = value("a file (CSV or JSON, - for standard input)");
@@ -60,18 +62,23 @@ CommandLine Parse(const std::vector<std::string>& args) {
     }
   }
   if (command.help || command.version) return command;
-  if (exchange.excel && exchange.action != ExchangeAction::exportCsv) throw UsageError{"--excel goes only with --export csv (try --help)"};
-  if (exchange.dryRun && exchange.action != ExchangeAction::import) throw UsageError{"--dry-run goes only with --import (try --help)"};
-  if (exchange.replace && exchange.action != ExchangeAction::import) throw UsageError{"--replace goes only with --import (try --help)"};
+  if (exchange.excel && exchange.action != ExchangeAction::exportCsv)
+    throw UsageError{"--excel goes only with --export csv (try --help)"};
+  if (exchange.dryRun && exchange.action != ExchangeAction::import)
+    throw UsageError{"--dry-run goes only with --import (try --help)"};
+  if (exchange.replace && exchange.action != ExchangeAction::import)
+    throw UsageError{"--replace goes only with --import (try --help)"};
   if (exchange.action != ExchangeAction::none && !screensOption.empty()) {
-    throw UsageError{"'" + screensOption + "' does not go with --list, --export or --import (try --help)"};
+    throw UsageError{"'" + screensOption +
+                     "' does not go with --list, --export or --import (try --help)"};
   }
   return command;
 }
 
 }  // namespace
 
-bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command, std::string* error) {
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command,
+                      std::string* error) {
   try {
     *command = Parse(args);
     return true;

@@ -22,10 +22,11 @@ struct CommandLine {
   std::string recordsFolder;  // --records-dir, or empty for the folder the program chooses
   bool noMusic = false;
   bool mute = false;
-  ExchangeCommand exchange;   // its action is none when the screens run
+  ExchangeCommand exchange;  // its action is none when the screens run
 };
 
 // Reads `args` (UTF-8, the program's name first). False, with what is wrong in `error`, for a
 // command line that cannot be run. --help and --version are taken with anything else that is
 // well formed.
-bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command, std::string* error);
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command,
+                      std::string* error);

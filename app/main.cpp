@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   files::FailWritesPastSizeLimit();
   process::UseParentConsole();
   CommandLine command;
-  if (std::string error; !ParseCommandLine(process::Arguments(argc, argv), &command, &error)) Fail(error);
+  if (std::string error; !ParseCommandLine(process::Arguments(argc, argv), &command, &error))
+    Fail(error);
   if (command.version) {
     std::printf("Tarvelin %s\n", TARVELIN_VERSION);
     return 0;
@@ -108,11 +109,13 @@ int main(int argc, char** argv) {
     process::BinaryStandardOutput();
     presenter = headless::CreateHeadlessPresenter(command.script, &error);
   }
-  if (command.presenter == PresenterChoice::window || command.presenter == PresenterChoice::chosen) {
+  if (command.presenter == PresenterChoice::window ||
+      command.presenter == PresenterChoice::chosen) {
     presenter = window::CreateWindowPresenter(&error, EmbeddedEmblem());
     if (!presenter && command.presenter == PresenterChoice::window) Fail(error);
   }
-  if (command.presenter == PresenterChoice::terminal || (command.presenter == PresenterChoice::chosen && !presenter)) {
+  if (command.presenter == PresenterChoice::terminal ||
+      (command.presenter == PresenterChoice::chosen && !presenter)) {
     presenter = terminal::CreateTerminalPresenter(&error);
   }
   if (!presenter) Fail(error.empty() ? "this presenter is not available yet" : error);

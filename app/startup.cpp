@@ -15,20 +15,11 @@ namespace {
 // Runs the screen that the menu's choice names; false for a choice that has none.
 bool RunChosenScreen(int choice) {
   switch (choice) {
-    case kChoiceSpecInput:
-      SpecInputScreen();
-      return true;
-    case kChoiceSpecModify:
-      SpecModifyDeleteScreen();
-      return true;
-    case kChoiceCompanySearch:
-      CompanySearchScreen();
-      return true;
-    case kChoiceSpecComparison:
-      ScoreComparisonScreen();
-      return true;
-    default:
-      return false;
+    case kChoiceSpecInput: SpecInputScreen(); return true;
+    case kChoiceSpecModify: SpecModifyDeleteScreen(); return true;
+    case kChoiceCompanySearch: CompanySearchScreen(); return true;
+    case kChoiceSpecComparison: ScoreComparisonScreen(); return true;
+    default: return false;
   }
 }
 

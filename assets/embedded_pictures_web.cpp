@@ -19,7 +19,8 @@ const std::vector<uint8_t>& PictureBytes(int id) {
   static std::map<int, std::vector<uint8_t>> read;
   auto [at, added] = read.try_emplace(id);
   if (added) {
-    std::ifstream file(std::string(kPictureFolder) + "/" + std::to_string(id) + ".bmp", std::ios::binary);
+    std::ifstream file(std::string(kPictureFolder) + "/" + std::to_string(id) + ".bmp",
+                       std::ios::binary);
     at->second.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   return at->second;

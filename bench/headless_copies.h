@@ -36,7 +36,9 @@ inline std::string ReadAll(const fs::path& path) {
   return bytes.str();
 }
 
-inline void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+inline void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // Starts `tarvelin --headless NAME.script` in `folder`; its transcript goes to NAME.out and its
 // standard error to NAME.err.
@@ -52,7 +54,8 @@ inline pid_t StartCopy(const fs::path& folder, const std::string& name, const st
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    execl(TARVELIN_EXE, TARVELIN_EXE, "--headless", (name + ".script").c_str(), static_cast<char*>(nullptr));
+    execl(TARVELIN_EXE, TARVELIN_EXE, "--headless", (name + ".script").c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -100,11 +103,12 @@ inline int Temporaries(const fs::path& folder) {
 
 // Script pieces: the main menu's buttons and each page's answers, as typed lines.
 inline std::string AddRecord(const std::string& date, const std::string& toeic) {
-  return "click 10 5\nline 1\nline Y\nline " + date + "\nline 1999\nline 여자\nline 석사\nline " + toeic +
-         "\nline 870\nline 111\nline 2\n";
+  return "click 10 5\nline 1\nline Y\nline " + date + "\nline 1999\nline 여자\nline 석사\nline " +
+         toeic + "\nline 870\nline 111\nline 2\n";
 }
 inline std::string ModifyToeic(int number, const std::string& toeic) {
-  return "click 10 14\nline 1\nline Y\nline " + std::to_string(number) + "\nline 5\nline " + toeic + "\nline 3\n";
+  return "click 10 14\nline 1\nline Y\nline " + std::to_string(number) + "\nline 5\nline " + toeic +
+         "\nline 3\n";
 }
 inline std::string DeleteRecord(int number) {
   return "click 10 14\nline 2\nline Y\nline " + std::to_string(number) + "\nline 3\n";

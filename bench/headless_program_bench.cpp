@@ -84,10 +84,12 @@ Run RunScript(const fs::path& folder, const std::string& script) {
   run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   run.transcript = ReadAll(folder / "run.out");
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    run.failure = WIFEXITED(status) ? "the program ended with status " + std::to_string(WEXITSTATUS(status))
-                                    : "the program was ended by a signal";
+    run.failure = WIFEXITED(status)
+                      ? "the program ended with status " + std::to_string(WEXITSTATUS(status))
+                      : "the program was ended by a signal";
   } else if (const size_t box = run.transcript.find("box "); box != std::string::npos) {
-    run.failure = "the program showed a box: " + run.transcript.substr(box, run.transcript.find('\n', box) - box);
+    run.failure = "the program showed a box: " +
+                  run.transcript.substr(box, run.transcript.find('\n', box) - box);
   } else if (run.transcript.find("play BGM.mp3") == std::string::npos) {
     run.failure = "the program never started its music:\n" + run.transcript;
   }
@@ -108,18 +110,21 @@ int main(int argc, char** argv) {
   // finds there from any folder.
   for (const char* name : program_bench::kDataFiles) {
     std::error_code ignored;
-    if (fs::is_regular_file(options.runIn / name, ignored)) fs::copy_file(options.runIn / name, folder / name);
+    if (fs::is_regular_file(options.runIn / name, ignored))
+      fs::copy_file(options.runIn / name, folder / name);
   }
   std::printf("data files from %s\n", options.runIn.c_str());
 
   // Start-up, the splash and the menu's first wait, where the script ends.
   const Run menu = RunScript(folder, "move 1 1\n");
   if (!menu.failure.empty()) return Fail(folder, menu.failure);
-  std::printf("start-up to the menu: %.2f s, peak memory %.1f MB (goal at most 18 MB)\n", menu.seconds, menu.peakMb);
+  std::printf("start-up to the menu: %.2f s, peak memory %.1f MB (goal at most 18 MB)\n",
+              menu.seconds, menu.peakMb);
 
   const Run all = RunScript(folder, kScript);
   if (!all.failure.empty()) return Fail(folder, all.failure);
-  if (all.transcript.find("play keymove.wav") == std::string::npos || ReadAll(folder / "UserInfo.dat").empty()) {
+  if (all.transcript.find("play keymove.wav") == std::string::npos ||
+      ReadAll(folder / "UserInfo.dat").empty()) {
     return Fail(folder, "the script did not go through the screens:\n" + all.transcript);
   }
   std::printf("through every screen: %.2f s, peak memory %.1f MB\n", all.seconds, all.peakMb);

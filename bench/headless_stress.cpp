@@ -45,12 +45,16 @@ std::string RecordsFileProblem(const std::string& bytes) {
   for (size_t at = 0;; at += kRecordBytes + 2) {
     const std::string line = bytes.substr(at, bytes.find("\r\n", at) - at);
     ++records;
-    if (line.size() != kRecordBytes) return "record " + std::to_string(records) + " is " + std::to_string(line.size()) + " bytes";
-    if (line.find_first_of("\r\n") != std::string::npos) return "a line break inside record " + std::to_string(records);
+    if (line.size() != kRecordBytes)
+      return "record " + std::to_string(records) + " is " + std::to_string(line.size()) + " bytes";
+    if (line.find_first_of("\r\n") != std::string::npos)
+      return "a line break inside record " + std::to_string(records);
     for (size_t s : kSeparators)
-      if (line[s] != ' ') return "record " + std::to_string(records) + " has no space at offset " + std::to_string(s);
+      if (line[s] != ' ')
+        return "record " + std::to_string(records) + " has no space at offset " + std::to_string(s);
     if (at + kRecordBytes == bytes.size()) break;
-    if (bytes.compare(at + kRecordBytes, 2, "\r\n") != 0) return "no CR LF after record " + std::to_string(records);
+    if (bytes.compare(at + kRecordBytes, 2, "\r\n") != 0)
+      return "no CR LF after record " + std::to_string(records);
     if (at + kRecordBytes + 2 == bytes.size()) return "a line break after the last record";
   }
   if (records > static_cast<size_t>(kMaxSpecRecords)) return std::to_string(records) + " records";
@@ -73,7 +77,8 @@ class ScriptMaker {
   std::string Make(int commands) {
     std::string script;
     for (int n = 0; n < commands;) {
-      std::vector<std::string> steps = Pick(100) < 30 ? Scenario() : std::vector<std::string>{RawCommand()};
+      std::vector<std::string> steps =
+          Pick(100) < 30 ? Scenario() : std::vector<std::string>{RawCommand()};
       for (const std::string& step : steps) script += step + "\n";
       n += static_cast<int>(steps.size());
     }
@@ -83,14 +88,16 @@ class ScriptMaker {
  private:
   int Pick(int below) { return static_cast<int>(rng_() % static_cast<uint64_t>(below)); }
   template <typename T>
-  const T& OneOf(const std::vector<T>& items) { return items[static_cast<size_t>(Pick(static_cast<int>(items.size())))]; }
+  const T& OneOf(const std::vector<T>& items) {
+    return items[static_cast<size_t>(Pick(static_cast<int>(items.size())))];
+  }
 
   std::string Cell() {
     int x, y;
     const int kind = Pick(100);
     if (kind < 60) {  // on the menu: a button's zone, or around it
-      static const std::vector<std::pair<int, int>> kButtons = {{10, 5}, {10, 14}, {10, 24}, {28, 24}, {78, 5},
-                                                                {78, 14}, {78, 24}, {60, 24}, {44, 24}};
+      static const std::vector<std::pair<int, int>> kButtons = {
+          {10, 5}, {10, 14}, {10, 24}, {28, 24}, {78, 5}, {78, 14}, {78, 24}, {60, 24}, {44, 24}};
       auto [bx, by] = OneOf(kButtons);
       x = bx + Pick(17) - 8;
       y = by + Pick(9) - 4;
@@ -107,9 +114,27 @@ class ScriptMaker {
   }
 
   std::string Text() {
-    static const std::vector<std::string> kPieces = {"1", "2", "3", "4", "Y", "n", "0", "15", "-3", "990", "남자",
-                                                     "여자", "학사", "석사", "가나다라마", " ", "1993 01 30", "x",
-                                                     "이름이 아주 긴 값입니다", "+7", "9999999999999"};
+    static const std::vector<std::string> kPieces = {"1",
+                                                     "2",
+                                                     "3",
+                                                     "4",
+                                                     "Y",
+                                                     "n",
+                                                     "0",
+                                                     "15",
+                                                     "-3",
+                                                     "990",
+                                                     "남자",
+                                                     "여자",
+                                                     "학사",
+                                                     "석사",
+                                                     "가나다라마",
+                                                     " ",
+                                                     "1993 01 30",
+                                                     "x",
+                                                     "이름이 아주 긴 값입니다",
+                                                     "+7",
+                                                     "9999999999999"};
     std::string text;
     for (int k = Pick(3) + 1; k > 0; --k) text += OneOf(kPieces);
     return text;
@@ -117,8 +142,9 @@ class ScriptMaker {
 
   std::string RawCommand() {
     static const std::vector<std::string> kMouse = {"move", "press", "release", "click", "rpress"};
-    static const std::vector<std::string> kKeys = {"Enter", "Escape", "Backspace", "Tab", "Space", "1", "2",
-                                                   "3", "4", "Y", "N", "가", "z", "0"};
+    static const std::vector<std::string> kKeys = {"Enter", "Escape", "Backspace", "Tab", "Space",
+                                                   "1",     "2",      "3",         "4",   "Y",
+                                                   "N",     "가",     "z",         "0"};
     const int kind = Pick(100);
     if (kind < 45) return OneOf(kMouse) + " " + Cell();
     if (kind < 60) return "key " + OneOf(kKeys);
@@ -130,8 +156,17 @@ class ScriptMaker {
   std::string Digit(int from, int to) { return std::to_string(from + Pick(to - from + 1)); }
 
   std::string FieldValue() {
-    static const std::vector<std::string> kValues = {"2024 05 01", "1993", "남자", "여", "박사", "990", "120",
-                                                     "", "7", "가나다라마바사", "12345678901234567890"};
+    static const std::vector<std::string> kValues = {"2024 05 01",
+                                                     "1993",
+                                                     "남자",
+                                                     "여",
+                                                     "박사",
+                                                     "990",
+                                                     "120",
+                                                     "",
+                                                     "7",
+                                                     "가나다라마바사",
+                                                     "12345678901234567890"};
     return OneOf(kValues);
   }
 
@@ -144,8 +179,13 @@ class ScriptMaker {
         steps.push_back("line 2");
         break;
       case 1:  // change one field of a record
-        steps = {"click 10 14", "line 1", "line Y", "line " + Digit(0, 15), "line " + Digit(1, 8),
-                 "line " + FieldValue(), "line 3"};
+        steps = {"click 10 14",
+                 "line 1",
+                 "line Y",
+                 "line " + Digit(0, 15),
+                 "line " + Digit(1, 8),
+                 "line " + FieldValue(),
+                 "line 3"};
         break;
       case 2:  // delete a record
         steps = {"click 10 14", "line 2", "line Y", "line " + Digit(0, 15), "line 3"};
@@ -176,14 +216,19 @@ Options ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) {
-      std::fprintf(stderr, "usage: headless_stress [--seconds N] [--copies N] [--seed N] [--folder DIR]\n");
+      std::fprintf(stderr,
+                   "usage: headless_stress [--seconds N] [--copies N] [--seed N] [--folder DIR]\n");
       std::exit(2);
     }
     const char* value = argv[++i];
-    if (arg == "--seconds") options.seconds = std::atoi(value);
-    else if (arg == "--copies") options.copies = std::atoi(value);
-    else if (arg == "--seed") options.seed = std::strtoull(value, nullptr, 10);
-    else if (arg == "--folder") options.folder = value;
+    if (arg == "--seconds")
+      options.seconds = std::atoi(value);
+    else if (arg == "--copies")
+      options.copies = std::atoi(value);
+    else if (arg == "--seed")
+      options.seed = std::strtoull(value, nullptr, 10);
+    else if (arg == "--folder")
+      options.folder = value;
     else {
       std::fprintf(stderr, "headless_stress: unknown option %s\n", arg.c_str());
       std::exit(2);
@@ -206,7 +251,10 @@ struct Copy {
 class StressRun {
  public:
   StressRun(const Options& options, fs::path records, fs::path logs)
-      : options_(options), records_(std::move(records)), logs_(std::move(logs)), maker_(options.seed),
+      : options_(options),
+        records_(std::move(records)),
+        logs_(std::move(logs)),
+        maker_(options.seed),
         copies_(static_cast<size_t>(options.copies)) {}
 
   // Runs until the time is up or a fault; returns the fault, empty when there was none.
@@ -239,9 +287,10 @@ class StressRun {
   }
 
   void PrintFigures() const {
-    std::printf("runs %d, commands %d, file checks %d, most records seen %zu, message boxes %d\n", runs_,
-                runs_ * kCommandsPerScript, checks_, mostRecords_, boxes_);
-    for (const auto& [status, count] : statuses_) std::printf("  status %d: %d runs\n", status, count);
+    std::printf("runs %d, commands %d, file checks %d, most records seen %zu, message boxes %d\n",
+                runs_, runs_ * kCommandsPerScript, checks_, mostRecords_, boxes_);
+    for (const auto& [status, count] : statuses_)
+      std::printf("  status %d: %d runs\n", status, count);
   }
 
  private:
@@ -257,8 +306,11 @@ class StressRun {
     if (copy.pid == 0) {
       const int out = open(copy.transcript.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = open(copy.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(records_.c_str()) != 0) _exit(127);
-      execl(TARVELIN_EXE, TARVELIN_EXE, "--headless", copy.script.c_str(), static_cast<char*>(nullptr));
+      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+          chdir(records_.c_str()) != 0)
+        _exit(127);
+      execl(TARVELIN_EXE, TARVELIN_EXE, "--headless", copy.script.c_str(),
+            static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -281,11 +333,15 @@ class StressRun {
     const std::string transcript = ReadAll(copy.transcript);
     std::istringstream lines(transcript);
     for (std::string line; std::getline(lines, line);) boxes_ += line.starts_with("box ");
-    const bool sanitizerReport = errors.find("Sanitizer") != std::string::npos || errors.find("runtime error") != std::string::npos;
+    const bool sanitizerReport = errors.find("Sanitizer") != std::string::npos ||
+                                 errors.find("runtime error") != std::string::npos;
     if (WIFEXITED(status)) ++statuses_[WEXITSTATUS(status)];
-    if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1) && !sanitizerReport) return {};
-    const std::string how = WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
-                                                : "ended with status " + std::to_string(WEXITSTATUS(status));
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1) &&
+        !sanitizerReport)
+      return {};
+    const std::string how = WIFSIGNALED(status)
+                                ? "was killed by signal " + std::to_string(WTERMSIG(status))
+                                : "ended with status " + std::to_string(WEXITSTATUS(status));
     return "copy " + std::to_string(i) + " " + how + " on " + copy.script.string() + "\n" + errors;
   }
 
@@ -298,7 +354,8 @@ class StressRun {
     for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
       for (char* at = buffer; at < buffer + n;) {
         const auto* event = reinterpret_cast<const inotify_event*>(at);
-        changed = changed || (event->mask & IN_Q_OVERFLOW) || (event->len && std::strcmp(event->name, "UserInfo.dat") == 0);
+        changed = changed || (event->mask & IN_Q_OVERFLOW) ||
+                  (event->len && std::strcmp(event->name, "UserInfo.dat") == 0);
         at += sizeof(inotify_event) + event->len;
       }
     }
@@ -313,7 +370,8 @@ class StressRun {
       std::ofstream(kept, std::ios::binary) << bytes;
       return "UserInfo.dat is not valid: " + problem + " (kept as " + kept.string() + ")";
     }
-    mostRecords_ = std::max(mostRecords_, bytes.empty() ? 0 : (bytes.size() + 2) / (kRecordBytes + 2));
+    mostRecords_ =
+        std::max(mostRecords_, bytes.empty() ? 0 : (bytes.size() + 2) / (kRecordBytes + 2));
     return {};
   }
 
@@ -344,14 +402,15 @@ int main(int argc, char** argv) {
   for (const fs::directory_entry& file : fs::directory_iterator(TARVELIN_DATA_DIR))
     fs::copy_file(file.path(), records / file.path().filename(), fs::copy_options::skip_existing);
 
-  std::printf("%d copies for %d s on %s, seed %llu\n", options.copies, options.seconds, records.c_str(),
-              static_cast<unsigned long long>(options.seed));
+  std::printf("%d copies for %d s on %s, seed %llu\n", options.copies, options.seconds,
+              records.c_str(), static_cast<unsigned long long>(options.seed));
   std::fflush(stdout);
   StressRun run(options, records, logs);
   const std::string fault = run.Run();
   run.PrintFigures();
   if (!fault.empty()) {
-    std::fprintf(stderr, "headless_stress: %s\nscripts, transcripts and errors kept in %s\n", fault.c_str(), logs.c_str());
+    std::fprintf(stderr, "headless_stress: %s\nscripts, transcripts and errors kept in %s\n",
+                 fault.c_str(), logs.c_str());
     return 1;
   }
   fs::remove_all(options.folder.empty() ? scratch : logs);

@@ -28,11 +28,13 @@ struct Options {
 // The data files the program would not find when started in `folder`: it looks in its working
 // folder, then in its installed data folder (../share/tarvelin beside its executable).
 inline std::vector<std::string> MissingFrom(const fs::path& folder) {
-  const fs::path installed = (fs::path(TARVELIN_EXE).parent_path() / "../share/tarvelin").lexically_normal();
+  const fs::path installed =
+      (fs::path(TARVELIN_EXE).parent_path() / "../share/tarvelin").lexically_normal();
   std::vector<std::string> missing;
   std::error_code ignored;
   for (const char* name : kDataFiles) {
-    if (!fs::is_regular_file(folder / name, ignored) && !fs::is_regular_file(installed / name, ignored))
+    if (!fs::is_regular_file(folder / name, ignored) &&
+        !fs::is_regular_file(installed / name, ignored))
       missing.push_back(name);
   }
   return missing;
@@ -65,8 +67,8 @@ inline Options ParseOptions(int argc, char** argv, const char* usageExtra = "") 
   if (!folders.empty()) {
     options.runIn = fs::absolute(folders.front(), ignored);
     if (const auto missing = MissingFrom(options.runIn); !missing.empty()) {
-      std::fprintf(stderr, "%s: cannot measure: the program would not find %s in %s\n", name, Joined(missing).c_str(),
-                   options.runIn.c_str());
+      std::fprintf(stderr, "%s: cannot measure: the program would not find %s in %s\n", name,
+                   Joined(missing).c_str(), options.runIn.c_str());
       std::exit(2);
     }
     return options;
@@ -76,11 +78,12 @@ inline Options ParseOptions(int argc, char** argv, const char* usageExtra = "") 
   if (missingHere.empty()) return options;
   options.runIn = TARVELIN_DATA_DIR;
   if (const auto missing = MissingFrom(options.runIn); !missing.empty()) {
-    std::fprintf(stderr,
-                 "%s: cannot measure: the program would not find %s here (%s) nor beside it, and %s lacks %s; "
-                 "name a folder that holds them: %s DATA_FOLDER\n",
-                 name, Joined(missingHere).c_str(), fs::current_path(ignored).c_str(), TARVELIN_DATA_DIR,
-                 Joined(missing).c_str(), name);
+    std::fprintf(
+        stderr,
+        "%s: cannot measure: the program would not find %s here (%s) nor beside it, and %s lacks %s; "
+        "name a folder that holds them: %s DATA_FOLDER\n",
+        name, Joined(missingHere).c_str(), fs::current_path(ignored).c_str(), TARVELIN_DATA_DIR,
+        Joined(missing).c_str(), name);
     std::exit(2);
   }
   return options;
@@ -90,8 +93,11 @@ inline Options ParseOptions(int argc, char** argv, const char* usageExtra = "") 
 // it runs. The ended program is left to be reaped by whoever started it.
 inline std::string Ended(pid_t pid) {
   siginfo_t info{};
-  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid) return "";
-  if (info.si_code == CLD_EXITED) return "the program ended with status " + std::to_string(info.si_status);
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+      info.si_pid != pid)
+    return "";
+  if (info.si_code == CLD_EXITED)
+    return "the program ended with status " + std::to_string(info.si_status);
   return std::string("the program was ended by signal ") + strsignal(info.si_status);
 }
 

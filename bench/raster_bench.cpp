@@ -10,7 +10,8 @@ namespace {
 
 console::ConsoleHost FilledHost() {
   console::ConsoleHost host(90, 30);
-  const std::string row = cp949::FromUtf8("┃번호┃　 날짜 　┃ 생년 ┃　성별　┃ Tarvelin v1.0 abcdefghij");
+  const std::string row =
+      cp949::FromUtf8("┃번호┃　 날짜 　┃ 생년 ┃　성별　┃ Tarvelin v1.0 abcdefghij");
   for (int y = 0; y < 29; ++y) {
     host.SetCursorPosition(0, y);
     host.SetAttribute(static_cast<uint8_t>(7 + y % 9));

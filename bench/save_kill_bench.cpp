@@ -29,12 +29,9 @@ std::string ScriptOf(Action action, int records, int round) {
   char marker[8];
   std::snprintf(marker, sizeof marker, "%03d", round % 1000);
   switch (action) {
-    case Action::add:
-      return AddRecord("2024 02 29", marker);
-    case Action::modify:
-      return ModifyToeic(1 + round % records, marker);
-    case Action::remove:
-      return DeleteRecord(1 + round % records);
+    case Action::add: return AddRecord("2024 02 29", marker);
+    case Action::modify: return ModifyToeic(1 + round % records, marker);
+    case Action::remove: return DeleteRecord(1 + round % records);
   }
   return "";
 }
@@ -73,18 +70,23 @@ int main(int argc, char** argv) {
     const std::string before = ReadAll(folder / "UserInfo.dat");
     const auto start = Clock::now();
     const int status = Wait(StartCopy(folder, "calibrate", ScriptOf(Action::remove, 8, 0)));
-    runUs = std::max<long long>(runUs, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+    runUs = std::max<long long>(
+        runUs, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
     // A copy left to run must delete its record; one that cannot makes every kill meaningless.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || ShapeOf(ReadAll(folder / "UserInfo.dat")).records != 7) {
-      std::fprintf(stderr, "save_kill_bench: cannot measure: a copy run to its end did not delete a record (status %d)\n%s",
-                   status, ReadAll(folder / "calibrate.err").c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        ShapeOf(ReadAll(folder / "UserInfo.dat")).records != 7) {
+      std::fprintf(
+          stderr,
+          "save_kill_bench: cannot measure: a copy run to its end did not delete a record (status %d)\n%s",
+          status, ReadAll(folder / "calibrate.err").c_str());
       fs::remove_all(folder);
       return 1;
     }
     WriteAll(folder / "UserInfo.dat", before);
   }
 
-  int torn = 0, killedRunning = 0, endedFirst = 0, midSave = 0, leftAfterNextSave = 0, nextSaves = 0;
+  int torn = 0, killedRunning = 0, endedFirst = 0, midSave = 0, leftAfterNextSave = 0,
+      nextSaves = 0;
   int byAction[3] = {0, 0, 0};
   for (int round = 0; round < kills; ++round) {
     const FileShape before = ShapeOf(ReadAll(folder / "UserInfo.dat"));
@@ -100,15 +102,21 @@ int main(int argc, char** argv) {
     const pid_t pid = StartCopy(folder, "copy", ScriptOf(action, before.records, round));
     bool ended = false;
     if (round % 2 == 0) {
-      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long long>(0, runUs)(random)));
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<long long>(0, runUs)(random)));
     } else {
       ended = !AwaitTemporary(watch, pid);
-      if (!ended) std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+      if (!ended)
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
     }
     if (!ended) {
       kill(pid, SIGKILL);
       const int status = Wait(pid);
-      if (WIFSIGNALED(status)) ++killedRunning; else ++endedFirst;
+      if (WIFSIGNALED(status))
+        ++killedRunning;
+      else
+        ++endedFirst;
     } else {
       ++endedFirst;
     }
@@ -116,23 +124,28 @@ int main(int argc, char** argv) {
     const FileShape after = ShapeOf(ReadAll(folder / "UserInfo.dat"));
     if (!after.whole) {
       ++torn;
-      std::printf("round %d (%s): torn file, %d lines\n", round, kActionNames[static_cast<int>(action)], after.records);
+      std::printf("round %d (%s): torn file, %d lines\n", round,
+                  kActionNames[static_cast<int>(action)], after.records);
       WriteAll(folder / "UserInfo.dat", Records(8));
     }
     if (Temporaries(folder) > 0) {
       // Killed inside its save: the next save, run to its end, must take the leftover away.
       ++midSave;
       ++nextSaves;
-      Wait(StartCopy(folder, "next", ScriptOf(after.records > 12 ? Action::remove : Action::add, after.records, round)));
+      Wait(StartCopy(
+          folder, "next",
+          ScriptOf(after.records > 12 ? Action::remove : Action::add, after.records, round)));
       if (Temporaries(folder) > 0) ++leftAfterNextSave;
       if (!ShapeOf(ReadAll(folder / "UserInfo.dat")).whole) ++torn;
     }
   }
-  std::printf("kills: %d (add %d, modify %d, delete %d); %d killed while running, %d had ended already\n", kills,
-              byAction[0], byAction[1], byAction[2], killedRunning, endedFirst);
+  std::printf(
+      "kills: %d (add %d, modify %d, delete %d); %d killed while running, %d had ended already\n",
+      kills, byAction[0], byAction[1], byAction[2], killedRunning, endedFirst);
   std::printf("killed inside a save (a temporary left behind): %d\n", midSave);
   std::printf("torn files: %d\n", torn);
-  std::printf("temporaries left after the next save: %d (of %d next saves)\n", leftAfterNextSave, nextSaves);
+  std::printf("temporaries left after the next save: %d (of %d next saves)\n", leftAfterNextSave,
+              nextSaves);
   fs::remove_all(folder);
   return torn == 0 && leftAfterNextSave == 0 ? 0 : 1;
 }

@@ -41,8 +41,11 @@ void SplashFirstFrame(benchmark::State& state, PictureMode mode, bool trueColour
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK_CAPTURE(SplashFirstFrame, kitty, PictureMode::Kitty, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SplashFirstFrame, sixel, PictureMode::Sixel, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SplashFirstFrame, blocks_true_colour, PictureMode::Blocks, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SplashFirstFrame, blocks_256_colours, PictureMode::Blocks, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SplashFirstFrame, sixel, PictureMode::Sixel, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SplashFirstFrame, blocks_true_colour, PictureMode::Blocks, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SplashFirstFrame, blocks_256_colours, PictureMode::Blocks, false)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

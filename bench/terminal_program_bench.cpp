@@ -127,7 +127,8 @@ double CpuMs(pid_t pid, bool mainThreadOnly) {
       if (i == 14) utime = std::stoull(field);
       if (i == 15) stime = std::stoull(field);
     }
-    total += static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    total +=
+        static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
   return total;
 }
@@ -144,7 +145,8 @@ double PeakMemoryMb(pid_t pid) {
 bool HasPicture(const std::string& mode, const std::string& bytes) {
   if (mode == "kitty") return bytes.find("\x1B_Ga=p") != std::string::npos;
   if (mode == "sixel") return bytes.find("\x1BP0;1;0q") != std::string::npos;
-  if (mode == "blocks") return bytes.find("48;5;") != std::string::npos || bytes.find("48;2;") != std::string::npos;
+  if (mode == "blocks")
+    return bytes.find("48;5;") != std::string::npos || bytes.find("48;2;") != std::string::npos;
   return bytes.find("\x1B[2J") != std::string::npos;  // none: the first cleared frame
 }
 
@@ -153,7 +155,8 @@ bool HasPicture(const std::string& mode, const std::string& bytes) {
 void MouseMoves(Session& session, TerminalModel& model, int seconds) {
   int moves = 0, silent = 0, ticks = 0;
   size_t tickBytes = 0, changedBytes = 0, worst = 0;
-  size_t firstBytes = 0, firstChanged = 0;  // the first change: the cursor comes from where the menu's frame ended
+  size_t firstBytes = 0,
+         firstChanged = 0;  // the first change: the cursor comes from where the menu's frame ended
   std::string worstBytes;
   for (int i = 0; i < seconds * 10; ++i) {
     const std::string before = model.Row(3);
@@ -189,7 +192,10 @@ void MouseMoves(Session& session, TerminalModel& model, int seconds) {
     }
     if (std::getenv("TERMINAL_BENCH_VERBOSE")) {
       std::string shown;
-      for (char c : written) shown += c == 0x1B ? std::string("\\e") : c == '\b' ? std::string("\\b") : std::string(1, c);
+      for (char c : written)
+        shown += c == 0x1B   ? std::string("\\e")
+                 : c == '\b' ? std::string("\\b")
+                             : std::string(1, c);
       std::printf("    tick: %zu bytes for %zu: %s\n", written.size(), changed, shown.c_str());
     }
     if (ticks == 0) {
@@ -204,16 +210,21 @@ void MouseMoves(Session& session, TerminalModel& model, int seconds) {
       worstBytes = written;
     }
   }
-  std::printf("  mouse moves in the menu: %d, %d wrote nothing (the second had not changed)\n", moves, silent);
+  std::printf("  mouse moves in the menu: %d, %d wrote nothing (the second had not changed)\n",
+              moves, silent);
   if (ticks) {
-    std::printf("  moves with a new second: %d, %.1f bytes each for %.1f bytes of changed clock characters: %.2fx "
-                "in all; most %zu bytes\n",
-                ticks, static_cast<double>(tickBytes) / ticks, static_cast<double>(changedBytes) / ticks,
-                changedBytes ? static_cast<double>(tickBytes) / static_cast<double>(changedBytes) : 0.0, worst);
+    std::printf(
+        "  moves with a new second: %d, %.1f bytes each for %.1f bytes of changed clock characters: %.2fx "
+        "in all; most %zu bytes\n",
+        ticks, static_cast<double>(tickBytes) / ticks, static_cast<double>(changedBytes) / ticks,
+        changedBytes ? static_cast<double>(tickBytes) / static_cast<double>(changedBytes) : 0.0,
+        worst);
     const size_t laterBytes = tickBytes - firstBytes, laterChanged = changedBytes - firstChanged;
-    std::printf("  the first, after the menu's frame: %zu bytes for %zu (a jump from where the frame ended); the others: "
-                "%.2fx (goal at most 2x: a cursor move and the digits)\n",
-                firstBytes, firstChanged, laterChanged ? static_cast<double>(laterBytes) / static_cast<double>(laterChanged) : 0.0);
+    std::printf(
+        "  the first, after the menu's frame: %zu bytes for %zu (a jump from where the frame ended); the others: "
+        "%.2fx (goal at most 2x: a cursor move and the digits)\n",
+        firstBytes, firstChanged,
+        laterChanged ? static_cast<double>(laterBytes) / static_cast<double>(laterChanged) : 0.0);
   }
 }
 
@@ -235,27 +246,31 @@ bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options
   while (menuStart > 0 && chunks[menuStart].us - chunks[menuStart - 1].us < 60000) --menuStart;
   if (menuStart == 0 || firstPicture < 0) {
     const std::string ended = program_bench::Ended(session.Pid());
-    std::fprintf(stderr, "terminal_program_bench: cannot measure %s: the menu never showed%s%s\n", mode.c_str(),
-                 ended.empty() ? "" : "; ", ended.c_str());
+    std::fprintf(stderr, "terminal_program_bench: cannot measure %s: the menu never showed%s%s\n",
+                 mode.c_str(), ended.empty() ? "" : "; ", ended.c_str());
     return false;
   }
   size_t menuBytes = 0;
   for (size_t i = menuStart; i < chunks.size(); ++i) menuBytes += chunks[i].bytes.size();
-  std::printf("  start to the terminal taken (first bytes): %.1f ms; to the first frame: %.1f ms; then start-up's "
-              "50 ms pause (the sounds load meanwhile)\n",
-              (chunks.front().us - session.Start()) / 1000.0, (firstTitle - session.Start()) / 1000.0);
+  std::printf(
+      "  start to the terminal taken (first bytes): %.1f ms; to the first frame: %.1f ms; then start-up's "
+      "50 ms pause (the sounds load meanwhile)\n",
+      (chunks.front().us - session.Start()) / 1000.0, (firstTitle - session.Start()) / 1000.0);
   if (mode == "none") {
     std::printf("  no pictures: the splash shows nothing; start to the first frame: %.1f ms\n",
                 (firstPicture - session.Start()) / 1000.0);
   } else {
-    std::printf("  start to the first splash frame: %.1f ms (goal under 100 ms)\n", (firstPicture - session.Start()) / 1000.0);
+    std::printf("  start to the first splash frame: %.1f ms (goal under 100 ms)\n",
+                (firstPicture - session.Start()) / 1000.0);
   }
   const double splash = (chunks[menuStart].us - firstPicture) / 1000.0;
-  std::printf("  splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n", splash,
-              (splash - 2660.0) / 26.60);
+  std::printf(
+      "  splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n",
+      splash, (splash - 2660.0) / 26.60);
   const double all = (chunks[menuStart].us - firstTitle) / 1000.0;
-  std::printf("  start-up pause, loading and splash to the menu: %.1f ms against 2710 ms (%+.2f %%, goal within 2 %%)\n",
-              all, (all - 2710.0) / 27.10);
+  std::printf(
+      "  start-up pause, loading and splash to the menu: %.1f ms against 2710 ms (%+.2f %%, goal within 2 %%)\n",
+      all, (all - 2710.0) / 27.10);
   std::printf("  first full menu frame: %zu bytes, written in %.1f ms\n", menuBytes,
               (chunks.back().us - chunks[menuStart].us) / 1000.0);
 
@@ -267,13 +282,16 @@ bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options
     const int seconds = options.shortRun ? 1 : 10;
     const double mainBefore = CpuMs(session.Pid(), true), allBefore = CpuMs(session.Pid(), false);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    std::printf("  CPU while the menu waits %d s: %.1f ms in the program's thread (goal under %d ms), %.1f ms in all "
-                "threads (music included)\n",
-                seconds, CpuMs(session.Pid(), true) - mainBefore, seconds, CpuMs(session.Pid(), false) - allBefore);
+    std::printf(
+        "  CPU while the menu waits %d s: %.1f ms in the program's thread (goal under %d ms), %.1f ms in all "
+        "threads (music included)\n",
+        seconds, CpuMs(session.Pid(), true) - mainBefore, seconds,
+        CpuMs(session.Pid(), false) - allBefore);
   }
   const double peak = PeakMemoryMb(session.Pid());
   if (const std::string ended = program_bench::Ended(session.Pid()); !ended.empty()) {
-    std::fprintf(stderr, "terminal_program_bench: cannot measure %s: %s in the menu\n", mode.c_str(), ended.c_str());
+    std::fprintf(stderr, "terminal_program_bench: cannot measure %s: %s in the menu\n",
+                 mode.c_str(), ended.c_str());
     return false;
   }
   std::printf("  peak memory: %.1f MB (goal at most 22 MB)\n", peak);
@@ -288,6 +306,7 @@ int main(int argc, char** argv) {
   const char* only = std::getenv("TERMINAL_BENCH_MODE");
   bool measured = true;
   for (const char* mode : {"kitty", "sixel", "blocks", "none"})
-    if (!only || std::string(only) == mode) measured = Measure(mode, std::string(mode) == "kitty", options) && measured;
+    if (!only || std::string(only) == mode)
+      measured = Measure(mode, std::string(mode) == "kitty", options) && measured;
   return measured ? 0 : 1;
 }

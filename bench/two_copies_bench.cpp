@@ -22,9 +22,11 @@ namespace {
 using namespace save_bench;
 
 struct Tally {
-  int rounds = 0, roundsLosing = 0, lost = 0, expected = 0, glued = 0, overFourteen = 0, torn = 0, crashed = 0;
+  int rounds = 0, roundsLosing = 0, lost = 0, expected = 0, glued = 0, overFourteen = 0, torn = 0,
+      crashed = 0;
   int samples = 0, refusals = 0, boxes = 0;
-  int changesKept = 0, finalRecords = 0;  // the changer's modifications still in the file at the end
+  int changesKept = 0,
+      finalRecords = 0;  // the changer's modifications still in the file at the end
 };
 
 // Copy `copy`'s six additions, told apart by their dates ("2024 0C 0I").
@@ -55,15 +57,18 @@ void Watch(const fs::path& file, std::atomic<bool>& stop, Tally& tally) {
     const FileShape shape = ShapeOf(bytes);
     ++tally.samples;
     if (shape.records > 14) ++tally.overFourteen;
-    if (shape.glued) ++tally.glued;
-    else if (!shape.whole) ++tally.torn;
+    if (shape.glued)
+      ++tally.glued;
+    else if (!shape.whole)
+      ++tally.torn;
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
 }
 
 int CountLines(const std::string& text, const std::string& prefix) {
   int count = 0;
-  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) ++count;
+  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1))
+    ++count;
   return count;
 }
 
@@ -84,18 +89,22 @@ void Round(bool mixed, Tally& tally) {
   const std::string bytes = ReadAll(folder / "UserInfo.dat");
   const FileShape shape = ShapeOf(bytes);
   if (shape.records > 14) ++tally.overFourteen;
-  if (shape.glued) ++tally.glued;
-  else if (!shape.whole) ++tally.torn;
+  if (shape.glued)
+    ++tally.glued;
+  else if (!shape.whole)
+    ++tally.torn;
   int lost = 0;
   for (char copy : std::string(mixed ? "1" : "12")) {
     for (int i = 1; i <= 6; ++i) {
       ++tally.expected;
-      if (bytes.find(std::string("2024 0") + copy + " 0" + std::to_string(i)) == std::string::npos) ++lost;
+      if (bytes.find(std::string("2024 0") + copy + " 0" + std::to_string(i)) == std::string::npos)
+        ++lost;
     }
   }
   tally.lost += lost;
   tally.finalRecords += shape.records;
-  for (const std::string& line : shape.lines) tally.changesKept += line.size() == 37 && line.compare(26, 2, "99") == 0;
+  for (const std::string& line : shape.lines)
+    tally.changesKept += line.size() == 37 && line.compare(26, 2, "99") == 0;
   tally.roundsLosing += lost > 0;
   ++tally.rounds;
   const std::string transcripts = ReadAll(folder / "a.out") + ReadAll(folder / "b.out");
@@ -105,11 +114,13 @@ void Round(bool mixed, Tally& tally) {
 }
 
 void Report(const char* name, const Tally& t) {
-  std::printf("%s: %d rounds, %d records expected, %d lost in %d rounds, %d glued, %d over 14, %d torn, "
-              "%d copies failed; %d file samples; %d boxes (%d refusals of a record changed meanwhile); "
-              "%.1f records at the end, %.1f modified ones\n",
-              name, t.rounds, t.expected, t.lost, t.roundsLosing, t.glued, t.overFourteen, t.torn, t.crashed,
-              t.samples, t.boxes, t.refusals, double(t.finalRecords) / t.rounds, double(t.changesKept) / t.rounds);
+  std::printf(
+      "%s: %d rounds, %d records expected, %d lost in %d rounds, %d glued, %d over 14, %d torn, "
+      "%d copies failed; %d file samples; %d boxes (%d refusals of a record changed meanwhile); "
+      "%.1f records at the end, %.1f modified ones\n",
+      name, t.rounds, t.expected, t.lost, t.roundsLosing, t.glued, t.overFourteen, t.torn,
+      t.crashed, t.samples, t.boxes, t.refusals, double(t.finalRecords) / t.rounds,
+      double(t.changesKept) / t.rounds);
 }
 
 }  // namespace
@@ -121,8 +132,9 @@ int main(int argc, char** argv) {
   Report("two adders", adders);
   for (int i = 0; i < rounds; ++i) Round(true, mixed);
   Report("adder and changer", mixed);
-  const bool sound = adders.lost + adders.glued + adders.overFourteen + adders.torn + adders.crashed + mixed.lost +
-                         mixed.glued + mixed.overFourteen + mixed.torn + mixed.crashed ==
+  const bool sound = adders.lost + adders.glued + adders.overFourteen + adders.torn +
+                         adders.crashed + mixed.lost + mixed.glued + mixed.overFourteen +
+                         mixed.torn + mixed.crashed ==
                      0;
   return sound ? 0 : 1;
 }

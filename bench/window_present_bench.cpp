@@ -17,8 +17,9 @@ struct Button {
   int x, y, size;
 };
 // The main menu's nine pictures, where and how large it draws them.
-constexpr Button kButtons[] = {{25, 25, 128},  {25, 178, 128},  {25, 331, 128},  {567, 25, 128}, {567, 178, 128},
-                               {567, 331, 128}, {167, 331, 128}, {425, 331, 128}, {310, 345, 100}};
+constexpr Button kButtons[] = {{25, 25, 128},   {25, 178, 128},  {25, 331, 128},
+                               {567, 25, 128},  {567, 178, 128}, {567, 331, 128},
+                               {167, 331, 128}, {425, 331, 128}, {310, 345, 100}};
 
 console::Bitmap Picture(int size, int seed) {
   console::Bitmap b{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 3)};
@@ -61,19 +62,23 @@ void MenuPass(benchmark::State& state, int scale, bool clockTicks) {
   }
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
   if (!surface || surface->w != 720 * scale) {
-    state.SkipWithError("the window did not take the size of that scale (is the screen large enough?)");
+    state.SkipWithError(
+        "the window did not take the size of that scale (is the screen large enough?)");
     return;
   }
 
   std::vector<std::string> clocks;
-  for (int s = 0; s < 60; ++s) clocks.push_back(cp949::FromUtf8("2024년 5월 17일 13시 45분 " + std::to_string(s) + "초\n"));
+  for (int s = 0; s < 60; ++s)
+    clocks.push_back(cp949::FromUtf8("2024년 5월 17일 13시 45분 " + std::to_string(s) + "초\n"));
   int second = 0;
   for (auto _ : state) {
     if (clockTicks) second = (second + 1) % 60;
     host.SetAttribute(15);
     host.SetCursorPosition(30, 3);
     host.Write(clocks[static_cast<size_t>(second)]);
-    for (int i = 0; i < 9; ++i) host.DrawPicture(pictures[i], kButtons[i].x, kButtons[i].y, kButtons[i].size, kButtons[i].size);
+    for (int i = 0; i < 9; ++i)
+      host.DrawPicture(pictures[i], kButtons[i].x, kButtons[i].y, kButtons[i].size,
+                       kButtons[i].size);
     host.Present();
   }
   host.AttachPresenter(nullptr);

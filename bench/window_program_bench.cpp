@@ -123,7 +123,8 @@ void Stop(Run& run) {
 // Why the run cannot be measured, with what the program said; the program is stopped.
 int Fail(Run& run, const std::string& why) {
   std::ifstream errors(run.errors);
-  const std::string said((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+  const std::string said((std::istreambuf_iterator<char>(errors)),
+                         std::istreambuf_iterator<char>());
   std::fprintf(stderr, "window_program_bench: cannot measure: %s\n", why.c_str());
   if (!said.empty()) std::fprintf(stderr, "the program's standard error:\n%s", said.c_str());
   Stop(run);
@@ -152,13 +153,14 @@ struct Startup {
   double firstFrame = -1;        // the window's first frame (start-up's first pause shows it)
   double firstSplashFrame = -1;  // the first frame shown once the splash's first 10 ms pause began
   double firstPause = -1;
-  double firstWait = -1;         // the menu's first wait
+  double firstWait = -1;  // the menu's first wait
 };
 
 Startup Figures(const std::vector<TraceLine>& lines, long long start) {
   // A pause shows the program's drawing inside it: the splash's first frame is the one that
   // follows the beginning of its first 10 ms pause.
-  long long firstFrame = -1, firstPause = -1, splashPause = -1, firstSplashFrame = -1, firstWait = -1;
+  long long firstFrame = -1, firstPause = -1, splashPause = -1, firstSplashFrame = -1,
+            firstWait = -1;
   for (const TraceLine& l : lines) {
     if (l.event == "frame" && firstFrame < 0) firstFrame = l.us;
     if (l.event == "frame" && splashPause >= 0 && firstSplashFrame < 0) firstSplashFrame = l.us;
@@ -194,7 +196,9 @@ void Print(const char* what, const std::vector<double>& values, const char* tail
 int main(int argc, char** argv) {
   const program_bench::Options options = program_bench::ParseOptions(argc, argv);
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    std::fprintf(stderr, "window_program_bench: cannot measure: it needs a display: run it under xvfb-run -a\n");
+    std::fprintf(
+        stderr,
+        "window_program_bench: cannot measure: it needs a display: run it under xvfb-run -a\n");
     return 2;
   }
   std::printf("the program runs in %s\n", options.runIn.c_str());
@@ -208,7 +212,8 @@ int main(int argc, char** argv) {
     const std::vector<TraceLine> lines = AwaitMenu(run, &why);
     if (lines.empty()) return Fail(run, why);
     const Startup f = Figures(lines, run.start);
-    if (f.firstFrame < 0 || f.firstSplashFrame < 0 || f.firstPause < 0) return Fail(run, "no splash seen");
+    if (f.firstFrame < 0 || f.firstSplashFrame < 0 || f.firstPause < 0)
+      return Fail(run, "no splash seen");
     toFrame.push_back(f.firstFrame);
     toSplash.push_back(f.firstSplashFrame);
     frameToSplash.push_back(f.firstSplashFrame - f.firstFrame);
@@ -219,13 +224,15 @@ int main(int argc, char** argv) {
   std::printf("over %d start%s:\n", starts, starts == 1 ? "" : "s");
   Print("start to the window's first frame", toFrame, "");
   Print("start to the first splash frame", toSplash, " (goal under 150 ms)");
-  Print("the window's first frame to the first splash frame", frameToSplash, " (goal at most 50 ms at the median)");
+  Print("the window's first frame to the first splash frame", frameToSplash,
+        " (goal at most 50 ms at the median)");
   const double splashMs = Of(splash).median, allMs = Of(all).median;
-  std::printf("splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n", splashMs,
-              (splashMs - 2660.0) / 26.60);
-  std::printf("start-up pause, loading and splash to the menu: %.1f ms against 2710 ms by design (%+.2f %%, goal "
-              "within 2 %%)\n",
-              allMs, (allMs - 2710.0) / 27.10);
+  std::printf("splash, its first frame to the menu: %.1f ms against 2660 ms by design (%+.2f %%)\n",
+              splashMs, (splashMs - 2660.0) / 26.60);
+  std::printf(
+      "start-up pause, loading and splash to the menu: %.1f ms against 2710 ms by design (%+.2f %%, goal "
+      "within 2 %%)\n",
+      allMs, (allMs - 2710.0) / 27.10);
   Print("start to the menu's first wait", toMenu, "");
 
   const int idleSeconds = options.shortRun ? 1 : 10;
@@ -236,9 +243,10 @@ int main(int argc, char** argv) {
   if (std::string ended = program_bench::Ended(run.pid); !ended.empty()) {
     return Fail(run, ended + " while the menu waited");
   }
-  std::printf("CPU while the menu waits %d s: %.2f ms in the program's thread (goal under %d ms), "
-              "%.1f ms in all threads (music decoding included)\n",
-              idleSeconds, after.main - before.main, idleSeconds, after.all - before.all);
+  std::printf(
+      "CPU while the menu waits %d s: %.2f ms in the program's thread (goal under %d ms), "
+      "%.1f ms in all threads (music decoding included)\n",
+      idleSeconds, after.main - before.main, idleSeconds, after.all - before.all);
   std::printf("peak memory: %.1f MB (goal at most 28 MB)\n", peak);
   Stop(run);
   return 0;

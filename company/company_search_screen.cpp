@@ -10,7 +10,8 @@ namespace {
 
 void DrawPictures() {
   Blit(bitmapCatalogue[kCompanySearchBannerId], kCompanySearchBannerX, kCompanySearchBannerY);
-  for (const IndustryPicture& p : kIndustryPictures) Blit(bitmapCatalogue[p.bitmapId], p.pixelX, p.pixelY);
+  for (const IndustryPicture& p : kIndustryPictures)
+    Blit(bitmapCatalogue[p.bitmapId], p.pixelX, p.pixelY);
 }
 
 void PrintLabels() {
@@ -23,7 +24,8 @@ void PrintLabels() {
 
 // A record of any other kind than a mouse event lies outside every zone.
 bool RecordInsideZone() {
-  return inputRecord.kind == console::InputRecord::Kind::Mouse && InsideIndustryZone(inputRecord.x, inputRecord.y);
+  return inputRecord.kind == console::InputRecord::Kind::Mouse &&
+         InsideIndustryZone(inputRecord.x, inputRecord.y);
 }
 
 bool LeftButtonDown() {
@@ -39,7 +41,8 @@ void CompanySearchScreen() {
   ClearStage();
   EnableMouseInput();
   // On a screen too small for this console, the user can still leave as a click on a picture does.
-  OfferWayBack(CellPos{static_cast<int16_t>(kIndustryPictures[0].left), static_cast<int16_t>(kIndustryPictures[0].top)});
+  OfferWayBack(CellPos{static_cast<int16_t>(kIndustryPictures[0].left),
+                       static_cast<int16_t>(kIndustryPictures[0].top)});
   for (;;) {
     // A repaint of the console removes pictures, so they are drawn again before every wait.
     DrawPictures();

@@ -26,7 +26,8 @@ int ParseWholeScore(const char* text) {
 int BarHeight(const char* score, double scaleFactor) {
   double product = ParseScore(score) * scaleFactor;
   // The comparison is false for NaN too.
-  if (!(product > static_cast<double>(INT_MIN) - 1.0 && product < static_cast<double>(INT_MAX) + 1.0)) {
+  if (!(product > static_cast<double>(INT_MIN) - 1.0 &&
+        product < static_cast<double>(INT_MAX) + 1.0)) {
     return INT_MIN;
   }
   return static_cast<int>(product);

@@ -83,7 +83,8 @@ void ShowPosition(const ChartProfile& profile, int nextFreeRow, int position) {
 void ShowAdvice(const ChartProfile& profile, int nextFreeRow) {
   const int difference = ParseWholeScore(FieldOf(nextFreeRow, 1, profile.scoreField)) -
                          ParseWholeScore(FieldOf(nextFreeRow, 2, profile.scoreField));
-  const AdviceLines& lines = kAdvice[AdviceIndex(difference, profile.upperThreshold, profile.lowerThreshold)];
+  const AdviceLines& lines =
+      kAdvice[AdviceIndex(difference, profile.upperThreshold, profile.lowerThreshold)];
   SetTextAttr(kAttrBrightWhite);
   for (int line = 0; line < 4; ++line) {
     MoveToCell(kAdviceColumn, kAdviceFirstRow + line);
@@ -103,7 +104,8 @@ void ChartPage(const ChartProfile& profile, int nextFreeRow) {
   SetTextAttr(kAttrBrightGreen);
   MoveToCell(kCommentHeadingCell);
   PrintText("%s", Text("■ 설명"));
-  for (int position = 0; position < kPositions; ++position) ShowPosition(profile, nextFreeRow, position);
+  for (int position = 0; position < kPositions; ++position)
+    ShowPosition(profile, nextFreeRow, position);
   ShowAdvice(profile, nextFreeRow);
   ReadKeyNoEcho();
 }

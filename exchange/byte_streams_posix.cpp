@@ -1,6 +1,6 @@
-#include "exchange/byte_streams.h"
-
 #include <csignal>
+
+#include "exchange/byte_streams.h"
 
 void UseBinaryStandardStreams() {}
 

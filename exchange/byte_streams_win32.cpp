@@ -1,9 +1,9 @@
-#include "exchange/byte_streams.h"
-
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
+
+#include "exchange/byte_streams.h"
 
 // Text mode would turn every '\n' written into CR LF, and every CR LF read into '\n'.
 void UseBinaryStandardStreams() {

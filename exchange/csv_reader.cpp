@@ -19,7 +19,8 @@ class CsvParser {
       CsvRow row{line_, {}};
       do {
         std::string field;
-        if (!(Take('"') ? ReadQuotedField(field) : ReadPlainField(field))) return std::move(result_);
+        if (!(Take('"') ? ReadQuotedField(field) : ReadPlainField(field)))
+          return std::move(result_);
         row.fields.push_back(std::move(field));
       } while (Take(separator_));
       TakeLineBreak();  // or the text ends here
@@ -90,4 +91,6 @@ class CsvParser {
 
 }  // namespace
 
-CsvReadResult ReadCsv(std::string_view text, char separator) { return CsvParser(text, separator).ReadAll(); }
+CsvReadResult ReadCsv(std::string_view text, char separator) {
+  return CsvParser(text, separator).ReadAll();
+}

@@ -29,7 +29,8 @@ int Fail(int status, const std::string& message) {
 
 // Standard output, checked. False, with errno, when it could not be written whole.
 bool Write(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
 }
 
 // The output of --list, --export and a dry run, which is all they give: a full disk is a failure
@@ -71,7 +72,9 @@ std::optional<std::string> ReadInput(const std::string& name) {
   return bytes.str();
 }
 
-std::string Counted(size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+std::string Counted(size_t count) {
+  return std::to_string(count) + (count == 1 ? " record" : " records");
+}
 
 int Import(const ExchangeCommand& command) {
   const std::string& name = command.importFile;
@@ -79,13 +82,17 @@ int Import(const ExchangeCommand& command) {
   if (!text) return Fail(2, "cannot read " + name + ": " + std::strerror(errno));
   ImportedRecords imported = ReadImportedRecords(*text);
   if (imported.error) {
-    return Fail(2, name + ", line " + std::to_string(imported.error->line) + ": " + imported.error->message +
-                       "; nothing was imported");
+    return Fail(2, name + ", line " + std::to_string(imported.error->line) + ": " +
+                       imported.error->message + "; nothing was imported");
   }
   const ImportReportFacts facts{name, RecordsFileShown(), command.dryRun, command.replace};
   if (imported.oldestFirst.empty()) {
     // Replacing every stored record with none is more likely a file emptied by mistake.
-    if (command.replace) return Fail(2, name + " holds no records; --replace would remove every stored record, so nothing was changed");
+    if (command.replace)
+      return Fail(
+          2,
+          name +
+              " holds no records; --replace would remove every stored record, so nothing was changed");
     return Print(ImportReportOfNothing(facts, imported));
   }
 
@@ -99,18 +106,20 @@ int Import(const ExchangeCommand& command) {
     plan = PlanImport(ReadSpecRecords(fileBytes), imported, command.replace);
     return Print(ImportReport(facts, imported, plan));
   }
-  const SpecSave save = UpdateSpecRecords([&](const std::vector<SpecRecord>& stored) -> std::optional<std::vector<SpecRecord>> {
-    plan = PlanImport(stored, imported, command.replace);
-    if (!plan.changes) return std::nullopt;
-    return plan.result;
-  });
+  const SpecSave save = UpdateSpecRecords(
+      [&](const std::vector<SpecRecord>& stored) -> std::optional<std::vector<SpecRecord>> {
+        plan = PlanImport(stored, imported, command.replace);
+        if (!plan.changes) return std::nullopt;
+        return plan.result;
+      });
   if (!save.ok()) return Fail(1, "cannot save: " + save.file.detail + "; nothing was imported");
 
   // The records are saved: the status says so whatever becomes of the report, which a closed pipe
   // only cuts short.
   KeepRunningWhenOutputCloses();
   if (!Write(ImportReport(facts, imported, plan)) && errno != EPIPE) {
-    Fail(0, std::string("the records were saved, but this report could not be written: ") + std::strerror(errno));
+    Fail(0, std::string("the records were saved, but this report could not be written: ") +
+                std::strerror(errno));
   }
   return 0;
 }
@@ -123,16 +132,15 @@ int RunExchangeCommand(const ExchangeCommand& command) {
 
   std::string fileBytes;
   if (!LoadRecords(fileBytes)) return 1;
-  if (const size_t all = ReadSpecRecords(fileBytes).size(); all > static_cast<size_t>(kMaxSpecRecords)) {
-    Fail(0, RecordsFileShown() + " holds " + Counted(all) + "; as on the screens, only the first 14 are " +
+  if (const size_t all = ReadSpecRecords(fileBytes).size();
+      all > static_cast<size_t>(kMaxSpecRecords)) {
+    Fail(0, RecordsFileShown() + " holds " + Counted(all) +
+                "; as on the screens, only the first 14 are " +
                 (command.action == ExchangeAction::list ? "listed" : "exported"));
   }
   switch (command.action) {
-    case ExchangeAction::list:
-      return Print(RecordListText(specTable));
-    case ExchangeAction::exportCsv:
-      return Print(RecordCsvText(specTable, command.excel));
-    default:
-      return Print(RecordJsonText(specTable));
+    case ExchangeAction::list: return Print(RecordListText(specTable));
+    case ExchangeAction::exportCsv: return Print(RecordCsvText(specTable, command.excel));
+    default: return Print(RecordJsonText(specTable));
   }
 }

@@ -2,8 +2,8 @@
 #include <string>
 
 // The records from the command line, with no presenter and no sound: `--list`, `--export csv|json
-// [--excel]` and `--import FILE [--dry-run] [--replace]`. Output goes to standard output, faults to standard
-// error. The command line itself is read in app/.
+// [--excel]` and `--import FILE [--dry-run] [--replace]`. Output goes to standard output, faults to
+// standard error. The command line itself is read in app/.
 
 enum class ExchangeAction { none, list, exportCsv, exportJson, import };
 

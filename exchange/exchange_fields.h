@@ -15,12 +15,9 @@ struct ExchangeColumn {
   const char* key;
 };
 inline constexpr ExchangeColumn kExchangeColumns[kSpecFieldCount] = {
-    {SpecField::date, "date", "date"},
-    {SpecField::birthYear, "birth year", "birthYear"},
-    {SpecField::gender, "gender", "gender"},
-    {SpecField::education, "education", "education"},
-    {SpecField::toeic, "TOEIC", "toeic"},
-    {SpecField::teps, "TEPS", "teps"},
+    {SpecField::date, "date", "date"},        {SpecField::birthYear, "birth year", "birthYear"},
+    {SpecField::gender, "gender", "gender"},  {SpecField::education, "education", "education"},
+    {SpecField::toeic, "TOEIC", "toeic"},     {SpecField::teps, "TEPS", "teps"},
     {SpecField::toefl, "TOEFL iBT", "toefl"},
 };
 // The column of the record number as the table view shows it: 1 is the newest record.
@@ -42,7 +39,7 @@ std::string ExportedField(const char* field);
 struct StoredField {
   std::optional<std::string> refused;  // why no record can store it; the field is left as it was
   std::string given;                   // the value without the leading spaces that pad it
-  std::string kept;                    // what the field holds, in UTF-8: `given` unless cut or made '?'
+  std::string kept;  // what the field holds, in UTF-8: `given` unless cut or made '?'
 };
 
 // Stores UTF-8 text into the field exactly as the input screen stores a typed answer: in code

@@ -21,7 +21,8 @@ std::string LineList(const std::vector<int>& lines) {
     if (i > 0) list += i + 1 == lines.size() ? " and " : ", ";
     list += std::to_string(lines[i]);
   }
-  if (lines.size() > kLinesNamed) list += " and " + std::to_string(lines.size() - kLinesNamed) + " more";
+  if (lines.size() > kLinesNamed)
+    list += " and " + std::to_string(lines.size() - kLinesNamed) + " more";
   return list;
 }
 
@@ -36,61 +37,75 @@ std::string HowRead(const ImportReportFacts& facts, const ImportedRecords& impor
   if (imported.separator) line += std::string(", separated by ") + imported.separator;
   line += ": " + Counted(static_cast<size_t>(imported.rows), "row", "rows") + ".\n";
   if (!imported.emptyRows.empty()) {
-    line += "Skipped " + Counted(imported.emptyRows.size(), "empty row", "empty rows") + " (" + LineList(imported.emptyRows) + ").\n";
+    line += "Skipped " + Counted(imported.emptyRows.size(), "empty row", "empty rows") + " (" +
+            LineList(imported.emptyRows) + ").\n";
   }
   return line;
 }
 
 std::string HowOrdered(const ImportedRecords& imported) {
   if (imported.oldestFirst.empty()) return "";
-  if (imported.order == ImportOrder::byDate) return "Rows taken in date order: every date reads as a year, month and day.\n";
-  std::string line = imported.order == ImportOrder::byNumber ? "Rows taken in the order of their numbers, 1 the newest"
-                                                             : "Rows taken newest first, as exported";
-  return line + " (the date on line " + std::to_string(*imported.lineWithoutDate) + " reads as no date).\n";
+  if (imported.order == ImportOrder::byDate)
+    return "Rows taken in date order: every date reads as a year, month and day.\n";
+  std::string line = imported.order == ImportOrder::byNumber
+                         ? "Rows taken in the order of their numbers, 1 the newest"
+                         : "Rows taken newest first, as exported";
+  return line + " (the date on line " + std::to_string(*imported.lineWithoutDate) +
+         " reads as no date).\n";
 }
 
 std::string ChangedValues(const ImportedRecords& imported, bool dryRun) {
   if (imported.changed.empty()) return "";
-  std::string text = std::string(dryRun ? "Values that would be cut" : "Values cut") + " to fit their fields (or with '?' for a character code page 949 lacks):\n";
+  std::string text = std::string(dryRun ? "Values that would be cut" : "Values cut") +
+                     " to fit their fields (or with '?' for a character code page 949 lacks):\n";
   for (const ChangedValue& value : imported.changed) {
-    text += "  line " + std::to_string(value.line) + ", " + value.column + ": " + QuotedText(value.given) + " kept as " +
-            QuotedText(value.kept) + "\n";
+    text += "  line " + std::to_string(value.line) + ", " + value.column + ": " +
+            QuotedText(value.given) + " kept as " + QuotedText(value.kept) + "\n";
   }
   return text;
 }
 
 }  // namespace
 
-std::string ImportReport(const ImportReportFacts& facts, const ImportedRecords& imported, const ImportPlan& plan) {
+std::string ImportReport(const ImportReportFacts& facts, const ImportedRecords& imported,
+                         const ImportPlan& plan) {
   const bool dry = facts.dryRun;
   const std::string& file = facts.recordsFile;
-  std::string report = HowRead(facts, imported) + HowOrdered(imported) + ChangedValues(imported, dry);
+  std::string report =
+      HowRead(facts, imported) + HowOrdered(imported) + ChangedValues(imported, dry);
   if (!plan.identicalLines.empty()) {
-    report += "Skipped " + Counted(plan.identicalLines.size(), "row identical", "rows identical") + " to stored records (" +
-              LineList(plan.identicalLines) + ").\n";
+    report += "Skipped " + Counted(plan.identicalLines.size(), "row identical", "rows identical") +
+              " to stored records (" + LineList(plan.identicalLines) + ").\n";
   }
   if (facts.replace) {
-    report += std::string(dry ? "Would replace" : "Replaced") + " the records of " + file + " with " +
-              Records(plan.added.size()) + (plan.added.empty() ? ".\n" : ", oldest first:\n") + RecordLines(plan.added);
+    report += std::string(dry ? "Would replace" : "Replaced") + " the records of " + file +
+              " with " + Records(plan.added.size()) +
+              (plan.added.empty() ? ".\n" : ", oldest first:\n") + RecordLines(plan.added);
     if (!plan.removed.empty()) {
-      report += std::string(dry ? "Would remove " : "Removed ") + Counted(plan.removed.size(), "stored record", "stored records") +
+      report += std::string(dry ? "Would remove " : "Removed ") +
+                Counted(plan.removed.size(), "stored record", "stored records") +
                 " that the file does not hold:\n" + RecordLines(plan.removed);
     }
   } else {
-    report += std::string(dry ? "Would add " : "Added ") + Records(plan.added.size()) + " to " + file +
-              (plan.added.empty() ? ".\n" : ", oldest first:\n") + RecordLines(plan.added);
+    report += std::string(dry ? "Would add " : "Added ") + Records(plan.added.size()) + " to " +
+              file + (plan.added.empty() ? ".\n" : ", oldest first:\n") + RecordLines(plan.added);
     if (plan.byDate) {
-      report += plan.storedMoved == 0
-                    ? std::string("Placed by date: every record added is newer than the stored ones.\n")
-                    : "Placed among the stored records by date: " + Counted(static_cast<size_t>(plan.storedMoved), "stored record stays", "stored records stay") +
-                          " newer than records added now.\n";
+      report +=
+          plan.storedMoved == 0
+              ? std::string("Placed by date: every record added is newer than the stored ones.\n")
+              : "Placed among the stored records by date: " +
+                    Counted(static_cast<size_t>(plan.storedMoved), "stored record stays",
+                            "stored records stay") +
+                    " newer than records added now.\n";
     }
   }
   if (!plan.dropped.empty()) {
-    report += std::string(dry ? "The 14-record rule would drop " : "The 14-record rule dropped ") + Records(plan.dropped.size()) +
-              ", oldest first:\n" + RecordLines(plan.dropped);
+    report += std::string(dry ? "The 14-record rule would drop " : "The 14-record rule dropped ") +
+              Records(plan.dropped.size()) + ", oldest first:\n" + RecordLines(plan.dropped);
   }
-  if (!plan.changes) return report + file + (dry ? " would stay" : " stays") + " as it was: " + Records(plan.result.size()) + ".\n";
+  if (!plan.changes)
+    return report + file + (dry ? " would stay" : " stays") +
+           " as it was: " + Records(plan.result.size()) + ".\n";
   return report + file + (dry ? " would hold " : " holds ") + Records(plan.result.size()) + ".\n";
 }
 

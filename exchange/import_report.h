@@ -15,6 +15,7 @@ struct ImportReportFacts {
   bool replace = false;
 };
 
-std::string ImportReport(const ImportReportFacts& facts, const ImportedRecords& imported, const ImportPlan& plan);
+std::string ImportReport(const ImportReportFacts& facts, const ImportedRecords& imported,
+                         const ImportPlan& plan);
 // For a file with no record in it: how it was read, and that nothing was added.
 std::string ImportReportOfNothing(const ImportReportFacts& facts, const ImportedRecords& imported);

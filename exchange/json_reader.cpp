@@ -15,8 +15,9 @@ class JsonParser {
     SkipBlanks();
     // A single object, or JSON Lines: the shape is told, not a fault at some character.
     if (Peek() == '{') {
-      return Refused("a record in braces where an array of records is expected: put the records in [ ], "
-                     "separated by commas (a single record, or one record a line, is not read)");
+      return Refused(
+          "a record in braces where an array of records is expected: put the records in [ ], "
+          "separated by commas (a single record, or one record a line, is not read)");
     }
     if (!Take('[')) return Refused("the records do not begin with '['");
     SkipBlanks();
@@ -49,7 +50,8 @@ class JsonParser {
     for (; pos_ < text_.size(); ++pos_) {
       const char c = text_[pos_];
       if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return;
-      if (c == '\n' || (c == '\r' && (pos_ + 1 == text_.size() || text_[pos_ + 1] != '\n'))) ++line_;
+      if (c == '\n' || (c == '\r' && (pos_ + 1 == text_.size() || text_[pos_ + 1] != '\n')))
+        ++line_;
     }
   }
 
@@ -77,12 +79,17 @@ class JsonParser {
   bool ReadValue(const std::string& key, std::string& value) {
     if (Peek() == '"') return ReadString(value);
     if (Peek() == '-' || IsDigit(Peek())) return ReadNumber(value);
-    return Fail("the value of " + QuotedText(key) + " is " + KindOfValue() + "neither text in quotes nor a number");
+    return Fail("the value of " + QuotedText(key) + " is " + KindOfValue() +
+                "neither text in quotes nor a number");
   }
 
   std::string KindOfValue() const {
     constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
-        {"null", "null"}, {"true", "true"}, {"false", "false"}, {"[", "a list"}, {"{", "a record in braces"}};
+        {"null", "null"},
+        {"true", "true"},
+        {"false", "false"},
+        {"[", "a list"},
+        {"{", "a record in braces"}};
     for (const auto& [start, kind] : kKinds) {
       if (text_.substr(pos_).starts_with(start)) return std::string(kind) + ", ";
     }
@@ -155,7 +162,10 @@ class JsonParser {
     c = 0;
     for (int i = 0; i < 4; ++i) {
       const char h = Peek();
-      const int digit = IsDigit(h) ? h - '0' : (h >= 'a' && h <= 'f') ? h - 'a' + 10 : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : -1;
+      const int digit = IsDigit(h)               ? h - '0'
+                        : (h >= 'a' && h <= 'f') ? h - 'a' + 10
+                        : (h >= 'A' && h <= 'F') ? h - 'A' + 10
+                                                 : -1;
       if (digit < 0) return Fail("a \\u escape without four hexadecimal digits");
       c = c << 4 | static_cast<char32_t>(digit);
       ++pos_;

@@ -11,15 +11,16 @@ namespace {
 
 // The number column is as wide as its title, "번호".
 constexpr const char* kListHeaderFormat = "%4s %10s %6s %8s %9s %9s %9s %10s";
-constexpr const char* kListTitles[kSpecFieldCount + 1] = {"번호", "날짜", "생년", "성별", "학력",
-                                                          "토익", "텝스", "토플-iBT"};
+constexpr const char* kListTitles[kSpecFieldCount + 1] = {"번호", "날짜", "생년", "성별",
+                                                          "학력", "토익", "텝스", "토플-iBT"};
 
 std::string ListHeader() {
   std::string titles[kSpecFieldCount + 1];
   for (int i = 0; i <= kSpecFieldCount; ++i) titles[i] = cp949::FromUtf8(kListTitles[i]);
   char line[160];
-  std::snprintf(line, sizeof line, kListHeaderFormat, titles[0].c_str(), titles[1].c_str(), titles[2].c_str(),
-                titles[3].c_str(), titles[4].c_str(), titles[5].c_str(), titles[6].c_str(), titles[7].c_str());
+  std::snprintf(line, sizeof line, kListHeaderFormat, titles[0].c_str(), titles[1].c_str(),
+                titles[2].c_str(), titles[3].c_str(), titles[4].c_str(), titles[5].c_str(),
+                titles[6].c_str(), titles[7].c_str());
   return ShownText(line);
 }
 
@@ -97,7 +98,8 @@ std::string RecordJsonText(const SpecTable& table) {
     json += number == 1 ? "\n" : ",\n";
     json += "  {" + JsonString(kNumberColumn) + ": " + std::to_string(number);
     for (const ExchangeColumn& column : kExchangeColumns) {
-      json += ", " + JsonString(column.key) + ": " + JsonString(ExportedField(record[column.field]));
+      json +=
+          ", " + JsonString(column.key) + ": " + JsonString(ExportedField(record[column.field]));
     }
     json += "}";
   });

@@ -36,8 +36,10 @@ std::string Trimmed(std::string_view text) {
 }
 
 bool SameTitle(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
-                                                              std::tolower(static_cast<unsigned char>(y)); });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
 }
 
 std::string CsvHeader() {
@@ -51,14 +53,16 @@ bool HeaderMatches(const std::vector<std::string>& header) {
   if (header.size() != kSpecFieldCount + (numbered ? 1u : 0u)) return false;
   if (numbered && !SameTitle(Trimmed(header[0]), kNumberColumn)) return false;
   for (int i = 0; i < kSpecFieldCount; ++i) {
-    if (!SameTitle(Trimmed(header[i + (numbered ? 1 : 0)]), kExchangeColumns[i].title)) return false;
+    if (!SameTitle(Trimmed(header[i + (numbered ? 1 : 0)]), kExchangeColumns[i].title))
+      return false;
   }
   return true;
 }
 
 // A spreadsheet row left blank: every field empty or spaces only.
 bool IsEmptyRow(const CsvRow& row) {
-  return std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& field) { return Trimmed(field).empty(); });
+  return std::all_of(row.fields.begin(), row.fields.end(),
+                     [](const std::string& field) { return Trimmed(field).empty(); });
 }
 
 struct Separator {
@@ -82,7 +86,8 @@ std::optional<Separator> SeparatorOfHeader(std::string_view text, CsvReadResult&
 
 // Why the first row is no header: with the separator it seems to use when that is not a comma.
 ImportError NoHeader(const CsvRow& first) {
-  std::string message = "the first row is not the header " + CsvHeader() + " (the number column may be left out)";
+  std::string message =
+      "the first row is not the header " + CsvHeader() + " (the number column may be left out)";
   if (first.fields.size() == 1) {
     for (const Separator& separator : kSeparators) {
       if (first.fields[0].find(separator.c) != std::string::npos) {
@@ -118,13 +123,15 @@ FileRows RowsFromCsv(std::string_view text) {
       continue;
     }
     if (row.fields.size() != header.fields.size()) {
-      rows.error = ImportError{row.line, std::to_string(row.fields.size()) + " fields where the header has " +
+      rows.error = ImportError{row.line, std::to_string(row.fields.size()) +
+                                             " fields where the header has " +
                                              std::to_string(header.fields.size())};
       return rows;
     }
     FileRow fileRow{row.line, std::nullopt, {}};
     if (numbered) fileRow.number = row.fields[0];
-    for (int i = 0; i < kSpecFieldCount; ++i) fileRow.fields[i] = std::move(row.fields[i + (numbered ? 1 : 0)]);
+    for (int i = 0; i < kSpecFieldCount; ++i)
+      fileRow.fields[i] = std::move(row.fields[i + (numbered ? 1 : 0)]);
     rows.rows.push_back(std::move(fileRow));
   }
   rows.error = csv.error;
@@ -139,15 +146,21 @@ std::optional<ImportError> RowFromJson(JsonObject& object, FileRow& row) {
       row.number = std::move(member.value);
       continue;
     }
-    const auto column = std::find_if(std::begin(kExchangeColumns), std::end(kExchangeColumns), [&](const ExchangeColumn& c) { return member.key == c.key; });
-    if (column == std::end(kExchangeColumns)) return ImportError{object.line, "a record with the unknown name " + QuotedText(member.key)};
+    const auto column = std::find_if(std::begin(kExchangeColumns), std::end(kExchangeColumns),
+                                     [&](const ExchangeColumn& c) { return member.key == c.key; });
+    if (column == std::end(kExchangeColumns))
+      return ImportError{object.line, "a record with the unknown name " + QuotedText(member.key)};
     const size_t i = static_cast<size_t>(column - std::begin(kExchangeColumns));
-    if (seen[i]) return ImportError{object.line, "a record with two values of \"" + std::string(column->key) + "\""};
+    if (seen[i])
+      return ImportError{object.line,
+                         "a record with two values of \"" + std::string(column->key) + "\""};
     seen[i] = true;
     row.fields[i] = std::move(member.value);
   }
   for (size_t i = 0; i < seen.size(); ++i) {
-    if (!seen[i]) return ImportError{object.line, "a record without \"" + std::string(kExchangeColumns[i].key) + "\""};
+    if (!seen[i])
+      return ImportError{object.line,
+                         "a record without \"" + std::string(kExchangeColumns[i].key) + "\""};
   }
   return std::nullopt;
 }
@@ -159,7 +172,8 @@ FileRows RowsFromJson(std::string_view text) {
     FileRow row{object.line, std::nullopt, {}};
     ++rows.read;
     rows.error = RowFromJson(object, row);
-    if (!rows.error && !rows.rows.empty() && row.number.has_value() != rows.rows.front().number.has_value()) {
+    if (!rows.error && !rows.rows.empty() &&
+        row.number.has_value() != rows.rows.front().number.has_value()) {
       rows.error = ImportError{object.line, "some records have a number and others do not"};
     }
     if (rows.error) return rows;
@@ -196,7 +210,8 @@ ImportedRecords ReadImportedRecords(std::string_view bytes) {
   const DecodedText decoded = DecodeImportedText(bytes);
   if (decoded.error) return Refused(*decoded.error);
   const std::string& text = decoded.utf8;
-  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return Refused({1, "the file holds nothing"});
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+    return Refused({1, "the file holds nothing"});
   const FileRows file = LooksLikeJson(text) ? RowsFromJson(text) : RowsFromCsv(text);
 
   // Every row is checked in file order, so that the first bad row is the one reported.
@@ -214,9 +229,12 @@ ImportedRecords ReadImportedRecords(std::string_view bytes) {
     long number = static_cast<long>(r) + 1;
     if (row.number) {
       std::optional<long> given = RecordNumber(*row.number);
-      if (!given) return Refused({row.line, "the number " + QuotedText(*row.number) + " is not a record number (1, 2, 3 ...)"});
+      if (!given)
+        return Refused({row.line, "the number " + QuotedText(*row.number) +
+                                      " is not a record number (1, 2, 3 ...)"});
       if (auto [it, added] = lineOfNumber.emplace(*given, row.line); !added) {
-        return Refused({row.line, "number " + std::to_string(*given) + " is also on line " + std::to_string(it->second)});
+        return Refused({row.line, "number " + std::to_string(*given) + " is also on line " +
+                                      std::to_string(it->second)});
       }
       number = *given;
     }
@@ -225,9 +243,12 @@ ImportedRecords ReadImportedRecords(std::string_view bytes) {
       const ExchangeColumn& column = kExchangeColumns[i];
       StoredField stored = StoreField(record, column.field, row.fields[i]);
       if (stored.refused) {
-        return Refused({row.line, std::string("the ") + column.title + " field " + *stored.refused + ", which no record can store"});
+        return Refused({row.line, std::string("the ") + column.title + " field " + *stored.refused +
+                                      ", which no record can store"});
       }
-      if (stored.kept != stored.given) changed.push_back({row.line, column.title, std::move(stored.given), std::move(stored.kept)});
+      if (stored.kept != stored.given)
+        changed.push_back(
+            {row.line, column.title, std::move(stored.given), std::move(stored.kept)});
     }
     records.push_back({number, DateKey(record[SpecField::date]), row.line, record});
   }
@@ -239,13 +260,16 @@ ImportedRecords ReadImportedRecords(std::string_view bytes) {
   imported.rows = file.read;
   imported.emptyRows = file.emptyRows;
   imported.changed = std::move(changed);
-  const auto withoutDate = std::find_if(records.begin(), records.end(), [](const Read& read) { return !read.date; });
+  const auto withoutDate =
+      std::find_if(records.begin(), records.end(), [](const Read& read) { return !read.date; });
   if (withoutDate != records.end()) imported.lineWithoutDate = withoutDate->line;
   // The highest number is the oldest record, added first; dates, where all are dates, come first.
-  std::stable_sort(records.begin(), records.end(), [](const Read& a, const Read& b) { return a.number > b.number; });
+  std::stable_sort(records.begin(), records.end(),
+                   [](const Read& a, const Read& b) { return a.number > b.number; });
   imported.order = !lineOfNumber.empty() ? ImportOrder::byNumber : ImportOrder::newestFirst;
   if (!records.empty() && !imported.lineWithoutDate) {
-    std::stable_sort(records.begin(), records.end(), [](const Read& a, const Read& b) { return *a.date < *b.date; });
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Read& a, const Read& b) { return *a.date < *b.date; });
     imported.order = ImportOrder::byDate;
   }
   for (const Read& read : records) {

@@ -8,13 +8,20 @@ namespace {
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
-DecodedText Refused(int line, std::string message) { return DecodedText{"", "", ImportError{line, std::move(message)}}; }
+DecodedText Refused(int line, std::string message) {
+  return DecodedText{"", "", ImportError{line, std::move(message)}};
+}
 
 // UTF-16 after its mark; a character cut in half, or half a surrogate pair, refuses the text.
 DecodedText FromUtf16(std::string_view bytes, bool bigEndian) {
-  DecodedText decoded{"", bigEndian ? "UTF-16 (big-endian, with a byte-order mark)" : "UTF-16 (little-endian, with a byte-order mark)", {}};
+  DecodedText decoded{"",
+                      bigEndian ? "UTF-16 (big-endian, with a byte-order mark)"
+                                : "UTF-16 (little-endian, with a byte-order mark)",
+                      {}};
   const auto unit = [&](size_t i) -> char32_t {
-    const auto byte = [&](size_t at) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[at])); };
+    const auto byte = [&](size_t at) {
+      return static_cast<char32_t>(static_cast<unsigned char>(bytes[at]));
+    };
     return bigEndian ? byte(i) << 8 | byte(i + 1) : byte(i + 1) << 8 | byte(i);
   };
   const auto fault = [&](const char* what) {
@@ -41,7 +48,8 @@ bool IsCp949(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<uint8_t>(bytes[i]);
     if (b < 0x80) continue;
-    if (!cp949::IsLeadByte(b) || i + 1 >= bytes.size() || cp949::ToUnicode(b, static_cast<uint8_t>(bytes[i + 1])) == 0) {
+    if (!cp949::IsLeadByte(b) || i + 1 >= bytes.size() ||
+        cp949::ToUnicode(b, static_cast<uint8_t>(bytes[i + 1])) == 0) {
       return false;
     }
     ++i;
@@ -57,9 +65,12 @@ DecodedText DecodeImportedText(std::string_view bytes) {
   const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
   if (marked) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   const std::optional<int> notUtf8 = FirstLineNotUtf8(bytes);
-  if (!notUtf8) return DecodedText{std::string(bytes), marked ? "UTF-8 (with a byte-order mark)" : "UTF-8", {}};
+  if (!notUtf8)
+    return DecodedText{std::string(bytes), marked ? "UTF-8 (with a byte-order mark)" : "UTF-8", {}};
   // A mark says UTF-8: such a file is not taken for another encoding.
-  if (marked) return Refused(*notUtf8, "the text is not UTF-8, though it begins with UTF-8's byte-order mark");
+  if (marked)
+    return Refused(*notUtf8,
+                   "the text is not UTF-8, though it begins with UTF-8's byte-order mark");
   if (!IsCp949(bytes)) return Refused(*notUtf8, "the text is not UTF-8, nor code page 949");
   return DecodedText{cp949::ToUtf8(bytes), "code page 949", {}};
 }

@@ -4,7 +4,9 @@ namespace {
 
 // The length of the well-formed UTF-8 character at text[pos], or 0 when there is none.
 size_t CharacterLength(std::string_view text, size_t pos) {
-  const auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+  const auto byte = [&](size_t i) {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+  };
   const unsigned first = byte(pos);
   if (first < 0x80) return 1;
   // The allowed range of the second byte narrows for the forms that would be overlong,
@@ -45,7 +47,8 @@ std::optional<int> FirstLineNotUtf8(std::string_view text) {
 int LineBreaksIn(std::string_view text) {
   int breaks = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++breaks;
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      ++breaks;
   }
   return breaks;
 }

@@ -48,23 +48,28 @@ void CheckRows(std::string_view text) {
     return;
   }
   const CsvReadResult again = ReadCsv(Quoted(csv.rows));
-  Check(!again.error && again.rows.size() == csv.rows.size(), "rows written again do not read back");
-  for (size_t r = 0; r < csv.rows.size(); ++r) Check(again.rows[r].fields == csv.rows[r].fields, "a row reads back changed");
+  Check(!again.error && again.rows.size() == csv.rows.size(),
+        "rows written again do not read back");
+  for (size_t r = 0; r < csv.rows.size(); ++r)
+    Check(again.rows[r].fields == csv.rows[r].fields, "a row reads back changed");
 }
 
 void CheckRecords(std::string_view text) {
   const ImportedRecords imported = ReadImportedRecords(text);
   if (imported.error) {
     Check(imported.oldestFirst.empty(), "records beside a fault");
-    Check(imported.error->line >= 1 && imported.error->line <= 1 + LineBreaksIn(text), "a fault's line outside the text");
+    Check(imported.error->line >= 1 && imported.error->line <= 1 + LineBreaksIn(text),
+          "a fault's line outside the text");
     return;
   }
   for (const SpecRecord& record : imported.oldestFirst) {
     for (int f = 0; f < kSpecFieldCount; ++f) {
       const char* field = record.fields[f];
       Check(std::memchr(field, '\0', kSpecFieldBuffer) != nullptr, "a field without its NUL");
-      Check(std::strlen(field) <= static_cast<size_t>(kSpecFieldWidths[f]), "a field wider than its column");
-      for (const char* c = field; *c; ++c) Check(static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F, "a control byte stored");
+      Check(std::strlen(field) <= static_cast<size_t>(kSpecFieldWidths[f]),
+            "a field wider than its column");
+      for (const char* c = field; *c; ++c)
+        Check(static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F, "a control byte stored");
     }
   }
 }

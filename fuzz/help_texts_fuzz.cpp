@@ -31,13 +31,15 @@ void Check(bool condition, const char* what) {
 }
 
 bool InsideBox(int x, int y) {
-  return x >= kFirstColumn && x <= kLastColumn && y >= kFirstRow && y <= kLastRow && (y - kFirstRow) % 2 == 0;
+  return x >= kFirstColumn && x <= kLastColumn && y >= kFirstRow && y <= kLastRow &&
+         (y - kFirstRow) % 2 == 0;
 }
 
 void WriteFile(const uint8_t* data, size_t size) {
   std::FILE* out = std::fopen(file.c_str(), "wb");
   Check(out != nullptr, "cannot write the scratch file");
-  Check(std::fwrite(data, 1, size, out) == size && std::fclose(out) == 0, "cannot write the scratch file");
+  Check(std::fwrite(data, 1, size, out) == size && std::fclose(out) == 0,
+        "cannot write the scratch file");
 }
 
 }  // namespace
@@ -61,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& slot : helpTextSlots) {
     Check(slot.size() <= kHelpLinePiece, "a slot longer than one read");
     const size_t lineBreak = slot.find('\n');
-    Check(lineBreak == std::string::npos || lineBreak + 1 == slot.size(), "a line break inside a text");
+    Check(lineBreak == std::string::npos || lineBreak + 1 == slot.size(),
+          "a line break inside a text");
     Check(!emptySeen || slot.empty(), "a text after an empty slot");
     emptySeen = emptySeen || slot.empty();
     total += slot.size();
@@ -81,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!damage.full, "a help text scrolled or cleared the console");
     for (int y = 0; y < host.Height(); ++y)
       for (int x = 0; x < host.Width(); ++x)
-        if (!InsideBox(x, y)) Check(!damage.CellDamaged(x, y, host.Width()), "a help text written outside its box");
+        if (!InsideBox(x, y))
+          Check(!damage.CellDamaged(x, y, host.Width()), "a help text written outside its box");
   }
   return 0;
 }

@@ -23,12 +23,14 @@ void Check(bool condition, const char* what) {
 }
 
 bool SameRecord(const InputRecord& a, const InputRecord& b) {
-  return a.kind == b.kind && a.keyDown == b.keyDown && a.character == b.character && a.keyCode == b.keyCode &&
-         a.x == b.x && a.y == b.y && a.buttons == b.buttons && a.flags == b.flags;
+  return a.kind == b.kind && a.keyDown == b.keyDown && a.character == b.character &&
+         a.keyCode == b.keyCode && a.x == b.x && a.y == b.y && a.buttons == b.buttons &&
+         a.flags == b.flags;
 }
 
 bool SameEvent(const TerminalEvent& a, const TerminalEvent& b) {
-  if (a.kind != b.kind || a.params != b.params || a.text != b.text || a.records.size() != b.records.size()) {
+  if (a.kind != b.kind || a.params != b.params || a.text != b.text ||
+      a.records.size() != b.records.size()) {
     return false;
   }
   for (size_t i = 0; i < a.records.size(); ++i)
@@ -58,11 +60,13 @@ std::vector<TerminalEvent> Parse(std::string_view bytes, const std::vector<size_
   return events;
 }
 
-void CheckSame(const std::vector<TerminalEvent>& whole, const std::vector<TerminalEvent>& split, const char* how) {
+void CheckSame(const std::vector<TerminalEvent>& whole, const std::vector<TerminalEvent>& split,
+               const char* how) {
   bool same = whole.size() == split.size();
   for (size_t i = 0; same && i < whole.size(); ++i) same = SameEvent(whole[i], split[i]);
   if (!same) {
-    std::fprintf(stderr, "input parser fuzz: %zu events whole, %zu fed %s\n", whole.size(), split.size(), how);
+    std::fprintf(stderr, "input parser fuzz: %zu events whole, %zu fed %s\n", whole.size(),
+                 split.size(), how);
     std::abort();
   }
 }
@@ -95,8 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // A typed character is never a control character that the host could pass on.
       if (r.kind == InputRecord::Kind::Key && r.character != 0) {
         const char32_t c = r.character;
-        const bool control = c < 0x20 && c != '\r' && c != '\t' && c != InputRecord::kBackspace && c != 0x1B;
-        Check(!control && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c <= 0x10FFFF, "a control character typed");
+        const bool control =
+            c < 0x20 && c != '\r' && c != '\t' && c != InputRecord::kBackspace && c != 0x1B;
+        Check(!control && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c <= 0x10FFFF,
+              "a control character typed");
       }
     }
   }

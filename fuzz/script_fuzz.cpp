@@ -45,8 +45,8 @@ std::string Plain(const Command& c) {
       std::tm local{};
       localtime_r(&c.time, &local);
       char text[64];
-      std::snprintf(text, sizeof text, "clock %04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                    local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+      std::snprintf(text, sizeof text, "clock %04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+                    local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
       return text;
     }
     case Command::Type::Move: return "move" + cell;
@@ -84,8 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!script.error.empty()) {
     Check(script.commands.empty(), "commands kept beside an error");
     int number = 0;
-    Check(std::sscanf(script.error.c_str(), "line %d: ", &number) == 1, "an error that names no line");
-    Check(number >= 1 && static_cast<size_t>(number) <= lines.size(), "an error naming a line the script lacks");
+    Check(std::sscanf(script.error.c_str(), "line %d: ", &number) == 1,
+          "an error that names no line");
+    Check(number >= 1 && static_cast<size_t>(number) <= lines.size(),
+          "an error naming a line the script lacks");
     Check(!SkippedLine(lines[number - 1]), "a blank or comment line refused");
     return 0;
   }
@@ -96,20 +98,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int previous = 0;
   std::string plain;
   for (const Command& c : script.commands) {
-    Check(c.lineNumber > previous && static_cast<size_t>(c.lineNumber) <= lines.size(), "line numbers out of order");
+    Check(c.lineNumber > previous && static_cast<size_t>(c.lineNumber) <= lines.size(),
+          "line numbers out of order");
     Check(!SkippedLine(lines[c.lineNumber - 1]), "a command from a blank or comment line");
     previous = c.lineNumber;
-    Check(c.x >= -32768 && c.x <= 32767 && c.y >= -32768 && c.y <= 32767, "a cell outside the console's range");
+    Check(c.x >= -32768 && c.x <= 32767 && c.y >= -32768 && c.y <= 32767,
+          "a cell outside the console's range");
     if (c.type == Command::Type::Snap) {
-      Check(!c.text.empty() && c.text.find_first_of(" /") == std::string::npos, "a snap name with a blank or '/'");
+      Check(!c.text.empty() && c.text.find_first_of(" /") == std::string::npos,
+            "a snap name with a blank or '/'");
     }
     plain += Plain(c) + "\r\n";
   }
 
   const ParsedScript again = headless::ParseScript(plain);
   Check(again.error.empty(), "a command written back does not parse");
-  Check(again.commands.size() == script.commands.size(), "written back, another number of commands");
+  Check(again.commands.size() == script.commands.size(),
+        "written back, another number of commands");
   for (size_t i = 0; i < again.commands.size(); ++i)
-    Check(SameCommand(again.commands[i], script.commands[i]), "a command written back parses differently");
+    Check(SameCommand(again.commands[i], script.commands[i]),
+          "a command written back parses differently");
   return 0;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "records/spec_table.h"
 #include "records/spec_file_format.h"
+#include "records/spec_table.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int f = 0; f < kSpecFieldCount; ++f) {
       const char* field = specTable.rows[row].fields[f];
       Check(std::memchr(field, '\0', kSpecFieldBuffer) != nullptr, "field without its NUL");
-      Check(std::strlen(field) <= static_cast<size_t>(kSpecFieldWidths[f]), "field wider than its column");
+      Check(std::strlen(field) <= static_cast<size_t>(kSpecFieldWidths[f]),
+            "field wider than its column");
       Check(std::strchr(field, '\n') == nullptr, "line break inside a field");
     }
   }
@@ -59,13 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const SpecTable loaded = specTable;
   const std::string written = SpecFileBytes();
   const size_t records = SpecRecordCount(nextFreeRow);
-  Check(written.size() == (records ? records * 37 + (records - 1) * 2 : 0), "written file of the wrong size");
+  Check(written.size() == (records ? records * 37 + (records - 1) * 2 : 0),
+        "written file of the wrong size");
 
   Check(Load(written) == nextFreeRow, "the written file holds another number of records");
   for (int row = nextFreeRow + 1; row <= kMaxSpecRecords; ++row) {
     for (int f = 0; f < kSpecFieldCount; ++f) {
-      Check(Padded(loaded.rows[row].fields[f], kSpecFieldWidths[f]) == specTable.rows[row].fields[f],
-            "a field read back differs from what was written");
+      Check(
+          Padded(loaded.rows[row].fields[f], kSpecFieldWidths[f]) == specTable.rows[row].fields[f],
+          "a field read back differs from what was written");
     }
   }
   Check(SpecFileBytes() == written, "writing the reloaded table gives other bytes");
@@ -73,10 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Read past the 14th, the file gives the table's records first, and all of them read back.
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::vector<SpecRecord> all = ReadSpecRecords(bytes);
-  Check(all.size() >= records && (all.size() == records || records == kMaxSpecRecords), "the records past the table are miscounted");
-  for (size_t i = 0; i < records; ++i) Check(SameSpecLine(all[i], loaded.rows[kMaxSpecRecords - i]), "the records past the table start elsewhere");
+  Check(all.size() >= records && (all.size() == records || records == kMaxSpecRecords),
+        "the records past the table are miscounted");
+  for (size_t i = 0; i < records; ++i)
+    Check(SameSpecLine(all[i], loaded.rows[kMaxSpecRecords - i]),
+          "the records past the table start elsewhere");
   const std::vector<SpecRecord> again = ReadSpecRecords(SpecFileBytes(all));
   Check(again.size() == all.size(), "all records written hold another number of records");
-  for (size_t i = 0; i < all.size(); ++i) Check(SameSpecLine(again[i], all[i]), "a record past the table reads back changed");
+  for (size_t i = 0; i < all.size(); ++i)
+    Check(SameSpecLine(again[i], all[i]), "a record past the table reads back changed");
   return 0;
 }

@@ -71,7 +71,8 @@ void ResetHelpText() {
 size_t HelpRowEnd(std::string_view text, size_t from) {
   size_t end = from;
   while (end < text.size()) {
-    size_t width = (cp949::IsLeadByte(static_cast<uint8_t>(text[end])) && end + 1 < text.size()) ? 2 : 1;
+    size_t width =
+        (cp949::IsLeadByte(static_cast<uint8_t>(text[end])) && end + 1 < text.size()) ? 2 : 1;
     if (end + width - from > kHelpRowBytes) break;
     end += width;
   }

@@ -2,7 +2,8 @@
 
 const MenuButton* HitMenuButton(int x, int y) {
   for (const MenuButton& button : kMenuButtons) {
-    if (x >= button.firstColumn && x <= button.lastColumn && y >= button.firstRow && y <= button.lastRow) {
+    if (x >= button.firstColumn && x <= button.lastColumn && y >= button.firstRow &&
+        y <= button.lastRow) {
       return &button;
     }
   }

@@ -61,8 +61,9 @@ class TextModeReader {
   size_t at_ = 0;
 };
 
-constexpr SpecField kFieldsAfterDate[] = {SpecField::birthYear, SpecField::gender, SpecField::education,
-                                          SpecField::toeic,     SpecField::teps,   SpecField::toefl};
+constexpr SpecField kFieldsAfterDate[] = {SpecField::birthYear, SpecField::gender,
+                                          SpecField::education, SpecField::toeic,
+                                          SpecField::teps,      SpecField::toefl};
 
 // Calls `each` with every record of `bytes` in file order until it returns false. Each round
 // takes at least one byte, so reading ends with the bytes.
@@ -80,7 +81,8 @@ void ForEachFileRecord(std::string_view bytes, Each each) {
     // The line break that ends the record (with what is left of a longer line), then the next
     // record's date. Blank lines and a line break at the very end hold no record.
     char* nextDate = record[SpecField::date];
-    if (reader.ReadField(nextDate, SpecFieldWidth(SpecField::date)) == TextModeReader::Read::end) return;
+    if (reader.ReadField(nextDate, SpecFieldWidth(SpecField::date)) == TextModeReader::Read::end)
+      return;
     if (!reader.ReadRecordStart(nextDate)) return;
   }
 }
@@ -118,13 +120,16 @@ std::vector<SpecRecord> ReadSpecRecords(std::string_view bytes) {
 
 std::string SpecRecordLine(const SpecRecord& record) {
   char line[kSpecFieldCount * kSpecFieldBuffer + 8];
-  std::snprintf(line, sizeof line, kRecordFormat, record[SpecField::date], record[SpecField::birthYear],
-                record[SpecField::gender], record[SpecField::education], record[SpecField::toeic],
-                record[SpecField::teps], record[SpecField::toefl]);
+  std::snprintf(line, sizeof line, kRecordFormat, record[SpecField::date],
+                record[SpecField::birthYear], record[SpecField::gender],
+                record[SpecField::education], record[SpecField::toeic], record[SpecField::teps],
+                record[SpecField::toefl]);
   return line;
 }
 
-bool SameSpecLine(const SpecRecord& a, const SpecRecord& b) { return SpecRecordLine(a) == SpecRecordLine(b); }
+bool SameSpecLine(const SpecRecord& a, const SpecRecord& b) {
+  return SpecRecordLine(a) == SpecRecordLine(b);
+}
 
 std::string SpecFileBytes(std::span<const SpecRecord> oldestFirst) {
   std::string text;
@@ -137,6 +142,7 @@ std::string SpecFileBytes(std::span<const SpecRecord> oldestFirst) {
 
 std::string SpecFileBytes(const SpecTable& table) {
   std::vector<SpecRecord> oldestFirst;
-  for (int row = kMaxSpecRecords; row > table.nextFreeRow; --row) oldestFirst.push_back(table.rows[row]);
+  for (int row = kMaxSpecRecords; row > table.nextFreeRow; --row)
+    oldestFirst.push_back(table.rows[row]);
   return SpecFileBytes(oldestFirst);
 }

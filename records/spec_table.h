@@ -13,7 +13,9 @@ inline constexpr int kSpecFieldBuffer = 16;
 // How many bytes of text a field keeps: its width in the file.
 inline constexpr int kSpecFieldWidths[kSpecFieldCount] = {10, 4, 4, 4, 3, 3, 3};
 
-inline constexpr int SpecFieldWidth(SpecField field) { return kSpecFieldWidths[static_cast<int>(field)]; }
+inline constexpr int SpecFieldWidth(SpecField field) {
+  return kSpecFieldWidths[static_cast<int>(field)];
+}
 
 // Seven NUL-terminated code page 949 texts. A field never holds more than its file width.
 struct SpecRecord {

@@ -21,7 +21,8 @@ struct DiskRecords {
 // The whole file: the table's records, then those past it.
 std::string WholeFileBytes(const DiskRecords& disk) {
   std::vector<SpecRecord> all;
-  for (int row = kMaxSpecRecords; row > disk.table.nextFreeRow; --row) all.push_back(disk.table.rows[row]);
+  for (int row = kMaxSpecRecords; row > disk.table.nextFreeRow; --row)
+    all.push_back(disk.table.rows[row]);
   all.insert(all.end(), disk.pastTable.begin(), disk.pastTable.end());
   return SpecFileBytes(all);
 }
@@ -48,7 +49,8 @@ std::optional<int> FindSeenRecord(const SpecTable& disk, const SpecRecord& seen,
 files::Outcome MakeRecordsFolder() {
   // The user's own records folder is made on the first save.
   if (std::string reason; !paths::MakeRecordsFolder(&reason)) {
-    return {files::Failure::other, "cannot make the records folder " + paths::RecordsFolderForDisplay() + ": " + reason};
+    return {files::Failure::other,
+            "cannot make the records folder " + paths::RecordsFolderForDisplay() + ": " + reason};
   }
   return {};
 }
@@ -61,17 +63,19 @@ SpecSave ChangeRecords(Change change) {
   SpecSave save;
   save.file = MakeRecordsFolder();
   if (!save.file.ok()) return save;
-  save.file = files::UpdateFile(UserInfoPath(), [&](const files::FileBytes& current) -> std::optional<std::string> {
-    DiskRecords disk;
-    disk.bytes = current.bytes;
-    disk.exists = current.exists;
-    LoadSpecTableFrom(current.bytes, disk.table);
-    const std::vector<SpecRecord> all = ReadSpecRecords(current.bytes);
-    if (all.size() > static_cast<size_t>(kMaxSpecRecords)) disk.pastTable.assign(all.begin() + kMaxSpecRecords, all.end());
-    if (!change(disk)) return std::nullopt;
-    save.keptPastTable = static_cast<int>(disk.pastTable.size());
-    return disk.bytes;
-  });
+  save.file = files::UpdateFile(
+      UserInfoPath(), [&](const files::FileBytes& current) -> std::optional<std::string> {
+        DiskRecords disk;
+        disk.bytes = current.bytes;
+        disk.exists = current.exists;
+        LoadSpecTableFrom(current.bytes, disk.table);
+        const std::vector<SpecRecord> all = ReadSpecRecords(current.bytes);
+        if (all.size() > static_cast<size_t>(kMaxSpecRecords))
+          disk.pastTable.assign(all.begin() + kMaxSpecRecords, all.end());
+        if (!change(disk)) return std::nullopt;
+        save.keptPastTable = static_cast<int>(disk.pastTable.size());
+        return disk.bytes;
+      });
   if (!save.file.ok()) save.keptPastTable = 0;
   return save;
 }
@@ -173,10 +177,12 @@ SpecSave UpdateSpecRecords(const SpecRecordsChange& change) {
   SpecSave save;
   save.file = MakeRecordsFolder();
   if (!save.file.ok()) return save;
-  save.file = files::UpdateFile(UserInfoPath(), [&](const files::FileBytes& current) -> std::optional<std::string> {
-    const std::optional<std::vector<SpecRecord>> records = change(ReadSpecRecords(current.bytes));
-    if (!records) return std::nullopt;
-    return SpecFileBytes(*records);
-  });
+  save.file = files::UpdateFile(UserInfoPath(),
+                                [&](const files::FileBytes& current) -> std::optional<std::string> {
+                                  const std::optional<std::vector<SpecRecord>> records =
+                                      change(ReadSpecRecords(current.bytes));
+                                  if (!records) return std::nullopt;
+                                  return SpecFileBytes(*records);
+                                });
   return save;
 }

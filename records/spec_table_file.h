@@ -28,9 +28,9 @@ std::string UserInfoPath();
 
 // What became of a change of the file.
 struct SpecSave {
-  files::Outcome file;       // the file could not be read, locked or written
-  bool recordGone = false;   // the record the user chose was changed or removed meanwhile
-  int keptPastTable = 0;     // records after the 14th that the file holds, kept as they were
+  files::Outcome file;      // the file could not be read, locked or written
+  bool recordGone = false;  // the record the user chose was changed or removed meanwhile
+  int keptPastTable = 0;    // records after the 14th that the file holds, kept as they were
   bool ok() const { return file.ok() && !recordGone; }
 };
 
@@ -63,5 +63,6 @@ SpecSave RewriteSpecFile();
 // For changes from outside the screens: under the lock, `change` gets every record that the file
 // holds now, oldest first (past the 14th too), and returns the records it should hold instead,
 // written whole, or nothing to leave the file as it is.
-using SpecRecordsChange = std::function<std::optional<std::vector<SpecRecord>>(const std::vector<SpecRecord>& stored)>;
+using SpecRecordsChange =
+    std::function<std::optional<std::vector<SpecRecord>>(const std::vector<SpecRecord>& stored)>;
 SpecSave UpdateSpecRecords(const SpecRecordsChange& change);

@@ -1,10 +1,10 @@
 #include "specbook/spec_input_screen.h"
 
+#include "records/spec_table.h"
+#include "records/spec_table_file.h"
 #include "specbook/placed_text.h"
 #include "specbook/spec_field_entry.h"
 #include "specbook/spec_save_notice.h"
-#include "records/spec_table.h"
-#include "records/spec_table_file.h"
 #include "specbook/spec_table_view.h"
 #include "specbook/yes_answer.h"
 #include "stage/bitmap_catalogue.h"
@@ -18,7 +18,8 @@ constexpr int kBannerX = 25, kBannerY = 25;
 
 constexpr PlacedText kMenuLine = {7, 25, "1. 스펙 입력   2. 나가기"};
 constexpr PlacedText kMenuPrompt = {7, 26, "메뉴 선택 : "};
-constexpr PlacedText kWarning = {7, 7, "★만약 스펙이 14개가 입력 되어 있을시 가장 오래된 스펙은 제거 됩니다."};
+constexpr PlacedText kWarning = {
+    7, 7, "★만약 스펙이 14개가 입력 되어 있을시 가장 오래된 스펙은 제거 됩니다."};
 constexpr PlacedText kConfirm = {7, 8, "계속 하시겠습니까 ? (Y/N) : "};
 // The seven prompts stand at column 7, every other row from 11, in field order.
 constexpr int kPromptX = 7, kFirstPromptY = 11, kPromptStep = 2;

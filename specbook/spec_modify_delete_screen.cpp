@@ -1,10 +1,10 @@
 #include "specbook/spec_modify_delete_screen.h"
 
+#include "records/spec_table.h"
+#include "records/spec_table_file.h"
 #include "specbook/placed_text.h"
 #include "specbook/spec_field_entry.h"
 #include "specbook/spec_save_notice.h"
-#include "records/spec_table.h"
-#include "records/spec_table_file.h"
 #include "specbook/spec_table_view.h"
 #include "specbook/yes_answer.h"
 #include "stage/bitmap_catalogue.h"
@@ -23,7 +23,8 @@ constexpr PlacedText kConfirm = {7, 8, "계속 하시겠습니까 ? (Y/N) : "};
 
 constexpr PlacedText kModifyChosen = {7, 7, "★스펙 수정을 선택하셨습니다."};
 constexpr PlacedText kModifyNumber = {7, 10, "몇 번의 스펙을 수정 하시겠습니까 ? (1~14) : "};
-constexpr PlacedText kFieldList = {7, 12, "1. 날짜, 2. 생년, 3. 성별, 4. 학력, 5. TOEIC, 6. TEPS, 7. TOFLE iBT"};
+constexpr PlacedText kFieldList = {
+    7, 12, "1. 날짜, 2. 생년, 3. 성별, 4. 학력, 5. TOEIC, 6. TEPS, 7. TOFLE iBT"};
 constexpr PlacedText kFieldPrompt = {7, 13, "어느 항목을 수정 하시겠습니까 ? (1~7) : "};
 constexpr int kFieldAnswerX = 7, kFieldAnswerY = 15;
 

@@ -8,8 +8,9 @@ BitmapCatalogue bitmapCatalogue;
 namespace {
 
 // The order in which start-up loads the pictures: the splash's logo and bars first.
-constexpr int kLoadOrder[] = {106, 107, 108, 105, 109, 111, 112, 113, 115, 116, 117, 114, 122, 119, 120,
-                              121, 123, 126, 124, 125, 128, 127, 129, 130, 131, 132, 134, 135, 136, 137};
+constexpr int kLoadOrder[] = {106, 107, 108, 105, 109, 111, 112, 113, 115, 116,
+                              117, 114, 122, 119, 120, 121, 123, 126, 124, 125,
+                              128, 127, 129, 130, 131, 132, 134, 135, 136, 137};
 
 const console::Bitmap kNoPicture;
 

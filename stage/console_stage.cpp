@@ -54,5 +54,7 @@ void DropTypedInput() { Host().DropTypedInput(); }
 
 void Pause(int ms) { Host().Pause(ms); }
 std::tm LocalNow() { return Host().LocalTime(); }
-void ShowMessageBox(const std::string& caption, const std::string& text) { Host().ShowMessageBox(caption, text); }
+void ShowMessageBox(const std::string& caption, const std::string& text) {
+  Host().ShowMessageBox(caption, text);
+}
 void EndProgram(int code) { Host().Exit(code); }

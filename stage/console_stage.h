@@ -27,7 +27,9 @@ enum TextAttr : uint8_t {
 const char* Text(const char* utf8);
 
 void MoveToCell(CellPos cell);
-inline void MoveToCell(int x, int y) { MoveToCell(CellPos{static_cast<int16_t>(x), static_cast<int16_t>(y)}); }
+inline void MoveToCell(int x, int y) {
+  MoveToCell(CellPos{static_cast<int16_t>(x), static_cast<int16_t>(y)});
+}
 // printf at the cursor: a code page 949 format and arguments.
 void PrintText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void SetTextAttr(uint8_t attr);
@@ -54,10 +56,10 @@ void ReadInputRecord();
 extern console::InputRecord inputRecord;
 
 // Keyboard reads through standard input in line mode with echo.
-int ReadKeyChar();          // getchar: the first character of the typed line, and so on
-int ReadNumber();           // scanf("%d")
-std::string ReadLineText(); // one line without its end
-int ReadKeyNoEcho();        // _getch
+int ReadKeyChar();           // getchar: the first character of the typed line, and so on
+int ReadNumber();            // scanf("%d")
+std::string ReadLineText();  // one line without its end
+int ReadKeyNoEcho();         // _getch
 // Drops everything typed and not yet read.
 void DropTypedInput();
 

@@ -2,7 +2,9 @@
 
 #include "stage/host_access.h"
 
-void Blit(const console::Bitmap& bitmap, int x, int y) { Host().DrawPicture(bitmap, x, y, bitmap.width, bitmap.height); }
+void Blit(const console::Bitmap& bitmap, int x, int y) {
+  Host().DrawPicture(bitmap, x, y, bitmap.width, bitmap.height);
+}
 
 void BlitPart(const console::Bitmap& bitmap, int x, int y, int width, int height) {
   Host().DrawPicture(bitmap, x, y, width, height);

@@ -44,7 +44,8 @@ void LoadEverySound(StartUpResults& results) {
   for (int id = kSoundBackgroundMusic; id <= kSoundKey; ++id) {
     const unsigned mode = id == kSoundBackgroundMusic ? sound::kModeLoop : sound::kModeOnce;
     const std::string file = paths::DataFilePath(kSoundFiles[id]);
-    results.loads[id] = sound::CreateSound(soundBank.system, file.c_str(), mode, &soundBank.sounds[id]);
+    results.loads[id] =
+        sound::CreateSound(soundBank.system, file.c_str(), mode, &soundBank.sounds[id]);
   }
   results.soundsLoaded = true;
 }

@@ -6,6 +6,8 @@
 // The code page is taken from the build machine's iconv, one lead and trail byte pair at a time.
 // A build machine whose iconv lacks the code page stops the build rather than making tables that
 // would turn every Korean character into '?'.
+#include "tables/cp949_tables.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -13,7 +15,6 @@
 #include <sstream>
 #include <vector>
 
-#include "tables/cp949_tables.h"
 #include "tools/host/generator.h"
 
 namespace {
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     }
   }
   if (fromUnicode.size() < 17000) {
-    std::cerr << "cp949_tables: iconv knows only " << fromUnicode.size() << " two-byte characters\n";
+    std::cerr << "cp949_tables: iconv knows only " << fromUnicode.size()
+              << " two-byte characters\n";
     return 1;
   }
 
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
   }
   out << "};\n\n"
          "const int kFromUnicodeCount = "
-      << fromUnicode.size() << ";\n\n"
+      << fromUnicode.size()
+      << ";\n\n"
          "const uint32_t kFromUnicode[] = {\n";
   int column = 0;
   for (const auto& [c, code] : fromUnicode) {

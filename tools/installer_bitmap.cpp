@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   const int pngWidth = static_cast<int>(png.width);
   const int pngHeight = static_cast<int>(png.height);
   if (rgba.empty() || width <= 0 || height <= 0 || pngWidth > width || pngHeight > height) {
-    std::cerr << "installer_bitmap: " << argv[4] << " is not a PNG that fits in " << argv[2] << " x " << argv[3] << "\n";
+    std::cerr << "installer_bitmap: " << argv[4] << " is not a PNG that fits in " << argv[2]
+              << " x " << argv[3] << "\n";
     return 1;
   }
 
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
         const uint8_t* p = &rgba[(static_cast<size_t>(py) * pngWidth + px) * 4];
         for (int c = 0; c < 3; ++c) rgb[c] = (p[c] * p[3] + 255 * (255 - p[3]) + 127) / 255;
       }
-      for (int c = 0; c < 3; ++c) row[static_cast<size_t>(x * 3 + c)] = static_cast<char>(rgb[2 - c]);
+      for (int c = 0; c < 3; ++c)
+        row[static_cast<size_t>(x * 3 + c)] = static_cast<char>(rgb[2 - c]);
     }
     bmp += row;
   }

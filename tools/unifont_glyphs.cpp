@@ -7,6 +7,8 @@
 // can encode as two bytes (two cells, 16 x 16), found by asking iconv for each lead and trail
 // byte. A two-cell character whose Unifont glyph is 8 pixels wide (box drawing, "■", "·") is
 // doubled horizontally so that it fills both cells and its lines join those of its neighbours.
+#include "tables/unifont_glyphs.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -17,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "tables/unifont_glyphs.h"
 #include "tools/host/generator.h"
 
 namespace {
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
     uint8_t bytes[kRows] = {};
     const auto found = font.find(c);
     if (found == font.end() || !found->second.narrow) {
-      std::cerr << "unifont_glyphs: no 8-wide glyph for U+" << std::hex << static_cast<unsigned>(c) << "\n";
+      std::cerr << "unifont_glyphs: no 8-wide glyph for U+" << std::hex << static_cast<unsigned>(c)
+                << "\n";
       return 1;
     }
     for (int r = 0; r < kRows; ++r) bytes[r] = static_cast<uint8_t>(found->second.rows[r] >> 8);
@@ -140,8 +142,8 @@ int main(int argc, char** argv) {
   for (char32_t c : wideCharacters) {
     const auto found = font.find(c);
     if (found == font.end()) {
-      std::cerr << "unifont_glyphs: warning: no glyph for U+" << std::hex << static_cast<unsigned>(c)
-                << std::dec << "\n";
+      std::cerr << "unifont_glyphs: warning: no glyph for U+" << std::hex
+                << static_cast<unsigned>(c) << std::dec << "\n";
       continue;
     }
     Glyph glyph = found->second;
@@ -155,7 +157,8 @@ int main(int argc, char** argv) {
   out << "const int kWideCount = " << codes.size() << ";\n\n";
   out << "const char32_t kWideCodes[] = {\n";
   for (size_t i = 0; i < codes.size(); ++i) {
-    out << "0x" << std::hex << static_cast<unsigned>(codes[i]) << std::dec << ((i % 12 == 11) ? ",\n" : ",");
+    out << "0x" << std::hex << static_cast<unsigned>(codes[i]) << std::dec
+        << ((i % 12 == 11) ? ",\n" : ",");
   }
   out << "};\n\n";
 

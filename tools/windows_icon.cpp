@@ -67,7 +67,8 @@ std::string IconImage(const Picture& picture) {
   for (int y = size - 1; y >= 0; --y) {
     std::string row(static_cast<size_t>(maskRow), '\0');
     for (int x = 0; x < size; ++x) {
-      if (picture.rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] == 0) row[x / 8] |= static_cast<char>(0x80 >> (x % 8));
+      if (picture.rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] == 0)
+        row[x / 8] |= static_cast<char>(0x80 >> (x % 8));
     }
     out += row;
   }

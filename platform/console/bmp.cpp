@@ -11,12 +11,15 @@ constexpr int32_t kMaxSide = 1 << 15;     // far beyond any console window
 uint32_t U32(std::span<const uint8_t> b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
-uint16_t U16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+uint16_t U16(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
 
 }  // namespace
 
 std::optional<Bitmap> DecodeBmp(std::span<const uint8_t> file) {
-  if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return std::nullopt;
+  if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M')
+    return std::nullopt;
   const uint32_t pixelOffset = U32(file, 10);
   const uint32_t infoSize = U32(file, 14);
   if (infoSize < kInfoHeaderSize || kFileHeaderSize + infoSize > file.size()) return std::nullopt;
@@ -30,7 +33,8 @@ std::optional<Bitmap> DecodeBmp(std::span<const uint8_t> file) {
 
   // A negative height marks rows stored top row first.
   const bool topDown = storedHeight < 0;
-  if (width <= 0 || width > kMaxSide || storedHeight == 0 || storedHeight < -kMaxSide || storedHeight > kMaxSide) {
+  if (width <= 0 || width > kMaxSide || storedHeight == 0 || storedHeight < -kMaxSide ||
+      storedHeight > kMaxSide) {
     return std::nullopt;
   }
   const int32_t height = topDown ? -storedHeight : storedHeight;

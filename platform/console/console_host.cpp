@@ -179,7 +179,8 @@ void ConsoleHost::Resize(int width, int height) {
   }
   std::vector<Cell> cells(static_cast<size_t>(width) * height, Cell{});
   for (int y = 0; y < std::min(height, height_); ++y)
-    for (int x = 0; x < std::min(width, width_); ++x) cells[static_cast<size_t>(y) * width + x] = At(x, y);
+    for (int x = 0; x < std::min(width, width_); ++x)
+      cells[static_cast<size_t>(y) * width + x] = At(x, y);
   // A two-byte character cut in half by the new right edge loses its lead too.
   if (width < width_)
     for (int y = 0; y < std::min(height, height_); ++y) {
@@ -210,7 +211,8 @@ void ConsoleHost::Repaint() {
 void ConsoleHost::RecordPictureCopy(const PictureCopy& copy) {
   if (copy.w <= 0 || copy.h <= 0) return;
   std::erase_if(pictureCopies_, [&](const PictureCopy& old) {
-    return old.x >= copy.x && old.y >= copy.y && old.x + old.w <= copy.x + copy.w && old.y + old.h <= copy.y + copy.h;
+    return old.x >= copy.x && old.y >= copy.y && old.x + old.w <= copy.x + copy.w &&
+           old.y + old.h <= copy.y + copy.h;
   });
   constexpr size_t kMostCopies = 256;  // far more than any screen shows at once
   if (pictureCopies_.size() >= kMostCopies) pictureCopies_.erase(pictureCopies_.begin());
@@ -252,7 +254,9 @@ void ConsoleHost::Pause(int ms) {
   if (presenter_) presenter_->Pause(*this, ms);
 }
 
-std::tm ConsoleHost::LocalTime() { return presenter_ ? presenter_->LocalTime() : SystemLocalTime(); }
+std::tm ConsoleHost::LocalTime() {
+  return presenter_ ? presenter_->LocalTime() : SystemLocalTime();
+}
 
 void ConsoleHost::ShowMessageBox(const std::string& captionUtf8, const std::string& textUtf8) {
   FlushPendingLead();

@@ -30,13 +30,15 @@ struct Cell {
 // Which cells changed since the presenter last took the damage. A cell is damaged when its text,
 // its colour, or any picture pixel over it changed. Writing what is already there damages nothing.
 struct Damage {
-  bool full = false;            // everything (size changed, buffer scrolled, first frame)
-  std::vector<uint8_t> cells;   // width * height flags, row by row
-  bool cursor = false;          // position, visibility
+  bool full = false;           // everything (size changed, buffer scrolled, first frame)
+  std::vector<uint8_t> cells;  // width * height flags, row by row
+  bool cursor = false;         // position, visibility
   bool title = false;
 
   bool Any() const;
-  bool CellDamaged(int x, int y, int width) const { return full || cells[static_cast<size_t>(y) * width + x]; }
+  bool CellDamaged(int x, int y, int width) const {
+    return full || cells[static_cast<size_t>(y) * width + x];
+  }
 };
 
 // The console: the one model of what is on screen and of what has been typed. Screens change it
@@ -85,10 +87,14 @@ class ConsoleHost {
   void DrawPicture(const Bitmap& bitmap, int x, int y, int w, int h);
   int PixelWidth() const { return width_ * kCellWidth; }
   int PixelHeight() const { return height_ * kCellHeight; }
-  bool Covered(int px, int py) const { return mask_[static_cast<size_t>(py) * PixelWidth() + px] != 0; }
+  bool Covered(int px, int py) const {
+    return mask_[static_cast<size_t>(py) * PixelWidth() + px] != 0;
+  }
   // Row `py` of the coverage mask (PixelWidth() bytes, 1 where a picture lies) and of the pixels.
   const uint8_t* MaskRow(int py) const { return &mask_[static_cast<size_t>(py) * PixelWidth()]; }
-  const uint8_t* PicturePixel(int px, int py) const { return &pixels_[(static_cast<size_t>(py) * PixelWidth() + px) * 3]; }
+  const uint8_t* PicturePixel(int px, int py) const {
+    return &pixels_[(static_cast<size_t>(py) * PixelWidth() + px) * 3];
+  }
 
   // The picture copies that may still show, oldest first, for presenters that place whole
   // pictures rather than pixels (the terminal's kitty graphics). Which pixels show is still the
@@ -97,7 +103,7 @@ class ConsoleHost {
   // must outlive its copies (the catalogue's live as long as the program).
   struct PictureCopy {
     const Bitmap* bitmap = nullptr;
-    int x = 0, y = 0;              // window pixel of the copied part's top-left, clipped to the window
+    int x = 0, y = 0;  // window pixel of the copied part's top-left, clipped to the window
     int sourceX = 0, sourceY = 0;  // where that part starts in the bitmap
     int w = 0, h = 0;
     bool operator==(const PictureCopy&) const = default;
@@ -194,7 +200,7 @@ class ConsoleHost {
   bool titleDamage_ = true;
 
   std::deque<InputRecord> queue_;
-  std::string lineRest_;   // unread rest of the typed line, '\n' included
+  std::string lineRest_;  // unread rest of the typed line, '\n' included
   bool mouseMode_ = false;
   int pendingKeyTrail_ = -1;
 };

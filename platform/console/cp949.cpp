@@ -29,7 +29,11 @@ std::string FromUnicode(char32_t c) {
 
 char32_t DecodeUtf8(std::string_view text, size_t& pos) {
   const uint8_t first = static_cast<uint8_t>(text[pos]);
-  const int extra = first < 0x80 ? 0 : (first & 0xE0) == 0xC0 ? 1 : (first & 0xF0) == 0xE0 ? 2 : (first & 0xF8) == 0xF0 ? 3 : -1;
+  const int extra = first < 0x80             ? 0
+                    : (first & 0xE0) == 0xC0 ? 1
+                    : (first & 0xF0) == 0xE0 ? 2
+                    : (first & 0xF8) == 0xF0 ? 3
+                                             : -1;
   if (extra == 0) {
     ++pos;
     return first;
@@ -84,9 +88,12 @@ std::string ToUtf8(std::string_view text) {
     uint8_t b = static_cast<uint8_t>(text[i]);
     char32_t c = b;
     if (b >= 0x80) {
-      c = (IsLeadByte(b) && i + 1 < text.size()) ? ToUnicode(b, static_cast<uint8_t>(text[i + 1])) : 0;
-      if (c != 0) ++i;
-      else c = U'?';
+      c = (IsLeadByte(b) && i + 1 < text.size()) ? ToUnicode(b, static_cast<uint8_t>(text[i + 1]))
+                                                 : 0;
+      if (c != 0)
+        ++i;
+      else
+        c = U'?';
     }
     AppendUtf8(out, c);
   }

@@ -56,7 +56,9 @@ struct InputRecord {
   static InputRecord Focus() { return InputRecord{}; }
 
  private:
-  static int16_t Coordinate(int v) { return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v); }
+  static int16_t Coordinate(int v) {
+    return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
+  }
 };
 
 }  // namespace console

@@ -38,7 +38,8 @@ class Presenter {
   virtual std::tm LocalTime() { return SystemLocalTime(); }
 
   // A modal box with a caption, a text (both UTF-8) and one OK button; returns once it is closed.
-  virtual void MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) = 0;
+  virtual void MessageBox(ConsoleHost& host, const std::string& caption,
+                          const std::string& text) = 0;
 
   // A sound has started playing (its file name). Only the headless transcript records it.
   virtual void SoundStarted(const std::string& /*file*/) {}

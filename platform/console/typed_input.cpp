@@ -53,7 +53,8 @@ void ConsoleHost::ReadLineIntoBuffer() {
   for (;;) {
     const InputRecord record = TakeRecord();
     if (record.kind != InputRecord::Kind::Key || !record.keyDown) continue;
-    if (record.keyCode == InputRecord::kEnter || record.character == U'\r' || record.character == U'\n') {
+    if (record.keyCode == InputRecord::kEnter || record.character == U'\r' ||
+        record.character == U'\n') {
       NewLine();
       break;
     }
@@ -105,7 +106,8 @@ int ConsoleHost::ReadNumber() {
   }
   if (!digits) return 0;
   value = negative ? -value : value;
-  return static_cast<int>(std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+  return static_cast<int>(
+      std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
 
 std::string ConsoleHost::ReadLine() {

@@ -20,7 +20,7 @@ void OnEnd(int sig) {
 }
 
 void Install(int sig) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnEnd;
   // A second request while the farewells run waits for them; the raise above is not held back.
   sigemptyset(&action.sa_mask);

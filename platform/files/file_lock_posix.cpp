@@ -1,5 +1,3 @@
-#include "platform/files/file_lock.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/files/file_lock.h"
 #include "platform/files/file_support_posix.h"
 
 namespace files {
@@ -18,7 +17,8 @@ namespace files {
 // open folder, so two threads with their own FileLock exclude each other as two processes do.
 FileLock::FileLock(const std::string& path, int waitMs) {
   std::string real;
-  if (!posix::ResolveLinks(path, &real).ok()) real = path;  // the read or write that follows says why
+  if (!posix::ResolveLinks(path, &real).ok())
+    real = path;  // the read or write that follows says why
   const std::string folder = posix::FolderOf(real);
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {

@@ -1,10 +1,9 @@
-#include "platform/files/file_lock.h"
-
 #include <windows.h>
 
 #include <cwchar>
 #include <string>
 
+#include "platform/files/file_lock.h"
 #include "platform/files/file_support_win32.h"
 #include "platform/win32/wide_text.h"
 
@@ -17,17 +16,19 @@ namespace {
 // name, a subst or mapped drive, a UNC path, another case) opens the same folder and so gives the
 // same name, where the spellings themselves differ.
 Outcome LockName(const std::wstring& folder, std::wstring* name) {
-  HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return win32::FromError(GetLastError(), "open folder", folder);
+  HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return win32::FromError(GetLastError(), "open folder", folder);
   BY_HANDLE_FILE_INFORMATION info;
   const bool known = GetFileInformationByHandle(handle, &info);
   const DWORD error = GetLastError();
   CloseHandle(handle);
   if (!known) return win32::FromError(error, "identify folder", folder);
   wchar_t text[64];
-  std::swprintf(text, 64, L"Local\\tarvelin-lock-%08lx-%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
-                info.nFileIndexLow);
+  std::swprintf(text, 64, L"Local\\tarvelin-lock-%08lx-%08lx%08lx", info.dwVolumeSerialNumber,
+                info.nFileIndexHigh, info.nFileIndexLow);
   *name = text;
   return {};
 }

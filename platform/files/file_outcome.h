@@ -13,7 +13,8 @@ enum class Failure {
   diskFull,         // no space (or quota) left
   fileTooLarge,     // the process's file-size limit
   notRegularFile,   // a folder, device, pipe or socket stands under the name
-  untrustedLink,    // a link in a shared folder that is followed only for its folder's owner or the user
+  untrustedLink,    // a link in a shared folder that is followed only for its folder's owner or the
+                    // user
   lockBusy,         // another copy held the file's lock for longer than we wait
   other,            // anything else; `detail` says what
 };

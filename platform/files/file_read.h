@@ -9,7 +9,8 @@ namespace files {
 
 struct FileBytes {
   Outcome outcome;
-  bool exists = false;  // false with a good outcome: nothing stands under the name (a dangling link too)
+  bool exists =
+      false;  // false with a good outcome: nothing stands under the name (a dangling link too)
   std::string bytes;
 };
 

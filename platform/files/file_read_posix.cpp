@@ -1,11 +1,10 @@
-#include "platform/files/file_read.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/files/file_read.h"
 #include "platform/files/file_support_posix.h"
 
 namespace files {

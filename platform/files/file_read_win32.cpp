@@ -1,7 +1,6 @@
-#include "platform/files/file_read.h"
-
 #include <windows.h>
 
+#include "platform/files/file_read.h"
 #include "platform/files/file_support_win32.h"
 #include "platform/win32/wide_text.h"
 
@@ -13,7 +12,8 @@ FileBytes ReadRegularFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) result.outcome = win32::FromError(error, "look up", wide);
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+      result.outcome = win32::FromError(error, "look up", wide);
     return result;
   }
   result.exists = true;
@@ -21,7 +21,8 @@ FileBytes ReadRegularFile(const std::string& path) {
     result.outcome = {Failure::notRegularFile, path + ": not a regular file"};
     return result;
   }
-  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     result.outcome = win32::FromError(GetLastError(), "open", wide);

@@ -37,8 +37,8 @@ inline constexpr const char* kTemporaryMark = ".tarvelin-save-";
 Outcome ReplaceFile(const std::string& path, std::string_view bytes);
 
 // Removes the hidden temporaries that a copy killed while replacing the file at `path` left
-// beside it: only names of exactly their shape, never a user's own `.NAME.backup`. Call only while holding the file's lock: a live copy's temporary exists only then.
-// Returns how many were removed.
+// beside it: only names of exactly their shape, never a user's own `.NAME.backup`. Call only while
+// holding the file's lock: a live copy's temporary exists only then. Returns how many were removed.
 int RemoveLeftoverTemporaries(const std::string& path);
 
 // Makes a write past the process's file-size limit fail (fileTooLarge) like any other failed

@@ -1,8 +1,6 @@
-#include "platform/files/file_replace.h"
-
 #include <dirent.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <cstring>
 
 #include "platform/files/file_read.h"
+#include "platform/files/file_replace.h"
 #include "platform/files/file_support_posix.h"
 
 namespace files {
@@ -46,7 +45,8 @@ mode_t ModeOfNewFile() {
 // everybody, root included, who would otherwise write anything.
 Outcome CheckWritable(const std::string& real, const struct stat& st) {
   if ((st.st_mode & 0222) == 0) return {Failure::noPermission, real + ": the file is read-only"};
-  if (faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0) return posix::FromErrno(errno, "write", real);
+  if (faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0)
+    return posix::FromErrno(errno, "write", real);
   return {};
 }
 
@@ -58,7 +58,8 @@ enum class Fallback { none, inPlace };
 
 // The crash-safe way: a temporary beside the file, synced, renamed over it, the folder synced.
 // `fallback` is set when the folder refused and the file may still be rewritten in place.
-Outcome ReplaceByRename(const std::string& real, const struct stat* old, std::string_view bytes, Fallback* fallback) {
+Outcome ReplaceByRename(const std::string& real, const struct stat* old, std::string_view bytes,
+                        Fallback* fallback) {
   std::string temporary = TemporaryPattern(real);
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -75,7 +76,8 @@ Outcome ReplaceByRename(const std::string& real, const struct stat* old, std::st
     // Keep owner and group where allowed. A group that cannot be kept, and that grants its
     // members more than everybody has, would take the file from the users it is shared with:
     // then the file is rewritten in place instead.
-    if (fchown(fd, old->st_uid, old->st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+    if (fchown(fd, old->st_uid, old->st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
       struct stat mine;
       const bool groupMatters = ((old->st_mode >> 3) & ~old->st_mode & 07) != 0;
       if (groupMatters && (fstat(fd, &mine) != 0 || mine.st_gid != old->st_gid)) {
@@ -113,7 +115,8 @@ Outcome RewriteInPlace(const std::string& real, const struct stat& old, std::str
   int fd = open(real.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return posix::FromErrno(errno, "open", real);
   struct stat opened;
-  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != old.st_ino || opened.st_dev != old.st_dev) {
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != old.st_ino ||
+      opened.st_dev != old.st_dev) {
     close(fd);
     return {Failure::notRegularFile, real + ": the file changed under its name"};
   }
@@ -122,7 +125,8 @@ Outcome RewriteInPlace(const std::string& real, const struct stat& old, std::str
   if (newSize > oldSize) {
     int error = posix_fallocate(fd, oldSize, newSize - oldSize);
     if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
-      (void)!ftruncate(fd, oldSize);  // the room taken is given back where it can be; the failure is told
+      (void)!ftruncate(
+          fd, oldSize);  // the room taken is given back where it can be; the failure is told
       close(fd);
       return posix::FromErrno(error, "make room in", real);
     }
@@ -143,7 +147,8 @@ Outcome RewriteInPlace(const std::string& real, const struct stat& old, std::str
 
 bool IsTemporaryOf(const char* entry, const std::string& base) {
   const std::string start = "." + base + kTemporaryMark;
-  if (std::strlen(entry) != start.size() + kTemporarySuffix || start.compare(0, start.size(), entry, start.size()) != 0) {
+  if (std::strlen(entry) != start.size() + kTemporarySuffix ||
+      start.compare(0, start.size(), entry, start.size()) != 0) {
     return false;
   }
   for (const char* c = entry + start.size(); *c; ++c) {
@@ -183,7 +188,9 @@ int RemoveLeftoverTemporaries(const std::string& path) {
   while (const dirent* entry = readdir(folder)) {
     if (!IsTemporaryOf(entry->d_name, base)) continue;
     struct stat st;
-    if (fstatat(dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (fstatat(dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+      continue;
     if (unlinkat(dirfd(folder), entry->d_name, 0) == 0) ++removed;
   }
   closedir(folder);

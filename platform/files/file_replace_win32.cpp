@@ -1,6 +1,6 @@
-#include "platform/files/file_replace.h"
-
 #include <windows.h>
+
+#include "platform/files/file_replace.h"
 // <windows.h> names ReplaceFileA/W ReplaceFile; ours is the function declared above.
 #undef ReplaceFile
 
@@ -57,9 +57,11 @@ bool MoveTo(HANDLE file, LONGLONG offset) {
 // Sets the file's end at `size`; growing it takes the disk's room for it.
 bool SizeTo(HANDLE file, LONGLONG size) { return MoveTo(file, size) && SetEndOfFile(file); }
 
-// A new hidden file `.NAME.tarvelin-save-XXXXXX` beside the file, opened for writing with write-through.
+// A new hidden file `.NAME.tarvelin-save-XXXXXX` beside the file, opened for writing with
+// write-through.
 HANDLE CreateTemporary(const std::wstring& path, std::wstring* temporary) {
-  static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static const wchar_t kLetters[] =
+      L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -76,10 +78,11 @@ HANDLE CreateTemporary(const std::wstring& path, std::wstring* temporary) {
 // Where no new file may take the file's place (the folder refuses one, or another program holds
 // the file open so that it cannot be renamed over): the file is written whole where it stands.
 // Room for a longer file is taken first, so a full disk refuses before any byte changes; a write
-// that still fails midway puts the old bytes back. Others may read the file meanwhile, not write it.
+// that still fails midway puts the old bytes back. Others may read the file meanwhile, not write
+// it.
 Outcome RewriteInPlace(const std::wstring& path, std::string_view bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_WRITE_THROUGH, nullptr);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr);
   if (file == INVALID_HANDLE_VALUE) return win32::FromError(GetLastError(), "open", path);
   auto fail = [&](const char* step) {
     const Outcome outcome = win32::FromError(GetLastError(), step, path);
@@ -88,14 +91,16 @@ Outcome RewriteInPlace(const std::wstring& path, std::string_view bytes) {
   };
   std::string old;
   if (!ReadAll(file, &old)) return fail("read");
-  const auto oldSize = static_cast<LONGLONG>(old.size()), newSize = static_cast<LONGLONG>(bytes.size());
+  const auto oldSize = static_cast<LONGLONG>(old.size()),
+             newSize = static_cast<LONGLONG>(bytes.size());
   if (newSize > oldSize && !SizeTo(file, newSize)) {
     const Outcome outcome = win32::FromError(GetLastError(), "make room in", path);
     SizeTo(file, oldSize);
     CloseHandle(file);
     return outcome;
   }
-  if (!MoveTo(file, 0) || !WriteAll(file, bytes) || !SizeTo(file, newSize) || !FlushFileBuffers(file)) {
+  if (!MoveTo(file, 0) || !WriteAll(file, bytes) || !SizeTo(file, newSize) ||
+      !FlushFileBuffers(file)) {
     const Outcome outcome = win32::FromError(GetLastError(), "rewrite", path);
     if (MoveTo(file, 0) && WriteAll(file, old)) {
       SizeTo(file, oldSize);
@@ -116,9 +121,12 @@ Outcome FollowLinks(const std::wstring& given, std::wstring* path) {
   if (!path->empty()) return {};
   *path = given;
   const DWORD attributes = GetFileAttributesW(given.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return {};
-  HANDLE made = CreateFileW(given.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (made == INVALID_HANDLE_VALUE) return win32::FromError(GetLastError(), "make the target of the link", given);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return {};
+  HANDLE made = CreateFileW(given.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (made == INVALID_HANDLE_VALUE)
+    return win32::FromError(GetLastError(), "make the target of the link", given);
   CloseHandle(made);
   *path = win32::FinalPath(given);
   if (path->empty()) *path = given;
@@ -127,8 +135,10 @@ Outcome FollowLinks(const std::wstring& given, std::wstring* path) {
 
 bool IsTemporaryOf(const std::wstring& entry, const std::wstring& base) {
   const std::wstring start = L"." + base + Mark();
-  if (entry.size() != start.size() + kTemporarySuffix || entry.compare(0, start.size(), start) != 0) return false;
-  return std::all_of(entry.end() - kTemporarySuffix, entry.end(), [](wchar_t c) { return std::iswalnum(c) && c < 128; });
+  if (entry.size() != start.size() + kTemporarySuffix || entry.compare(0, start.size(), start) != 0)
+    return false;
+  return std::all_of(entry.end() - kTemporarySuffix, entry.end(),
+                     [](wchar_t c) { return std::iswalnum(c) && c < 128; });
 }
 
 }  // namespace
@@ -139,8 +149,10 @@ Outcome ReplaceFile(const std::string& name, std::string_view bytes) {
   if (!followed.ok()) return followed;
   const DWORD attributes = GetFileAttributesW(path.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {Failure::notRegularFile, name + ": not a regular file"};
-  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return {Failure::noPermission, name + ": the file is read-only"};
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return {Failure::notRegularFile, name + ": not a regular file"};
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+    return {Failure::noPermission, name + ": the file is read-only"};
 
   std::wstring temporary;
   HANDLE file = CreateTemporary(path, &temporary);
@@ -162,7 +174,8 @@ Outcome ReplaceFile(const std::string& name, std::string_view bytes) {
   // The new file shows like the old one; MoveFileExW replaces in one step, and with write-through
   // returns only once the rename is on the disk.
   SetFileAttributesW(temporary.c_str(), exists ? attributes : FILE_ATTRIBUTE_NORMAL);
-  if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExW(temporary.c_str(), path.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = GetLastError();
     DeleteFileW(temporary.c_str());
     if (exists && error == ERROR_ACCESS_DENIED) return RewriteInPlace(path, bytes);
@@ -179,7 +192,8 @@ int RemoveLeftoverTemporaries(const std::string& name) {
   if (search == INVALID_HANDLE_VALUE) return 0;
   int removed = 0;
   do {
-    if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+      continue;
     if (!IsTemporaryOf(entry.cFileName, base)) continue;
     const std::wstring leftover = win32::Beside(path, entry.cFileName);
     SetFileAttributesW(leftover.c_str(), FILE_ATTRIBUTE_NORMAL);

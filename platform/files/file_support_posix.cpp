@@ -16,17 +16,12 @@ constexpr int kMaxLinks = 40;  // as the kernel's own limit on links in one look
 Failure FailureOf(int error) {
   switch (error) {
     case EACCES:
-    case EPERM:
-      return Failure::noPermission;
-    case EROFS:
-      return Failure::readOnlyStorage;
+    case EPERM: return Failure::noPermission;
+    case EROFS: return Failure::readOnlyStorage;
     case ENOSPC:
-    case EDQUOT:
-      return Failure::diskFull;
-    case EFBIG:
-      return Failure::fileTooLarge;
-    default:
-      return Failure::other;
+    case EDQUOT: return Failure::diskFull;
+    case EFBIG: return Failure::fileTooLarge;
+    default: return Failure::other;
   }
 }
 
@@ -85,7 +80,8 @@ Outcome ResolveLinks(const std::string& path, std::string* resolved) {
     }
     const std::string folder = FolderOf(current);
     if (!MayFollow(st, folder)) {
-      return {Failure::untrustedLink, current + ": a link of another user in a shared folder is not followed"};
+      return {Failure::untrustedLink,
+              current + ": a link of another user in a shared folder is not followed"};
     }
     std::string target;
     if (!ReadLink(current, &target)) return FromErrno(errno, "read link", current);

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/files/file_outcome.h"
 #include "platform/files/file_lock.h"
+#include "platform/files/file_outcome.h"
 #include "platform/files/file_read.h"
 
 // A change to a data file made from what the file holds now, not from what was read earlier.

@@ -9,7 +9,9 @@ namespace headless {
 using console::InputRecord;
 
 HeadlessPresenter::HeadlessPresenter(std::vector<Command> commands, std::FILE* transcript)
-    : commands_(commands.begin(), commands.end()), transcript_(transcript), clockBase_(std::time(nullptr)) {
+    : commands_(commands.begin(), commands.end()),
+      transcript_(transcript),
+      clockBase_(std::time(nullptr)) {
   // Clock lines before the first other command set the time the program starts with.
   while (!commands_.empty() && commands_.front().type == Command::Type::Clock) {
     clockBase_ = commands_.front().time;
@@ -72,18 +74,14 @@ void HeadlessPresenter::WaitForInput(console::ConsoleHost& host) {
         clockBase_ = command.time;
         clockSetAtMs_ = elapsedMs_;
         break;
-      case Type::Snap:
-        Snap(host, command.text);
-        break;
+      case Type::Snap: Snap(host, command.text); break;
       case Type::Move:
         host.PushInput(InputRecord::Mouse(command.x, command.y, 0, InputRecord::kMoved));
         break;
       case Type::Press:
         host.PushInput(InputRecord::Mouse(command.x, command.y, InputRecord::kLeftButton, 0));
         break;
-      case Type::Release:
-        host.PushInput(InputRecord::Mouse(command.x, command.y, 0, 0));
-        break;
+      case Type::Release: host.PushInput(InputRecord::Mouse(command.x, command.y, 0, 0)); break;
       case Type::Click:
         host.PushInput(InputRecord::Mouse(command.x, command.y, InputRecord::kLeftButton, 0));
         host.PushInput(InputRecord::Mouse(command.x, command.y, 0, 0));
@@ -91,19 +89,13 @@ void HeadlessPresenter::WaitForInput(console::ConsoleHost& host) {
       case Type::RightPress:
         host.PushInput(InputRecord::Mouse(command.x, command.y, InputRecord::kRightButton, 0));
         break;
-      case Type::Key:
-        PushKey(host, command.text);
-        break;
-      case Type::Type:
-        PushText(host, command.text);
-        break;
+      case Type::Key: PushKey(host, command.text); break;
+      case Type::Type: PushText(host, command.text); break;
       case Type::Line:
         PushText(host, command.text);
         PushKey(host, "Enter");
         break;
-      case Type::Focus:
-        host.PushInput(InputRecord::Focus());
-        break;
+      case Type::Focus: host.PushInput(InputRecord::Focus()); break;
     }
   }
 }
@@ -119,13 +111,15 @@ void HeadlessPresenter::Pause(console::ConsoleHost& host, int ms) {
 }
 
 std::tm HeadlessPresenter::LocalTime() {
-  const std::time_t now = clockBase_ + static_cast<std::time_t>((elapsedMs_ - clockSetAtMs_) / 1000);
+  const std::time_t now =
+      clockBase_ + static_cast<std::time_t>((elapsedMs_ - clockSetAtMs_) / 1000);
   std::tm local{};
   localtime_r(&now, &local);
   return local;
 }
 
-void HeadlessPresenter::MessageBox(console::ConsoleHost&, const std::string& caption, const std::string& text) {
+void HeadlessPresenter::MessageBox(console::ConsoleHost&, const std::string& caption,
+                                   const std::string& text) {
   // One transcript line per box: line breaks inside the text become blanks.
   std::string flat = text;
   while (!flat.empty() && (flat.back() == '\n' || flat.back() == '\r')) flat.pop_back();

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <string>
 
@@ -21,7 +21,8 @@ class HeadlessPresenter : public console::Presenter {
   void WaitForInput(console::ConsoleHost& host) override;
   void Pause(console::ConsoleHost& host, int ms) override;
   std::tm LocalTime() override;
-  void MessageBox(console::ConsoleHost& host, const std::string& caption, const std::string& text) override;
+  void MessageBox(console::ConsoleHost& host, const std::string& caption,
+                  const std::string& text) override;
   void SoundStarted(const std::string& file) override;
   void Shutdown(int code) override;
 
@@ -35,8 +36,8 @@ class HeadlessPresenter : public console::Presenter {
 
   std::deque<Command> commands_;
   std::FILE* transcript_;
-  int64_t elapsedMs_ = 0;        // virtual time since start
-  std::time_t clockBase_;        // local time at clockSetAtMs_
+  int64_t elapsedMs_ = 0;  // virtual time since start
+  std::time_t clockBase_;  // local time at clockSetAtMs_
   int64_t clockSetAtMs_ = 0;
 };
 

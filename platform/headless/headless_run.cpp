@@ -7,7 +7,8 @@
 
 namespace headless {
 
-std::unique_ptr<console::Presenter> CreateHeadlessPresenter(const std::string& path, std::string* error) {
+std::unique_ptr<console::Presenter> CreateHeadlessPresenter(const std::string& path,
+                                                            std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = "cannot read the script " + path;

@@ -8,6 +8,7 @@ namespace headless {
 
 // Reads and checks the script at `path`. On a bad line or an unreadable file returns null and
 // sets `error` to a message naming the line; nothing has run yet.
-std::unique_ptr<console::Presenter> CreateHeadlessPresenter(const std::string& path, std::string* error);
+std::unique_ptr<console::Presenter> CreateHeadlessPresenter(const std::string& path,
+                                                            std::string* error);
 
 }  // namespace headless

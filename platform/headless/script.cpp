@@ -10,8 +10,8 @@ namespace headless {
 namespace {
 
 const std::map<std::string, Command::Type> kMouseCommands = {
-    {"move", Command::Type::Move},   {"press", Command::Type::Press},
-    {"release", Command::Type::Release}, {"click", Command::Type::Click},
+    {"move", Command::Type::Move},         {"press", Command::Type::Press},
+    {"release", Command::Type::Release},   {"click", Command::Type::Click},
     {"rpress", Command::Type::RightPress},
 };
 
@@ -69,7 +69,8 @@ std::string ParseLine(const std::string& line, Command& command) {
   if (word == "snap") {
     command.type = Command::Type::Snap;
     command.text = rest;
-    if (rest.empty() || rest.find_first_of(" /") != std::string::npos) return "expected a snap name without blanks or '/': " + line;
+    if (rest.empty() || rest.find_first_of(" /") != std::string::npos)
+      return "expected a snap name without blanks or '/': " + line;
     return {};
   }
   return "not a command: " + line;
@@ -80,8 +81,8 @@ std::string ParseLine(const std::string& line, Command& command) {
 std::optional<std::time_t> ParseLocalTime(const std::string& text) {
   std::tm local{};
   char tail = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &local.tm_year, &local.tm_mon, &local.tm_mday,
-                  &local.tm_hour, &local.tm_min, &local.tm_sec, &tail) != 6) {
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &local.tm_year, &local.tm_mon,
+                  &local.tm_mday, &local.tm_hour, &local.tm_min, &local.tm_sec, &tail) != 6) {
     return std::nullopt;
   }
   const std::tm asGiven = local;

@@ -18,7 +18,8 @@ std::string SnapshotText(const console::ConsoleHost& host) {
       const console::Cell& cell = host.CellAt(x, y);
       if (cell.part == Part::Single) {
         row += static_cast<char>(cell.byte);
-      } else if (cell.part == Part::Lead && x + 1 < host.Width() && host.CellAt(x + 1, y).part == Part::Trail) {
+      } else if (cell.part == Part::Lead && x + 1 < host.Width() &&
+                 host.CellAt(x + 1, y).part == Part::Trail) {
         cp949::AppendUtf8(row, cp949::ToUnicode(cell.byte, host.CellAt(x + 1, y).byte));
         ++x;
       } else {

@@ -16,7 +16,8 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 std::vector<std::string> DataFolders() {
   std::vector<std::string> folders{""};
-  if (std::string installed = InstalledDataFolder(); !installed.empty()) folders.push_back(installed);
+  if (std::string installed = InstalledDataFolder(); !installed.empty())
+    folders.push_back(installed);
   return folders;
 }
 

@@ -9,7 +9,8 @@
 namespace paths {
 
 // The files that ship with the program and that the screens open by bare name.
-inline constexpr const char* kDataFileNames[] = {"BGM.mp3", "keymove.wav", "keydown.wav", "menuinfo.dat"};
+inline constexpr const char* kDataFileNames[] = {"BGM.mp3", "keymove.wav", "keydown.wav",
+                                                 "menuinfo.dat"};
 // The user's records.
 inline constexpr const char* kRecordsFileName = "UserInfo.dat";
 

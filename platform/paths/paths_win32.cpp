@@ -34,7 +34,8 @@ bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 std::string InstalledDataFolder() {
   std::wstring module(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, module.data(), static_cast<DWORD>(module.size()));
+    const DWORD length =
+        GetModuleFileNameW(nullptr, module.data(), static_cast<DWORD>(module.size()));
     if (length == 0) return "";
     if (length < module.size()) {
       module.resize(length);
@@ -74,8 +75,10 @@ bool MakeFolders(const std::string& folder, std::string* reason) {
     size_t end = wide.find_first_of(L"\\/", at);
     if (end == std::wstring::npos) end = wide.size();
     const std::wstring made = wide.substr(0, end);
-    if (end > at && !CreateDirectoryW(made.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-      if (reason != nullptr) *reason = win32::Utf8(made) + ": " + win32::SystemMessage(GetLastError());
+    if (end > at && !CreateDirectoryW(made.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      if (reason != nullptr)
+        *reason = win32::Utf8(made) + ": " + win32::SystemMessage(GetLastError());
       return false;
     }
     at = end + 1;

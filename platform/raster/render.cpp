@@ -21,8 +21,7 @@ const uint8_t* CellGlyph(const console::ConsoleHost& host, int x, int y) {
   const Cell& cell = host.CellAt(x, y);
   const uint8_t* glyph = nullptr;
   switch (cell.part) {
-    case Cell::Part::Single:
-      return NarrowGlyph(cell.byte);
+    case Cell::Part::Single: return NarrowGlyph(cell.byte);
     case Cell::Part::Lead:
       if (x + 1 < host.Width() && host.CellAt(x + 1, y).part == Cell::Part::Trail) {
         glyph = WideGlyphHalf(cell.byte, host.CellAt(x + 1, y).byte, 0);
@@ -81,7 +80,8 @@ void DrawCell(const console::ConsoleHost& host, console::Bitmap& image, int x, i
 
 }  // namespace
 
-void RenderCells(const console::ConsoleHost& host, console::Bitmap& image, int x0, int y0, int x1, int y1) {
+void RenderCells(const console::ConsoleHost& host, console::Bitmap& image, int x0, int y0, int x1,
+                 int y1) {
   if (image.width != host.PixelWidth() || image.height != host.PixelHeight()) {
     image.width = host.PixelWidth();
     image.height = host.PixelHeight();

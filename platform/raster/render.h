@@ -10,7 +10,8 @@ namespace raster {
 // included. An image that is not the host's pixel size is first made so, all black.
 // Every cell is drawn from its own contents and its neighbour's, so redrawing any set of
 // cells gives the same pixels as drawing the whole frame.
-void RenderCells(const console::ConsoleHost& host, console::Bitmap& image, int x0, int y0, int x1, int y1);
+void RenderCells(const console::ConsoleHost& host, console::Bitmap& image, int x0, int y0, int x1,
+                 int y1);
 
 // The whole window.
 console::Bitmap RenderFrame(const console::ConsoleHost& host);

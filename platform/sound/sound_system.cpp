@@ -59,7 +59,8 @@ bool TryOpenOutput() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SilenceDriverMessages();
   if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, 2, kOutputChunk, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) == 0) {
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) ==
+      0) {
     return true;
   }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -84,12 +85,15 @@ void CloseOutput() {
 
 bool Playing(const Channel& channel) {
   if (channel.sound == nullptr) return false;
-  if (channel.streaming) return channel.system->streamChannel == &channel && Mix_PlayingMusic() != 0;
+  if (channel.streaming)
+    return channel.system->streamChannel == &channel && Mix_PlayingMusic() != 0;
   return Mix_Playing(channel.index) != 0;
 }
 
 // Whether the music stream is playing some channel's sound.
-bool StreamTaken(const System& system) { return system.streamChannel != nullptr && Playing(*system.streamChannel); }
+bool StreamTaken(const System& system) {
+  return system.streamChannel != nullptr && Playing(*system.streamChannel);
+}
 
 // Stops what the channel plays, to start something else on it.
 void Silence(Channel& channel) {
@@ -116,7 +120,8 @@ Channel* PickChannel(System& system) {
 // The whole file, or the reason it cannot be had.
 int ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
   std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : kErrFileUnreadable;
+  if (file == nullptr)
+    return errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : kErrFileUnreadable;
   // Room for the whole file at once: a compressed file's bytes are kept while it plays.
   struct stat status {};
   if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
@@ -124,7 +129,8 @@ int ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
   }
   uint8_t buffer[1 << 16];
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + got);
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
   return failed ? kErrFileUnreadable : kOk;
@@ -132,7 +138,8 @@ int ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
 
 // The whole file decoded to the output's format, or null when it holds no audio it can decode.
 Mix_Chunk* Decode(const std::vector<uint8_t>& bytes) {
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  Mix_Chunk* chunk =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (chunk != nullptr && chunk->alen == 0) {  // a well-formed header around no audio at all
     Mix_FreeChunk(chunk);
     return nullptr;
@@ -141,7 +148,8 @@ Mix_Chunk* Decode(const std::vector<uint8_t>& bytes) {
 }
 
 bool IsWave(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
 // A stream over the file's bytes, which must outlive it; null when no decoder takes the file (a

@@ -75,9 +75,11 @@ int NearestPaletteColour(uint8_t r, uint8_t g, uint8_t b) {
 
 }  // namespace
 
-BlockPainter::BlockPainter(const TerminalTraits& traits) : traits_(traits), symbols_(chafa_symbol_map_new()) {
+BlockPainter::BlockPainter(const TerminalTraits& traits)
+    : traits_(traits), symbols_(chafa_symbol_map_new()) {
   const int tags = traits.ambiguous == AmbiguousWidth::Narrow
-                       ? CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD
+                       ? CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF |
+                             CHAFA_SYMBOL_TAG_QUAD
                        : CHAFA_SYMBOL_TAG_SPACE;
   chafa_symbol_map_add_by_tags(symbols_, static_cast<ChafaSymbolTags>(tags));
   chafa_symbol_map_remove_by_tags(symbols_, CHAFA_SYMBOL_TAG_WIDE);
@@ -85,8 +87,8 @@ BlockPainter::BlockPainter(const TerminalTraits& traits) : traits_(traits), symb
 
 BlockPainter::~BlockPainter() { chafa_symbol_map_unref(symbols_); }
 
-void BlockPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& cells, ScreenWriter& writer,
-                         std::string& out) {
+void BlockPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& cells,
+                         ScreenWriter& writer, std::string& out) {
   for (const CellRect& rect : GroupCells(cells)) {
     const CellRectPixels pixels = RectPixels(host, rect, console::kCellWidth, console::kCellHeight);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
@@ -98,7 +100,8 @@ void BlockPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& ce
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
     chafa_canvas_config_set_symbol_map(config, symbols_);
     ChafaCanvas* canvas = chafa_canvas_new(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, pixels.rgb.data(), pixels.width, pixels.height, pixels.width * 3);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, pixels.rgb.data(), pixels.width,
+                                 pixels.height, pixels.width * 3);
 
     std::string lastColours;
     for (int y = 0; y < rect.h; ++y) {
@@ -111,13 +114,17 @@ void BlockPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& ce
         std::string colours;
         if (traits_.trueColour) {
           auto rgb = [](gint c) {
-            return std::to_string(c >> 16 & 255) + ";" + std::to_string(c >> 8 & 255) + ";" + std::to_string(c & 255);
+            return std::to_string(c >> 16 & 255) + ";" + std::to_string(c >> 8 & 255) + ";" +
+                   std::to_string(c & 255);
           };
           colours = "\x1B[38;2;" + rgb(fg) + ";48;2;" + rgb(bg) + "m";
         } else {
           auto index = [&](gint c) {
             auto [entry, added] = nearest_.try_emplace(static_cast<uint32_t>(c) & 0xFFFFFF, 0);
-            if (added) entry->second = NearestPaletteColour(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
+            if (added)
+              entry->second =
+                  NearestPaletteColour(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                       static_cast<uint8_t>(c));
             return std::to_string(entry->second);
           };
           colours = "\x1B[38;5;" + index(fg) + ";48;5;" + index(bg) + "m";

@@ -19,8 +19,8 @@ class BlockPainter : public PicturePainter {
   BlockPainter& operator=(const BlockPainter&) = delete;
 
   void Reset(std::string&) override {}
-  void Paint(const console::ConsoleHost& host, const std::vector<GridPos>& cells, ScreenWriter& writer,
-             std::string& out) override;
+  void Paint(const console::ConsoleHost& host, const std::vector<GridPos>& cells,
+             ScreenWriter& writer, std::string& out) override;
 
  private:
   TerminalTraits traits_;

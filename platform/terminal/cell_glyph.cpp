@@ -13,12 +13,22 @@ namespace {
 // Ranges drawn two columns wide by every terminal; together they hold every two-byte character
 // of code page 949 that is not of ambiguous width.
 constexpr std::array<std::pair<char32_t, char32_t>, 11> kWideRanges = {{
-    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA960, 0xA97F},
-    {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6},
+    {0x1100, 0x115F},
+    {0x2E80, 0x303E},
+    {0x3041, 0x33FF},
+    {0x3400, 0x4DBF},
+    {0x4E00, 0x9FFF},
+    {0xA960, 0xA97F},
+    {0xAC00, 0xD7A3},
+    {0xF900, 0xFAFF},
+    {0xFE30, 0xFE4F},
+    {0xFF00, 0xFF60},
+    {0xFFE0, 0xFFE6},
 }};
 
 // The right arm of each box-drawing character U+2500..U+254B: 0 none, 1 light, 2 heavy.
-constexpr std::string_view kRightArm = "1200120012001212000012120000121112220000000011221122112211221122111121222122";
+constexpr std::string_view kRightArm =
+    "1200120012001212000012120000121112220000000011221122112211221122111121222122";
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
@@ -69,9 +79,13 @@ std::u32string SafeText(std::string_view utf8, bool keepLineBreaks) {
   std::u32string out;
   for (size_t pos = 0; pos < utf8.size();) {
     const char32_t c = cp949::DecodeUtf8(utf8, pos);
-    if (c == U'\n' && keepLineBreaks) out += c;
-    else if (c == U'\t') out += U' ';
-    else if (!IsControl(c) && !(c >= 0x200B && c <= 0x200F) && !(c >= 0x202A && c <= 0x202E) && c != 0xFEFF) out += c;
+    if (c == U'\n' && keepLineBreaks)
+      out += c;
+    else if (c == U'\t')
+      out += U' ';
+    else if (!IsControl(c) && !(c >= 0x200B && c <= 0x200F) && !(c >= 0x202A && c <= 0x202E) &&
+             c != 0xFEFF)
+      out += c;
   }
   return out;
 }
@@ -88,7 +102,8 @@ int Columns(std::u32string_view text, AmbiguousWidth ambiguous) {
   return n;
 }
 
-std::vector<std::u32string> WrapText(const std::u32string& text, int columns, AmbiguousWidth ambiguous) {
+std::vector<std::u32string> WrapText(const std::u32string& text, int columns,
+                                     AmbiguousWidth ambiguous) {
   std::vector<std::u32string> lines;
   size_t start = 0;
   while (start <= text.size()) {
@@ -103,7 +118,8 @@ std::vector<std::u32string> WrapText(const std::u32string& text, int columns, Am
         used += ColumnsOf(paragraph[cut], ambiguous);
         ++cut;
       }
-      if (cut < paragraph.size() && lastBlank != std::u32string::npos && lastBlank > 0) cut = lastBlank;
+      if (cut < paragraph.size() && lastBlank != std::u32string::npos && lastBlank > 0)
+        cut = lastBlank;
       if (cut == 0 && !paragraph.empty()) cut = 1;
       lines.push_back(paragraph.substr(0, cut));
       paragraph.erase(0, cut);

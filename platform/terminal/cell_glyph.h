@@ -41,8 +41,10 @@ int ColumnsOf(char32_t c, AmbiguousWidth ambiguous);
 std::u32string SafeText(std::string_view utf8, bool keepLineBreaks = false);
 std::string ToUtf8(std::u32string_view text);
 
-// `text` cut into lines of at most `columns` columns, at blanks where it can, at line breaks always.
-std::vector<std::u32string> WrapText(const std::u32string& text, int columns, AmbiguousWidth ambiguous);
+// `text` cut into lines of at most `columns` columns, at blanks where it can, at line breaks
+// always.
+std::vector<std::u32string> WrapText(const std::u32string& text, int columns,
+                                     AmbiguousWidth ambiguous);
 int Columns(std::u32string_view text, AmbiguousWidth ambiguous);
 
 }  // namespace terminal

@@ -81,15 +81,26 @@ bool IsTypeable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c 
 
 uint16_t TildeKey(int code) {
   switch (code) {
-    case 1: case 7: return kVkHome;
+    case 1:
+    case 7: return kVkHome;
     case 2: return kVkInsert;
     case 3: return kVkDelete;
-    case 4: case 8: return kVkEnd;
+    case 4:
+    case 8: return kVkEnd;
     case 5: return kVkPageUp;
     case 6: return kVkPageDown;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<uint16_t>(kVkF1 + code - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<uint16_t>(kVkF1 + 5 + code - 17);
-    case 23: case 24: return static_cast<uint16_t>(kVkF1 + 10 + code - 23);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<uint16_t>(kVkF1 + code - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<uint16_t>(kVkF1 + 5 + code - 17);
+    case 23:
+    case 24: return static_cast<uint16_t>(kVkF1 + 10 + code - 23);
     default: return 0;
   }
 }
@@ -146,12 +157,14 @@ std::vector<TerminalEvent> InputParser::Expire() {
   pastedCr_ = false;
   // ESC with nothing after it in time is the Escape key. Anything else held back is the part of a
   // sequence or character whose rest never came: typed, it would land in the user's answer.
-  if (pending_.size() == 1 && pending_[0] == kEsc) out.push_back(KeyEvent(InputRecord::kEscape, InputRecord::kEscape));
+  if (pending_.size() == 1 && pending_[0] == kEsc)
+    out.push_back(KeyEvent(InputRecord::kEscape, InputRecord::kEscape));
   pending_.clear();
   return out;
 }
 
-InputParser::Step InputParser::ParseOne(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out) {
+InputParser::Step InputParser::ParseOne(std::string_view in, size_t& pos,
+                                        std::vector<TerminalEvent>& out) {
   if (pasting_) {
     if (in[pos] == kEsc) {
       static constexpr std::string_view kPasteEnd = "\x1B[201~";
@@ -183,8 +196,10 @@ InputParser::Step InputParser::ParseOne(std::string_view in, size_t& pos, std::v
     switch (b) {
       case 0x03: out.push_back(ReplyEvent(TerminalEvent::Kind::Interrupt, {})); break;
       case 0x1A: out.push_back(ReplyEvent(TerminalEvent::Kind::Suspend, {})); break;
-      case '\r': case '\n': out.push_back(KeyEvent('\r', InputRecord::kEnter)); break;
-      case 0x08: case 0x7F: out.push_back(KeyEvent(InputRecord::kBackspace, InputRecord::kBackspace)); break;
+      case '\r':
+      case '\n': out.push_back(KeyEvent('\r', InputRecord::kEnter)); break;
+      case 0x08:
+      case 0x7F: out.push_back(KeyEvent(InputRecord::kBackspace, InputRecord::kBackspace)); break;
       case '\t': out.push_back(KeyEvent('\t', InputRecord::kTab)); break;
       default:
         // Other control keys (Ctrl+letter) carry nothing the console screens read.
@@ -244,12 +259,12 @@ void InputParser::PastedByte(std::string_view in, size_t& pos, std::vector<Termi
   if (IsTypeable(c)) out.push_back(KeyEvent(c, 0));
 }
 
-InputParser::Step InputParser::ParseEscape(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out) {
+InputParser::Step InputParser::ParseEscape(std::string_view in, size_t& pos,
+                                           std::vector<TerminalEvent>& out) {
   if (pos + 1 >= in.size()) return Step::NeedMore;
   const char next = in[pos + 1];
   switch (next) {
-    case '[':
-      return ParseCsi(in, pos, out);
+    case '[': return ParseCsi(in, pos, out);
     case 'O': {
       if (pos + 2 >= in.size()) return Step::NeedMore;
       uint16_t key = LetterKey(in[pos + 2]);
@@ -258,8 +273,11 @@ InputParser::Step InputParser::ParseEscape(std::string_view in, size_t& pos, std
       if (key) out.push_back(KeyEvent(0, key));
       return Step::Done;
     }
-    case '_': case 'P': case ']': case 'X': case '^':
-      return ParseString(in, pos, out, next);
+    case '_':
+    case 'P':
+    case ']':
+    case 'X':
+    case '^': return ParseString(in, pos, out, next);
     case kEsc:
       // ESC ESC: Alt+Escape in some terminals; one Escape key, the second ESC is read afresh.
       ++pos;
@@ -272,10 +290,12 @@ InputParser::Step InputParser::ParseEscape(std::string_view in, size_t& pos, std
   }
 }
 
-InputParser::Step InputParser::ParseCsi(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out) {
+InputParser::Step InputParser::ParseCsi(std::string_view in, size_t& pos,
+                                        std::vector<TerminalEvent>& out) {
   size_t i = pos + 2;
   char prefix = 0;
-  if (i < in.size() && (in[i] == '<' || in[i] == '?' || in[i] == '>' || in[i] == '=')) prefix = in[i++];
+  if (i < in.size() && (in[i] == '<' || in[i] == '?' || in[i] == '>' || in[i] == '='))
+    prefix = in[i++];
   std::vector<int> params;
   int value = 0;
   bool haveValue = false;
@@ -308,11 +328,13 @@ InputParser::Step InputParser::ParseCsi(std::string_view in, size_t& pos, std::v
   return Step::NeedMore;
 }
 
-InputParser::Step InputParser::ParseString(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out, char introducer) {
+InputParser::Step InputParser::ParseString(std::string_view in, size_t& pos,
+                                           std::vector<TerminalEvent>& out, char introducer) {
   // Runs to ST (ESC \) or, for OSC, BEL.
   for (size_t i = pos + 2; i < in.size(); ++i) {
     size_t end = 0;
-    if (in[i] == 0x07) end = i + 1;
+    if (in[i] == 0x07)
+      end = i + 1;
     else if (in[i] == kEsc) {
       if (i + 1 >= in.size()) return Step::NeedMore;
       if (in[i + 1] != '\\') {  // a new sequence starts: this string was cut short
@@ -340,7 +362,8 @@ InputParser::Step InputParser::ParseString(std::string_view in, size_t& pos, std
   return Step::NeedMore;
 }
 
-void InputParser::Csi(char prefix, const std::vector<int>& params, char final, std::vector<TerminalEvent>& out) {
+void InputParser::Csi(char prefix, const std::vector<int>& params, char final,
+                      std::vector<TerminalEvent>& out) {
   auto param = [&](size_t i, int fallback) { return i < params.size() ? params[i] : fallback; };
   if (prefix == '<') {
     if ((final == 'M' || final == 'm') && params.size() >= 3) Mouse(params, final == 'M', out);
@@ -354,22 +377,21 @@ void InputParser::Csi(char prefix, const std::vector<int>& params, char final, s
   if (prefix) return;  // secondary attributes and the like: nothing we asked for
   switch (final) {
     case 'R':
-      if (params.size() == 2) out.push_back(ReplyEvent(TerminalEvent::Kind::CursorPosition, params));
-      else out.push_back(KeyEvent(0, kVkF1 + 2));
+      if (params.size() == 2)
+        out.push_back(ReplyEvent(TerminalEvent::Kind::CursorPosition, params));
+      else
+        out.push_back(KeyEvent(0, kVkF1 + 2));
       return;
     case 't':
-      if (params.size() == 3 && params[0] == 6) out.push_back(ReplyEvent(TerminalEvent::Kind::CellPixels, {params[1], params[2]}));
-      if (params.size() == 3 && params[0] == 4) out.push_back(ReplyEvent(TerminalEvent::Kind::AreaPixels, {params[1], params[2]}));
+      if (params.size() == 3 && params[0] == 6)
+        out.push_back(ReplyEvent(TerminalEvent::Kind::CellPixels, {params[1], params[2]}));
+      if (params.size() == 3 && params[0] == 4)
+        out.push_back(ReplyEvent(TerminalEvent::Kind::AreaPixels, {params[1], params[2]}));
       return;
-    case 'I': case 'O':
-      out.push_back(RecordEvent(InputRecord::Focus()));
-      return;
-    case 'Z':
-      out.push_back(KeyEvent('\t', InputRecord::kTab));
-      return;
-    case 'u':
-      CodePointKey(param(0, 0), param(1, 1), out);
-      return;
+    case 'I':
+    case 'O': out.push_back(RecordEvent(InputRecord::Focus())); return;
+    case 'Z': out.push_back(KeyEvent('\t', InputRecord::kTab)); return;
+    case 'u': CodePointKey(param(0, 0), param(1, 1), out); return;
     case '~': {
       const int code = param(0, 0);
       if (code == 27 && params.size() >= 3) {  // xterm's modifyOtherKeys: 27 ; modifiers ; code
@@ -395,23 +417,28 @@ void InputParser::CodePointKey(int code, int modifiers, std::vector<TerminalEven
     return;
   }
   switch (code) {
-    case '\r': case kKittyKeypadEnter: out.push_back(KeyEvent('\r', InputRecord::kEnter)); return;
+    case '\r':
+    case kKittyKeypadEnter: out.push_back(KeyEvent('\r', InputRecord::kEnter)); return;
     case kEsc: out.push_back(KeyEvent(InputRecord::kEscape, InputRecord::kEscape)); return;
     case '\t': out.push_back(KeyEvent('\t', InputRecord::kTab)); return;
-    case 0x08: case 0x7F: out.push_back(KeyEvent(InputRecord::kBackspace, InputRecord::kBackspace)); return;
+    case 0x08:
+    case 0x7F: out.push_back(KeyEvent(InputRecord::kBackspace, InputRecord::kBackspace)); return;
     default: break;
   }
   if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;
   char32_t c = static_cast<char32_t>(code);
-  if ((bits & 1) && c >= 'a' && c <= 'z') c = c - 'a' + 'A';  // the protocol names the unshifted key
+  if ((bits & 1) && c >= 'a' && c <= 'z')
+    c = c - 'a' + 'A';  // the protocol names the unshifted key
   if (IsTypeable(c) && !(c >= 0xE000 && c <= 0xF8FF)) out.push_back(KeyEvent(c, KeyCodeOf(c)));
 }
 
-void InputParser::Mouse(const std::vector<int>& params, bool press, std::vector<TerminalEvent>& out) {
+void InputParser::Mouse(const std::vector<int>& params, bool press,
+                        std::vector<TerminalEvent>& out) {
   const int code = params[0];
   const int x = params[1] - 1;
   const int y = params[2] - 1;
-  static constexpr std::array<uint32_t, 4> kButtonBit = {InputRecord::kLeftButton, 4, InputRecord::kRightButton, 0};
+  static constexpr std::array<uint32_t, 4> kButtonBit = {InputRecord::kLeftButton, 4,
+                                                         InputRecord::kRightButton, 0};
   const uint32_t bit = kButtonBit[code & 3];
   uint32_t flags = 0;
   if (code & 64) {
@@ -419,9 +446,12 @@ void InputParser::Mouse(const std::vector<int>& params, bool press, std::vector<
     flags = InputRecord::kWheeled;
   } else if (code & 32) {
     flags = InputRecord::kMoved;
-    // A drag names the button held; trust it over what we saw, in case a press came before we started.
-    if (bit) buttonsDown_ |= bit;
-    else buttonsDown_ = 0;
+    // A drag names the button held; trust it over what we saw, in case a press came before we
+    // started.
+    if (bit)
+      buttonsDown_ |= bit;
+    else
+      buttonsDown_ = 0;
   } else if (press) {
     buttonsDown_ |= bit;
   } else {

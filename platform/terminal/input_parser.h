@@ -12,15 +12,15 @@ namespace terminal {
 // our queries.
 struct TerminalEvent {
   enum class Kind {
-    Records,          // `records`: a key (down and up), a mouse report, a focus change
-    Interrupt,        // Ctrl+C: the terminal's interrupt key, read raw
-    Suspend,          // Ctrl+Z: the terminal's suspend key, read raw
-    CursorPosition,   // CSI row ; col R            params = {row, col} (1-based)
-    DeviceAttributes, // CSI ? a ; b ; ... c        params = the attributes
-    CellPixels,       // CSI 6 ; height ; width t   params = {height, width}
-    AreaPixels,       // CSI 4 ; height ; width t   params = {height, width}
-    GraphicsAttributes, // CSI ? item ; status ; value... S   params = all of them
-    KittyGraphics,    // ESC _ G ... ESC \          text = what lies between "G" and the terminator
+    Records,             // `records`: a key (down and up), a mouse report, a focus change
+    Interrupt,           // Ctrl+C: the terminal's interrupt key, read raw
+    Suspend,             // Ctrl+Z: the terminal's suspend key, read raw
+    CursorPosition,      // CSI row ; col R            params = {row, col} (1-based)
+    DeviceAttributes,    // CSI ? a ; b ; ... c        params = the attributes
+    CellPixels,          // CSI 6 ; height ; width t   params = {height, width}
+    AreaPixels,          // CSI 4 ; height ; width t   params = {height, width}
+    GraphicsAttributes,  // CSI ? item ; status ; value... S   params = all of them
+    KittyGraphics,  // ESC _ G ... ESC \          text = what lies between "G" and the terminator
   };
   Kind kind = Kind::Records;
   std::vector<console::InputRecord> records;
@@ -55,8 +55,10 @@ class InputParser {
   Step ParseOne(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
   Step ParseEscape(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
   Step ParseCsi(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
-  Step ParseString(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out, char introducer);
-  void Csi(char prefix, const std::vector<int>& params, char final, std::vector<TerminalEvent>& out);
+  Step ParseString(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out,
+                   char introducer);
+  void Csi(char prefix, const std::vector<int>& params, char final,
+           std::vector<TerminalEvent>& out);
   void Mouse(const std::vector<int>& params, bool press, std::vector<TerminalEvent>& out);
   // A key sent as its code point and modifiers (1 + bits: 1 Shift, 2 Alt, 4 Ctrl), as terminals
   // do when a program before us left the kitty keyboard protocol or xterm's modifyOtherKeys on:
@@ -71,6 +73,7 @@ class InputParser {
 };
 
 // A key press as the console delivers it: a key-down and a key-up record.
-void AppendKeyPress(std::vector<console::InputRecord>& records, char32_t character, uint16_t keyCode);
+void AppendKeyPress(std::vector<console::InputRecord>& records, char32_t character,
+                    uint16_t keyCode);
 
 }  // namespace terminal

@@ -19,7 +19,8 @@ constexpr int kLowestZ = 0;
 constexpr size_t kChunk = 4096;
 
 uint64_t HashBitmap(const Bitmap& bitmap) {
-  uint64_t hash = 1469598103934665603ull ^ static_cast<uint64_t>(bitmap.width) << 32 ^ static_cast<uint64_t>(bitmap.height);
+  uint64_t hash = 1469598103934665603ull ^ static_cast<uint64_t>(bitmap.width) << 32 ^
+                  static_cast<uint64_t>(bitmap.height);
   for (uint8_t b : bitmap.rgb) hash = (hash ^ b) * 1099511628211ull;
   return hash;
 }
@@ -31,11 +32,13 @@ bool Overlap(const ConsoleHost::PictureCopy& a, const ConsoleHost::PictureCopy& 
 }  // namespace
 
 std::string Base64(const uint8_t* bytes, size_t length) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve((length + 2) / 3 * 4);
   for (size_t i = 0; i < length; i += 3) {
-    const uint32_t n = static_cast<uint32_t>(bytes[i]) << 16 | (i + 1 < length ? bytes[i + 1] << 8 : 0) |
+    const uint32_t n = static_cast<uint32_t>(bytes[i]) << 16 |
+                       (i + 1 < length ? bytes[i + 1] << 8 : 0) |
                        (i + 2 < length ? bytes[i + 2] : 0);
     out += kDigits[n >> 18 & 63];
     out += kDigits[n >> 12 & 63];
@@ -57,7 +60,8 @@ void KittyPainter::Reset(std::string&) {
   lastCopies_.clear();
 }
 
-const KittyPainter::Image& KittyPainter::EnsureImage(const Bitmap& bitmap, bool check, std::string& out) {
+const KittyPainter::Image& KittyPainter::EnsureImage(const Bitmap& bitmap, bool check,
+                                                     std::string& out) {
   auto found = images_.find(&bitmap);
   if (found != images_.end() && !check) return found->second;
   const uint64_t hash = HashBitmap(bitmap);
@@ -70,13 +74,17 @@ const KittyPainter::Image& KittyPainter::EnsureImage(const Bitmap& bitmap, bool 
   image.id = nextImageId_++;
   image.hash = hash;
   image.width = std::max(1, ToTerminalPixels(bitmap.width, traits_.cellWidth, console::kCellWidth));
-  image.height = std::max(1, ToTerminalPixels(bitmap.height, traits_.cellHeight, console::kCellHeight));
-  std::vector<uint8_t> rgb = ScaleArea(bitmap.rgb.data(), bitmap.width, bitmap.height,
-                                       static_cast<size_t>(bitmap.width) * 3, 3, image.width, image.height);
+  image.height =
+      std::max(1, ToTerminalPixels(bitmap.height, traits_.cellHeight, console::kCellHeight));
+  std::vector<uint8_t> rgb =
+      ScaleArea(bitmap.rgb.data(), bitmap.width, bitmap.height,
+                static_cast<size_t>(bitmap.width) * 3, 3, image.width, image.height);
   uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
   std::vector<uint8_t> packed(packedSize);
-  const bool zipped = compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 6) == Z_OK;
-  const std::string data = zipped ? Base64(packed.data(), packedSize) : Base64(rgb.data(), rgb.size());
+  const bool zipped =
+      compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 6) == Z_OK;
+  const std::string data =
+      zipped ? Base64(packed.data(), packedSize) : Base64(rgb.data(), rgb.size());
   for (size_t at = 0; at < data.size() || at == 0; at += kChunk) {
     const bool more = at + kChunk < data.size();
     out += "\x1B_G";
@@ -94,20 +102,25 @@ const KittyPainter::Image& KittyPainter::EnsureImage(const Bitmap& bitmap, bool 
 
 void KittyPainter::Place(const Placement& p, ScreenWriter& writer, std::string& out) const {
   writer.MoveTo(p.x / console::kCellWidth, p.y / console::kCellHeight, out);
-  const int offsetX = ToTerminalPixels(p.x % console::kCellWidth, traits_.cellWidth, console::kCellWidth);
-  const int offsetY = ToTerminalPixels(p.y % console::kCellHeight, traits_.cellHeight, console::kCellHeight);
+  const int offsetX =
+      ToTerminalPixels(p.x % console::kCellWidth, traits_.cellWidth, console::kCellWidth);
+  const int offsetY =
+      ToTerminalPixels(p.y % console::kCellHeight, traits_.cellHeight, console::kCellHeight);
   out += "\x1B_Ga=p,i=" + std::to_string(p.imageId) + ",p=" + std::to_string(p.placementId) +
-         ",x=" + std::to_string(p.cropX) + ",y=" + std::to_string(p.cropY) + ",w=" + std::to_string(p.cropW) +
-         ",h=" + std::to_string(p.cropH) + ",X=" + std::to_string(std::min(offsetX, traits_.cellWidth - 1)) +
-         ",Y=" + std::to_string(std::min(offsetY, traits_.cellHeight - 1)) + ",z=" + std::to_string(p.z) +
-         ",C=1,q=2\x1B\\";
+         ",x=" + std::to_string(p.cropX) + ",y=" + std::to_string(p.cropY) +
+         ",w=" + std::to_string(p.cropW) + ",h=" + std::to_string(p.cropH) +
+         ",X=" + std::to_string(std::min(offsetX, traits_.cellWidth - 1)) +
+         ",Y=" + std::to_string(std::min(offsetY, traits_.cellHeight - 1)) +
+         ",z=" + std::to_string(p.z) + ",C=1,q=2\x1B\\";
 }
 
 void KittyPainter::Delete(const Placement& p, std::string& out) {
-  out += "\x1B_Ga=d,d=i,i=" + std::to_string(p.imageId) + ",p=" + std::to_string(p.placementId) + ",q=2\x1B\\";
+  out += "\x1B_Ga=d,d=i,i=" + std::to_string(p.imageId) + ",p=" + std::to_string(p.placementId) +
+         ",q=2\x1B\\";
 }
 
-void KittyPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>&, ScreenWriter& writer, std::string& out) {
+void KittyPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>&, ScreenWriter& writer,
+                         std::string& out) {
   const auto& copies = host.PictureCopies();
   if (copies == lastCopies_) return;  // the same pictures copied again: nothing to do
 
@@ -116,7 +129,8 @@ void KittyPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>&, S
   std::vector<int> zOf(copies.size(), kLowestZ - 1);
   for (size_t i = 0; i < copies.size(); ++i) {
     const ConsoleHost::PictureCopy& copy = copies[i];
-    const bool seenBefore = std::find(lastCopies_.begin(), lastCopies_.end(), copy) != lastCopies_.end();
+    const bool seenBefore =
+        std::find(lastCopies_.begin(), lastCopies_.end(), copy) != lastCopies_.end();
     const Image& image = EnsureImage(*copy.bitmap, !seenBefore, out);
 
     Placement p;
@@ -126,8 +140,14 @@ void KittyPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>&, S
     p.imageId = image.id;
     p.cropX = ToTerminalPixels(copy.sourceX, traits_.cellWidth, console::kCellWidth);
     p.cropY = ToTerminalPixels(copy.sourceY, traits_.cellHeight, console::kCellHeight);
-    p.cropW = std::min(ToTerminalPixels(copy.sourceX + copy.w, traits_.cellWidth, console::kCellWidth), image.width) - p.cropX;
-    p.cropH = std::min(ToTerminalPixels(copy.sourceY + copy.h, traits_.cellHeight, console::kCellHeight), image.height) - p.cropY;
+    p.cropW =
+        std::min(ToTerminalPixels(copy.sourceX + copy.w, traits_.cellWidth, console::kCellWidth),
+                 image.width) -
+        p.cropX;
+    p.cropH =
+        std::min(ToTerminalPixels(copy.sourceY + copy.h, traits_.cellHeight, console::kCellHeight),
+                 image.height) -
+        p.cropY;
     if (p.cropW <= 0 || p.cropH <= 0) continue;
 
     // Above every earlier copy it overlaps; otherwise where it was, so that nothing moves.

@@ -20,15 +20,15 @@ class KittyPainter : public PicturePainter {
  public:
   explicit KittyPainter(const TerminalTraits& traits);
   void Reset(std::string& out) override;
-  void Paint(const console::ConsoleHost& host, const std::vector<GridPos>& cells, ScreenWriter& writer,
-             std::string& out) override;
+  void Paint(const console::ConsoleHost& host, const std::vector<GridPos>& cells,
+             ScreenWriter& writer, std::string& out) override;
   std::string Farewell() const override;
 
  private:
   struct Image {
     int id = 0;
     uint64_t hash = 0;
-    int width = 0;   // as sent, in terminal pixels
+    int width = 0;  // as sent, in terminal pixels
     int height = 0;
   };
   struct Placement {
@@ -39,8 +39,8 @@ class KittyPainter : public PicturePainter {
     int cropX = 0, cropY = 0, cropW = 0, cropH = 0;  // in terminal pixels of the sent image
     int z = 0;
     bool SameShape(const Placement& o) const {
-      return imageId == o.imageId && cropX == o.cropX && cropY == o.cropY && cropW == o.cropW && cropH == o.cropH &&
-             z == o.z;
+      return imageId == o.imageId && cropX == o.cropX && cropY == o.cropY && cropW == o.cropW &&
+             cropH == o.cropH && z == o.z;
     }
   };
 

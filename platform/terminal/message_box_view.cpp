@@ -6,7 +6,9 @@ namespace terminal {
 
 namespace {
 
-std::string Cup(int x, int y) { return "\x1B[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H"; }
+std::string Cup(int x, int y) {
+  return "\x1B[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+}
 
 // `text` cut to `columns` columns and padded with blanks to exactly that many.
 std::string Fit(const std::u32string& text, int columns, AmbiguousWidth ambiguous) {
@@ -23,8 +25,8 @@ std::string Fit(const std::u32string& text, int columns, AmbiguousWidth ambiguou
 
 }  // namespace
 
-MessageBoxView::MessageBoxView(std::string_view caption, std::string_view text, int columns, int rows,
-                               AmbiguousWidth ambiguous)
+MessageBoxView::MessageBoxView(std::string_view caption, std::string_view text, int columns,
+                               int rows, AmbiguousWidth ambiguous)
     : caption_(SafeText(caption)), ambiguous_(ambiguous) {
   const int widest = std::max(12, std::min(columns - 2, 64));
   const int inner = widest - 4;
@@ -32,7 +34,8 @@ MessageBoxView::MessageBoxView(std::string_view caption, std::string_view text, 
   int longest = Columns(caption_, ambiguous) + 2;
   for (const auto& line : lines_) longest = std::max(longest, Columns(line, ambiguous));
   width_ = std::clamp(longest + 4, 20, widest);
-  if (static_cast<int>(lines_.size()) > rows - 5) lines_.resize(static_cast<size_t>(std::max(rows - 5, 1)));
+  if (static_cast<int>(lines_.size()) > rows - 5)
+    lines_.resize(static_cast<size_t>(std::max(rows - 5, 1)));
   left_ = std::max(0, (columns - width_) / 2);
   top_ = std::max(0, (rows - std::min(Height(), rows)) / 2);
   buttonX_ = left_ + (width_ - kButtonWidth) / 2;
@@ -45,9 +48,11 @@ std::string MessageBoxView::Draw() const {
   const std::string body = "\x1B[0;30;47m";
   int y = top_ + 1;
   out += Cup(left_, y++) + body + std::string(static_cast<size_t>(width_), ' ');
-  for (const auto& line : lines_) out += Cup(left_, y++) + body + "  " + Fit(line, width_ - 4, ambiguous_) + "  ";
+  for (const auto& line : lines_)
+    out += Cup(left_, y++) + body + "  " + Fit(line, width_ - 4, ambiguous_) + "  ";
   out += Cup(left_, y++) + body + std::string(static_cast<size_t>(width_), ' ');
-  out += Cup(left_, y) + body + std::string(static_cast<size_t>(buttonX_ - left_), ' ') + "\x1B[97;44m[  OK  ]" + body +
+  out += Cup(left_, y) + body + std::string(static_cast<size_t>(buttonX_ - left_), ' ') +
+         "\x1B[97;44m[  OK  ]" + body +
          std::string(static_cast<size_t>(left_ + width_ - buttonX_ - kButtonWidth), ' ');
   ++y;
   out += Cup(left_, y) + body + std::string(static_cast<size_t>(width_), ' ');

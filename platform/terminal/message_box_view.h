@@ -11,11 +11,14 @@ namespace terminal {
 class MessageBoxView {
  public:
   // Lays the box out in the middle of an area of `columns` x `rows` cells.
-  MessageBoxView(std::string_view caption, std::string_view text, int columns, int rows, AmbiguousWidth ambiguous);
+  MessageBoxView(std::string_view caption, std::string_view text, int columns, int rows,
+                 AmbiguousWidth ambiguous);
 
   std::string Draw() const;
   // Whether cell (x, y) is on the OK button.
-  bool OnButton(int x, int y) const { return y == buttonY_ && x >= buttonX_ && x < buttonX_ + kButtonWidth; }
+  bool OnButton(int x, int y) const {
+    return y == buttonY_ && x >= buttonX_ && x < buttonX_ + kButtonWidth;
+  }
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Width() const { return width_; }

@@ -21,16 +21,20 @@ std::unique_ptr<PicturePainter> MakePicturePainter(const TerminalTraits& traits)
 std::vector<CellRect> GroupCells(const std::vector<GridPos>& cells) {
   std::vector<CellRect> runs;
   for (const GridPos& c : cells) {
-    if (!runs.empty() && runs.back().y == c.y && runs.back().x + runs.back().w == c.x) ++runs.back().w;
-    else runs.push_back({c.x, c.y, 1, 1});
+    if (!runs.empty() && runs.back().y == c.y && runs.back().x + runs.back().w == c.x)
+      ++runs.back().w;
+    else
+      runs.push_back({c.x, c.y, 1, 1});
   }
   std::vector<CellRect> rects;
   for (const CellRect& run : runs) {
     auto above = std::find_if(rects.begin(), rects.end(), [&](const CellRect& r) {
       return r.x == run.x && r.w == run.w && r.y + r.h == run.y;
     });
-    if (above != rects.end()) ++above->h;
-    else rects.push_back(run);
+    if (above != rects.end())
+      ++above->h;
+    else
+      rects.push_back(run);
   }
   return rects;
 }

@@ -18,8 +18,8 @@ class PicturePainter {
   // Brings the pictures up to date. `cells` are the cells under pictures whose pixels the
   // terminal does not show yet (the writer's answer); painters that place whole pictures work
   // from the host's list of copies instead.
-  virtual void Paint(const console::ConsoleHost& host, const std::vector<GridPos>& cells, ScreenWriter& writer,
-                     std::string& out) = 0;
+  virtual void Paint(const console::ConsoleHost& host, const std::vector<GridPos>& cells,
+                     ScreenWriter& writer, std::string& out) = 0;
   // Bytes that take every picture of ours away for good, for the way out.
   virtual std::string Farewell() const { return {}; }
 };

@@ -24,7 +24,8 @@ std::vector<Tap> Taps(int from, int to) {
     const int last = static_cast<int>((end - 1) / to);
     uint32_t given = 0;
     for (int s = tap.first; s <= last; ++s) {
-      const long long overlap = std::min(end, static_cast<long long>(s + 1) * to) - std::max(start, static_cast<long long>(s) * to);
+      const long long overlap = std::min(end, static_cast<long long>(s + 1) * to) -
+                                std::max(start, static_cast<long long>(s) * to);
       const uint32_t w = static_cast<uint32_t>(overlap * 65536 / from);
       tap.weights.push_back(w);
       given += w;
@@ -36,12 +37,15 @@ std::vector<Tap> Taps(int from, int to) {
 
 }  // namespace
 
-std::vector<uint8_t> ScaleArea(const uint8_t* src, int sw, int sh, size_t stride, int channels, int dw, int dh) {
+std::vector<uint8_t> ScaleArea(const uint8_t* src, int sw, int sh, size_t stride, int channels,
+                               int dw, int dh) {
   std::vector<uint8_t> out(static_cast<size_t>(std::max(dw, 0)) * std::max(dh, 0) * channels);
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return out;
   if (sw == dw && sh == dh) {  // the same size: the pixels as they are
     const size_t row = static_cast<size_t>(dw) * channels;
-    for (int y = 0; y < dh; ++y) std::copy(src + static_cast<size_t>(y) * stride, src + static_cast<size_t>(y) * stride + row, out.begin() + static_cast<long>(y * row));
+    for (int y = 0; y < dh; ++y)
+      std::copy(src + static_cast<size_t>(y) * stride, src + static_cast<size_t>(y) * stride + row,
+                out.begin() + static_cast<long>(y * row));
     return out;
   }
   const std::vector<Tap> across = Taps(sw, dw), down = Taps(sh, dh);
@@ -54,7 +58,8 @@ std::vector<uint8_t> ScaleArea(const uint8_t* src, int sw, int sh, size_t stride
       const Tap& tap = across[static_cast<size_t>(x)];
       for (int c = 0; c < channels; ++c) {
         uint32_t sum = 0;
-        for (size_t k = 0; k < tap.weights.size(); ++k) sum += tap.weights[k] * row[(tap.first + k) * channels + c];
+        for (size_t k = 0; k < tap.weights.size(); ++k)
+          sum += tap.weights[k] * row[(tap.first + k) * channels + c];
         dst[x * channels + c] = sum;
       }
     }
@@ -64,8 +69,10 @@ std::vector<uint8_t> ScaleArea(const uint8_t* src, int sw, int sh, size_t stride
     for (int i = 0; i < dw * channels; ++i) {
       uint64_t sum = 0;
       for (size_t k = 0; k < tap.weights.size(); ++k)
-        sum += static_cast<uint64_t>(tap.weights[k]) * rows[(static_cast<size_t>(tap.first) + k) * dw * channels + i];
-      out[static_cast<size_t>(y) * dw * channels + i] = static_cast<uint8_t>(std::min<uint64_t>((sum + (1ull << 31)) >> 32, 255));
+        sum += static_cast<uint64_t>(tap.weights[k]) *
+               rows[(static_cast<size_t>(tap.first) + k) * dw * channels + i];
+      out[static_cast<size_t>(y) * dw * channels + i] =
+          static_cast<uint8_t>(std::min<uint64_t>((sum + (1ull << 31)) >> 32, 255));
     }
   }
   return out;

@@ -8,12 +8,14 @@ namespace terminal {
 // Scales an image of `channels` bytes per pixel to dw x dh by averaging the area each new pixel
 // covers: whole source pixels when enlarging by a whole factor, a fair mean when shrinking.
 // `stride` is the distance in bytes between source rows.
-std::vector<uint8_t> ScaleArea(const uint8_t* src, int sw, int sh, size_t stride, int channels, int dw, int dh);
+std::vector<uint8_t> ScaleArea(const uint8_t* src, int sw, int sh, size_t stride, int channels,
+                               int dw, int dh);
 
 // A pixel length measured in console pixels (8 x 16 cells) on a terminal whose cells are
 // `terminalCell` pixels wide (or high) instead of `consoleCell`.
 inline int ToTerminalPixels(int consolePixels, int terminalCell, int consoleCell) {
-  return static_cast<int>((static_cast<long long>(consolePixels) * terminalCell + consoleCell / 2) / consoleCell);
+  return static_cast<int>((static_cast<long long>(consolePixels) * terminalCell + consoleCell / 2) /
+                          consoleCell);
 }
 
 }  // namespace terminal

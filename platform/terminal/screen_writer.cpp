@@ -84,11 +84,15 @@ void ScreenWriter::MoveTo(int x, int y, std::string& out) {
     auto consider = [&](std::string candidate) {
       if (candidate.size() < best.size()) best = std::move(candidate);
     };
-    if (x > cursorX_) consider("\x1B[" + (x - cursorX_ == 1 ? std::string() : std::to_string(x - cursorX_)) + "C");
-    if (x < cursorX_ && cursorX_ - x <= 4) consider(std::string(static_cast<size_t>(cursorX_ - x), '\b'));
-    if (x < cursorX_) consider("\x1B[" + (cursorX_ - x == 1 ? std::string() : std::to_string(cursorX_ - x)) + "D");
+    if (x > cursorX_)
+      consider("\x1B[" + (x - cursorX_ == 1 ? std::string() : std::to_string(x - cursorX_)) + "C");
+    if (x < cursorX_ && cursorX_ - x <= 4)
+      consider(std::string(static_cast<size_t>(cursorX_ - x), '\b'));
+    if (x < cursorX_)
+      consider("\x1B[" + (cursorX_ - x == 1 ? std::string() : std::to_string(cursorX_ - x)) + "D");
     consider("\x1B[" + std::to_string(x + 1) + "G");
-    consider(x == 0 ? std::string("\r") : "\r\x1B[" + (x == 1 ? std::string() : std::to_string(x)) + "C");
+    consider(x == 0 ? std::string("\r")
+                    : "\r\x1B[" + (x == 1 ? std::string() : std::to_string(x)) + "C");
   }
   out += best;
   cursorX_ = x;
@@ -174,7 +178,8 @@ ScreenWriter::Shown ScreenWriter::WantedUnder(const ConsoleHost& host, int x, in
   return wanted;
 }
 
-void ScreenWriter::WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr, std::string& out) {
+void ScreenWriter::WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr,
+                             std::string& out) {
   MoveTo(x, y, out);
   SetColours(attr, true, out);
   out += utf8;
@@ -214,28 +219,36 @@ void ScreenWriter::EraseOutside(int columns, int rows, std::string& out) {
   }
 }
 
-std::vector<GridPos> ScreenWriter::Draw(const ConsoleHost& host, const Damage& damage, std::string& out) {
+std::vector<GridPos> ScreenWriter::Draw(const ConsoleHost& host, const Damage& damage,
+                                        std::string& out) {
   std::vector<GridPos> toPaint;
-  if (host.Width() < drawnColumns_ || host.Height() < drawnRows_) EraseOutside(host.Width(), host.Height(), out);
+  if (host.Width() < drawnColumns_ || host.Height() < drawnRows_)
+    EraseOutside(host.Width(), host.Height(), out);
   drawnColumns_ = host.Width();
   drawnRows_ = host.Height();
   const int width = std::min(host.Width(), shownColumns_);
   const int height = std::min(host.Height(), shownRows_);
-  const bool all = damage.full || damage.cells.size() != static_cast<size_t>(host.Width()) * host.Height();
-  auto damaged = [&](int x, int y) { return all || damage.cells[static_cast<size_t>(y) * host.Width() + x] != 0; };
+  const bool all =
+      damage.full || damage.cells.size() != static_cast<size_t>(host.Width()) * host.Height();
+  auto damaged = [&](int x, int y) {
+    return all || damage.cells[static_cast<size_t>(y) * host.Width() + x] != 0;
+  };
 
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width;) {
       const Cell& cell = host.CellAt(x, y);
-      const bool pair = cell.part == Cell::Part::Lead && x + 1 < width && host.CellAt(x + 1, y).part == Cell::Part::Trail;
+      const bool pair = cell.part == Cell::Part::Lead && x + 1 < width &&
+                        host.CellAt(x + 1, y).part == Cell::Part::Trail;
       const int span = pair ? 2 : 1;
       if (!damaged(x, y) && !(pair && damaged(x + 1, y))) {
         x += span;
         continue;
       }
-      const bool blankPair = pair && cell.byte == kIdeographicSpaceLead && host.CellAt(x + 1, y).byte == kIdeographicSpaceTrail;
+      const bool blankPair = pair && cell.byte == kIdeographicSpaceLead &&
+                             host.CellAt(x + 1, y).byte == kIdeographicSpaceTrail;
       if (pair && !blankPair &&
-          (pictures_ == PictureMode::None || (!CellCovered(host, x, y) && !CellCovered(host, x + 1, y)))) {
+          (pictures_ == PictureMode::None ||
+           (!CellCovered(host, x, y) && !CellCovered(host, x + 1, y)))) {
         Shown first{Shown::Kind::Text, cell.byte, host.CellAt(x + 1, y).byte, 0, cell.attr, 0};
         Shown second = first;
         second.half = 1;
@@ -254,9 +267,7 @@ std::vector<GridPos> ScreenWriter::Draw(const ConsoleHost& host, const Damage& d
         Shown wanted = WantedUnder(host, i, y);
         if (wanted == ShownAt(i, y)) continue;
         switch (wanted.kind) {
-          case Shown::Kind::Picture:
-            toPaint.push_back({i, y});
-            break;
+          case Shown::Kind::Picture: toPaint.push_back({i, y}); break;
           case Shown::Kind::Hole:
             MoveTo(i, y, out);
             SetColours(attr_ >= 0 ? attr_ : 7, false, out);

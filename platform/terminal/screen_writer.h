@@ -45,7 +45,8 @@ class ScreenWriter {
   // Writes every damaged cell that differs from what the terminal shows. Returns the cells under
   // pictures that the picture painter must paint (sixel and block mode), taken as painted. When
   // the console has shrunk since the last frame, what a larger one showed outside it goes.
-  std::vector<GridPos> Draw(const console::ConsoleHost& host, const console::Damage& damage, std::string& out);
+  std::vector<GridPos> Draw(const console::ConsoleHost& host, const console::Damage& damage,
+                            std::string& out);
 
   // Cursor visibility, shape and position as the host has them.
   void ShowCursor(const console::ConsoleHost& host, std::string& out);
@@ -58,7 +59,10 @@ class ScreenWriter {
   void ForgetCursorPosition() { cursorX_ = cursorY_ = -1; }
   // Someone else wrote `columns` columns of text at the cursor, or set colours of their own.
   void NoteWritten(int columns);
-  void ForgetColours() { attr_ = -2; background_ = -1; }
+  void ForgetColours() {
+    attr_ = -2;
+    background_ = -1;
+  }
   // A cell now shows something else than the writer wrote (a painter or a box covered it).
   void ForgetCell(int x, int y);
   void ForgetAll();
@@ -75,11 +79,11 @@ class ScreenWriter {
   struct Shown {
     enum class Kind : uint8_t { Unknown, Blank, Text, Hole, Picture };
     Kind kind = Kind::Unknown;
-    uint8_t lead = 0;    // Text: the console byte(s) of the character the cell belongs to
+    uint8_t lead = 0;  // Text: the console byte(s) of the character the cell belongs to
     uint8_t trail = 0;
-    uint8_t half = 0;    // Text: 1 in the second column of a two-column character
-    uint8_t attr = 0;    // Text: its colour
-    uint64_t pixels = 0; // Picture: hash of the pixels over the cell
+    uint8_t half = 0;     // Text: 1 in the second column of a two-column character
+    uint8_t attr = 0;     // Text: its colour
+    uint64_t pixels = 0;  // Picture: hash of the pixels over the cell
     bool operator==(const Shown&) const = default;
   };
 
@@ -88,21 +92,22 @@ class ScreenWriter {
   // Blanks every cell right of `columns` and below `rows` that may show something (text, sixel
   // pixels, block symbols): erasing takes sixel pixels with the text.
   void EraseOutside(int columns, int rows, std::string& out);
-  void WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr, std::string& out);
+  void WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr,
+                 std::string& out);
 
   AmbiguousWidth ambiguous_;
   PictureMode pictures_;
   int termColumns_ = 0;
   int termRows_ = 0;
-  int shownColumns_ = 0;      // the part of the terminal remembered, from its top-left
+  int shownColumns_ = 0;  // the part of the terminal remembered, from its top-left
   int shownRows_ = 0;
   std::vector<Shown> shown_;  // shownColumns_ x shownRows_
   int cursorX_ = -1;          // -1: not known
   int cursorY_ = -1;
-  int attr_ = -2;             // -2: not known
-  int background_ = -1;       // -1 not known, 0 default, 1 black
-  int cursorVisible_ = -1;    // -1: not known
-  int drawnColumns_ = 0;      // the console's size at the last Draw
+  int attr_ = -2;           // -2: not known
+  int background_ = -1;     // -1 not known, 0 default, 1 black
+  int cursorVisible_ = -1;  // -1: not known
+  int drawnColumns_ = 0;    // the console's size at the last Draw
   int drawnRows_ = 0;
 };
 

@@ -66,8 +66,8 @@ struct Palette {
 };
 
 // `usedBins`: the bins whose count is not zero.
-Palette MedianCut(const Histogram& histogram, const ZeroTable<std::array<uint64_t, 3>>& sums, std::vector<int> usedBins,
-                  int most) {
+Palette MedianCut(const Histogram& histogram, const ZeroTable<std::array<uint64_t, 3>>& sums,
+                  std::vector<int> usedBins, int most) {
   std::vector<Box> boxes(1);
   boxes[0].bins = std::move(usedBins);
   boxes[0].Measure(histogram);
@@ -77,7 +77,8 @@ Palette MedianCut(const Histogram& histogram, const ZeroTable<std::array<uint64_
     });
     if (widest->bins.size() < 2 || widest->range == 0) break;
     const int c = widest->longest;
-    std::sort(widest->bins.begin(), widest->bins.end(), [c](int a, int b) { return Channel(a, c) < Channel(b, c); });
+    std::sort(widest->bins.begin(), widest->bins.end(),
+              [c](int a, int b) { return Channel(a, c) < Channel(b, c); });
     uint64_t half = 0, target = widest->count / 2;
     size_t cut = 1;
     for (; cut < widest->bins.size() - 1; ++cut) {
@@ -137,7 +138,8 @@ std::string EncodeSixel(const uint8_t* rgb, const uint8_t* mask, int w, int h, i
   std::string out = "\x1BP0;1;0q\"1;1;" + std::to_string(w) + ";" + std::to_string(h);
   for (size_t i = 0; i < palette.colours.size(); ++i) {
     out += "#" + std::to_string(i) + ";2";
-    for (int c = 0; c < 3; ++c) out += ";" + std::to_string((palette.colours[i][c] * 100 + 127) / 255);
+    for (int c = 0; c < 3; ++c)
+      out += ";" + std::to_string((palette.colours[i][c] * 100 + 127) / 255);
   }
   std::vector<int16_t> index(pixels, -1);
   for (size_t i = 0; i < pixels; ++i)

@@ -11,7 +11,8 @@ using console::ConsoleHost;
 using console::kCellHeight;
 using console::kCellWidth;
 
-CellRectPixels RectPixels(const ConsoleHost& host, const CellRect& rect, int cellWidth, int cellHeight) {
+CellRectPixels RectPixels(const ConsoleHost& host, const CellRect& rect, int cellWidth,
+                          int cellHeight) {
   const int w = rect.w * kCellWidth, h = rect.h * kCellHeight;
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0), mask(static_cast<size_t>(w) * h, 0);
   for (int y = 0; y < h; ++y) {
@@ -21,7 +22,8 @@ CellRectPixels RectPixels(const ConsoleHost& host, const CellRect& rect, int cel
     for (int x = 0; x < w; ++x) {
       if (!maskRow[x]) continue;
       mask[static_cast<size_t>(y) * w + x] = 255;
-      for (int c = 0; c < 3; ++c) rgb[(static_cast<size_t>(y) * w + x) * 3 + c] = pixelRow[x * 3 + c];
+      for (int c = 0; c < 3; ++c)
+        rgb[(static_cast<size_t>(y) * w + x) * 3 + c] = pixelRow[x * 3 + c];
     }
   }
   CellRectPixels out;
@@ -38,8 +40,8 @@ CellRectPixels RectPixels(const ConsoleHost& host, const CellRect& rect, int cel
   return out;
 }
 
-void SixelPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& cells, ScreenWriter& writer,
-                         std::string& out) {
+void SixelPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& cells,
+                         ScreenWriter& writer, std::string& out) {
   const int lastRow = writer.TerminalRows() - 1;
   // The most cells one image may span (a terminal drops a larger image whole).
   const int tileColumns = std::max(1, traits_.sixelMaxWidth / traits_.cellWidth);
@@ -53,12 +55,14 @@ void SixelPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& ce
     }
     for (int y = rect.y; y < rect.y + rect.h; y += tileRows) {
       for (int x = rect.x; x < rect.x + rect.w; x += tileColumns) {
-        const CellRect tile{x, y, std::min(tileColumns, rect.x + rect.w - x), std::min(tileRows, rect.y + rect.h - y)};
+        const CellRect tile{x, y, std::min(tileColumns, rect.x + rect.w - x),
+                            std::min(tileRows, rect.y + rect.h - y)};
         CellRectPixels pixels = RectPixels(host, tile, traits_.cellWidth, traits_.cellHeight);
         // Under a picture's edge a cell is black where the picture is not: the whole cell is drawn.
         std::fill(pixels.mask.begin(), pixels.mask.end(), 1);
         writer.MoveTo(tile.x, tile.y, out);
-        out += EncodeSixel(pixels.rgb.data(), pixels.mask.data(), pixels.width, pixels.height, traits_.colourRegisters);
+        out += EncodeSixel(pixels.rgb.data(), pixels.mask.data(), pixels.width, pixels.height,
+                           traits_.colourRegisters);
         writer.ForgetCursorPosition();
       }
     }

@@ -12,8 +12,8 @@ class SixelPainter : public PicturePainter {
  public:
   explicit SixelPainter(const TerminalTraits& traits) : traits_(traits) {}
   void Reset(std::string&) override {}
-  void Paint(const console::ConsoleHost& host, const std::vector<GridPos>& cells, ScreenWriter& writer,
-             std::string& out) override;
+  void Paint(const console::ConsoleHost& host, const std::vector<GridPos>& cells,
+             ScreenWriter& writer, std::string& out) override;
 
  private:
   TerminalTraits traits_;
@@ -26,6 +26,7 @@ struct CellRectPixels {
   std::vector<uint8_t> rgb;   // black where no picture lies
   std::vector<uint8_t> mask;  // 1 where a picture lies
 };
-CellRectPixels RectPixels(const console::ConsoleHost& host, const CellRect& rect, int cellWidth, int cellHeight);
+CellRectPixels RectPixels(const console::ConsoleHost& host, const CellRect& rect, int cellWidth,
+                          int cellHeight);
 
 }  // namespace terminal

@@ -7,16 +7,20 @@ namespace terminal {
 
 namespace {
 
-std::string Cup(int x, int y) { return "\x1B[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H"; }
+std::string Cup(int x, int y) {
+  return "\x1B[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+}
 
 std::u32string U32(std::string_view utf8) { return SafeText(utf8); }
 
 }  // namespace
 
-std::string SizeNotice(int columns, int rows, int neededColumns, int neededRows, bool wayBack, AmbiguousWidth ambiguous) {
+std::string SizeNotice(int columns, int rows, int neededColumns, int neededRows, bool wayBack,
+                       AmbiguousWidth ambiguous) {
   const std::string need = std::to_string(neededColumns) + " x " + std::to_string(neededRows);
   const std::string now = std::to_string(columns) + " x " + std::to_string(rows);
-  std::vector<std::u32string> lines = {U32("터미널 창을 " + need + " 이상으로 키워 주세요."), U32("(지금 " + now + ")")};
+  std::vector<std::u32string> lines = {U32("터미널 창을 " + need + " 이상으로 키워 주세요."),
+                                       U32("(지금 " + now + ")")};
   if (wayBack) lines.push_back(U32("Esc 키를 누르거나 클릭하면 돌아갑니다."));
   lines.push_back(U"");
   lines.push_back(U32("Please make this terminal at least " + need + "."));

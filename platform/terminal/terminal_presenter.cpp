@@ -38,23 +38,28 @@ constexpr int kHangUpStatus = 129;
 // Ctrl+C: the status of a program ended by the interrupt.
 constexpr int kInterruptStatus = 130;
 
-bool IsInterruptKey(const InputRecord& r) { return r.kind == InputRecord::Kind::Key && r.keyDown && r.character == 3; }
+bool IsInterruptKey(const InputRecord& r) {
+  return r.kind == InputRecord::Kind::Key && r.keyDown && r.character == 3;
+}
 
 class TerminalPresenter final : public console::Presenter {
  public:
-  TerminalPresenter(const TerminalTraits& traits, InputParser parser, std::vector<console::InputRecord> typed);
+  TerminalPresenter(const TerminalTraits& traits, InputParser parser,
+                    std::vector<console::InputRecord> typed);
 
   void Present(console::ConsoleHost& host) override;
   void WaitForInput(console::ConsoleHost& host) override;
   void Pause(console::ConsoleHost& host, int ms) override;
-  void MessageBox(console::ConsoleHost& host, const std::string& caption, const std::string& text) override;
+  void MessageBox(console::ConsoleHost& host, const std::string& caption,
+                  const std::string& text) override;
   void Shutdown(int code) override;
 
  private:
   // Waits up to `timeout` for the terminal and returns what it sent. A resize
   // or a return from a stop is handled on the way (everything drawn anew); a terminal that has
   // gone ends the program.
-  std::vector<TerminalEvent> ReadEvents(console::ConsoleHost& host, std::chrono::microseconds timeout);
+  std::vector<TerminalEvent> ReadEvents(console::ConsoleHost& host,
+                                        std::chrono::microseconds timeout);
   std::vector<TerminalEvent> ReadEvents(console::ConsoleHost& host);  // until something comes
   void DeliverTyped(console::ConsoleHost& host);
   // Passes records on to the host; Ctrl+C ends the program as the terminal's interrupt would.
@@ -71,15 +76,16 @@ class TerminalPresenter final : public console::Presenter {
   std::unique_ptr<PicturePainter> painter_;
   std::vector<console::InputRecord> typed_;  // arrived while we probed the terminal
   TerminalSession::Size size_;
-  bool clearFirst_ = true;       // the next frame starts from a cleared screen
-  bool redrawAll_ = false;       // the next frame checks every cell
+  bool clearFirst_ = true;  // the next frame starts from a cleared screen
+  bool redrawAll_ = false;  // the next frame checks every cell
   bool noticeShown_ = false;
-  bool noticeWayBack_ = false;   // the notice shown says that Escape or a click goes back
+  bool noticeWayBack_ = false;  // the notice shown says that Escape or a click goes back
   int askedColumns_ = 0, askedRows_ = 0;
   bool titleShown_ = false;
   const MessageBoxView* box_ = nullptr;  // while a message box is open
   std::chrono::steady_clock::time_point pauseEnd_{};
-  std::chrono::steady_clock::time_point lastInput_ = std::chrono::steady_clock::now();  // bytes last read
+  std::chrono::steady_clock::time_point lastInput_ =
+      std::chrono::steady_clock::now();  // bytes last read
 };
 
 }  // namespace
@@ -92,7 +98,8 @@ std::unique_ptr<console::Presenter> CreateTerminalPresenter(std::string* error) 
   return std::make_unique<TerminalPresenter>(traits, std::move(parser), std::move(typed));
 }
 
-TerminalPresenter::TerminalPresenter(const TerminalTraits& traits, InputParser parser, std::vector<InputRecord> typed)
+TerminalPresenter::TerminalPresenter(const TerminalTraits& traits, InputParser parser,
+                                     std::vector<InputRecord> typed)
     : traits_(traits),
       writer_(traits.ambiguous, traits.pictures),
       parser_(std::move(parser)),
@@ -164,14 +171,18 @@ void TerminalPresenter::ShowSizeNotice(ConsoleHost& host) {
     // Most terminals ignore this (xterm follows it only with allowWindowOps); ask once a size.
     askedColumns_ = host.Width();
     askedRows_ = host.Height();
-    TerminalSession::Write("\x1B[8;" + std::to_string(host.Height()) + ";" + std::to_string(host.Width()) + "t");
+    TerminalSession::Write("\x1B[8;" + std::to_string(host.Height()) + ";" +
+                           std::to_string(host.Width()) + "t");
     pollfd fd{TerminalSession::WakeFd(), POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(kResizeWait.count() / 1000)) > 0 && TerminalSession::TakeWake()) TakeSize();
+    if (::poll(&fd, 1, static_cast<int>(kResizeWait.count() / 1000)) > 0 &&
+        TerminalSession::TakeWake())
+      TakeSize();
     if (Fits(host)) return;
   }
   const bool wayBack = host.WayBackCell().offered;
   if (noticeShown_ && noticeWayBack_ == wayBack) return;
-  TerminalSession::Write(SizeNotice(size_.columns, size_.rows, host.Width(), host.Height(), wayBack, traits_.ambiguous));
+  TerminalSession::Write(SizeNotice(size_.columns, size_.rows, host.Width(), host.Height(), wayBack,
+                                    traits_.ambiguous));
   writer_.ForgetAll();
   noticeShown_ = true;
   noticeWayBack_ = wayBack;
@@ -184,7 +195,8 @@ std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, micr
   // wait for the next key.
   const auto expiry = lastInput_ + parser_.Patience();
   if (parser_.Pending()) {
-    const auto left = std::chrono::duration_cast<microseconds>(expiry - Clock::now()) + microseconds(1);
+    const auto left =
+        std::chrono::duration_cast<microseconds>(expiry - Clock::now()) + microseconds(1);
     if (left.count() <= 1) return parser_.Expire();
     if (timeout.count() < 0 || timeout > left) timeout = left;
   }
@@ -217,7 +229,9 @@ std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, micr
   return {};
 }
 
-std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host) { return ReadEvents(host, microseconds(-1)); }
+std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host) {
+  return ReadEvents(host, microseconds(-1));
+}
 
 void TerminalPresenter::Interrupted(ConsoleHost& host) {
   box_ = nullptr;
@@ -234,8 +248,10 @@ void TerminalPresenter::Deliver(ConsoleHost& host, std::vector<TerminalEvent> ev
         // While the console cannot be seen, Escape or a click leaves the screen where it offers a
         // way back; any other click could only land somewhere unintended.
         const ConsoleHost::WayBack& back = host.WayBackCell();
-        const bool escape = r.kind == InputRecord::Kind::Key && r.keyDown && r.keyCode == InputRecord::kEscape;
-        const bool click = r.kind == InputRecord::Kind::Mouse && r.flags == 0 && (r.buttons & InputRecord::kLeftButton);
+        const bool escape =
+            r.kind == InputRecord::Kind::Key && r.keyDown && r.keyCode == InputRecord::kEscape;
+        const bool click = r.kind == InputRecord::Kind::Mouse && r.flags == 0 &&
+                           (r.buttons & InputRecord::kLeftButton);
         if (back.offered && (escape || click)) {
           host.PushInput(InputRecord::Mouse(back.x, back.y, InputRecord::kLeftButton, 0));
           continue;
@@ -270,24 +286,28 @@ void TerminalPresenter::Pause(ConsoleHost& host, int ms) {
   pauseEnd_ = deadline;
   Present(host);
   for (auto t = Clock::now(); t < deadline; t = Clock::now())
-    Deliver(host, ReadEvents(host, std::chrono::duration_cast<microseconds>(deadline - t) + microseconds(1)));
+    Deliver(host, ReadEvents(host, std::chrono::duration_cast<microseconds>(deadline - t) +
+                                       microseconds(1)));
 }
 
-void TerminalPresenter::MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) {
-  const MessageBoxView view(caption, text, std::min(host.Width(), size_.columns), std::min(host.Height(), size_.rows),
-                            traits_.ambiguous);
+void TerminalPresenter::MessageBox(ConsoleHost& host, const std::string& caption,
+                                   const std::string& text) {
+  const MessageBoxView view(caption, text, std::min(host.Width(), size_.columns),
+                            std::min(host.Height(), size_.rows), traits_.ambiguous);
   box_ = &view;
   Present(host);
   bool closed = false;
   while (!closed) {
     for (const TerminalEvent& e : ReadEvents(host)) {
       if (e.kind == TerminalEvent::Kind::Interrupt) Interrupted(host);
-      if (e.kind == TerminalEvent::Kind::Suspend) TerminalSession::Suspend();  // back with the box drawn
+      if (e.kind == TerminalEvent::Kind::Suspend)
+        TerminalSession::Suspend();  // back with the box drawn
       for (const InputRecord& r : e.records) {
         const bool key = r.kind == InputRecord::Kind::Key && r.keyDown &&
-                         (r.keyCode == InputRecord::kEnter || r.keyCode == InputRecord::kEscape || r.keyCode == InputRecord::kSpace);
-        const bool click = r.kind == InputRecord::Kind::Mouse && r.flags == 0 && (r.buttons & InputRecord::kLeftButton) &&
-                           view.OnButton(r.x, r.y);
+                         (r.keyCode == InputRecord::kEnter || r.keyCode == InputRecord::kEscape ||
+                          r.keyCode == InputRecord::kSpace);
+        const bool click = r.kind == InputRecord::Kind::Mouse && r.flags == 0 &&
+                           (r.buttons & InputRecord::kLeftButton) && view.OnButton(r.x, r.y);
         closed = closed || key || click;
       }
     }

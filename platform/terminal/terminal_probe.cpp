@@ -20,10 +20,11 @@ namespace {
 // A terminal far away (over SSH) may take a while; one that never answers costs this once.
 constexpr auto kPatience = std::chrono::milliseconds(1500);
 
-constexpr char kWidthQuery[] = "\x1B[H\xE2\x94\x81\x1B[6n";  // "━" at the top-left, then where is the cursor
+constexpr char kWidthQuery[] =
+    "\x1B[H\xE2\x94\x81\x1B[6n";  // "━" at the top-left, then where is the cursor
 constexpr char kGraphicsQueries[] =
     "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\"  // kitty graphics?
-    "\x1B[16t\x1B[14t";                         // cell and text area size in pixels
+    "\x1B[16t\x1B[14t";                           // cell and text area size in pixels
 constexpr char kLastQuery[] =
     "\x1B[c"          // primary device attributes: the end
     "\x1B[H\x1B[2K";  // and the probe character gone again
@@ -51,7 +52,8 @@ bool TmuxPassesTrueColour() {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char program[] = "tmux", command[] = "display-message", print[] = "-p", format[] = "#{client_termfeatures}";
+  char program[] = "tmux", command[] = "display-message", print[] = "-p",
+       format[] = "#{client_termfeatures}";
   char* arguments[] = {program, command, print, format, nullptr};
   pid_t pid = -1;
   const bool started = ::posix_spawnp(&pid, program, &actions, nullptr, arguments, environ) == 0;
@@ -60,7 +62,8 @@ bool TmuxPassesTrueColour() {
   std::string features;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   while (started) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     pollfd fd{pipe[0], POLLIN, 0};
     if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
       ::kill(pid, SIGKILL);
@@ -73,7 +76,8 @@ bool TmuxPassesTrueColour() {
   }
   ::close(pipe[0]);
   if (started) ::waitpid(pid, nullptr, 0);
-  while (!features.empty() && (features.back() == '\n' || features.back() == '\r')) features.pop_back();
+  while (!features.empty() && (features.back() == '\n' || features.back() == '\r'))
+    features.pop_back();
   for (size_t start = 0; start <= features.size();) {
     size_t end = features.find(',', start);
     if (end == std::string::npos) end = features.size();
@@ -87,7 +91,9 @@ bool WantsTrueColour() {
   const char* tmux = std::getenv("TMUX");
   if (tmux && *tmux) return TmuxPassesTrueColour();
   const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) return true;
+  if (colorterm &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+    return true;
   const char* term = std::getenv("TERM");
   return term && (std::strstr(term, "kitty") || std::strstr(term, "direct"));
 }
@@ -104,10 +110,13 @@ std::optional<PictureMode> ForcedPictureMode(const char* value) {
   return std::nullopt;
 }
 
-TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> forced, bool trueColour) {
+TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> forced,
+                            bool trueColour) {
   TerminalTraits traits;
   traits.ambiguous = a.cursorColumnAfterProbe == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
-  traits.pictures = a.kittyAnswered ? PictureMode::Kitty : a.sixel ? PictureMode::Sixel : PictureMode::Blocks;
+  traits.pictures = a.kittyAnswered ? PictureMode::Kitty
+                    : a.sixel       ? PictureMode::Sixel
+                                    : PictureMode::Blocks;
   if (forced) traits.pictures = *forced;
   if (a.cellWidth > 0 && a.cellHeight > 0) {
     traits.cellWidth = a.cellWidth;
@@ -119,7 +128,8 @@ TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> fo
     traits.cellWidth = a.windowPixelWidth / a.columns;
     traits.cellHeight = a.windowPixelHeight / a.rows;
   }
-  if (traits.cellWidth < 2 || traits.cellHeight < 4 || traits.cellWidth > 200 || traits.cellHeight > 400) {
+  if (traits.cellWidth < 2 || traits.cellHeight < 4 || traits.cellWidth > 200 ||
+      traits.cellHeight > 400) {
     traits.cellWidth = 8;
     traits.cellHeight = 16;
   }
@@ -136,11 +146,14 @@ TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> fo
 namespace {
 
 // Reads the terminal's answers into `answers` until it has answered the device attributes
-// `rounds` times in all, or `kPatience` passes. Keys and mouse records that come meanwhile are kept.
-void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed, ProbeAnswers& answers, int rounds) {
+// `rounds` times in all, or `kPatience` passes. Keys and mouse records that come meanwhile are
+// kept.
+void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed,
+                 ProbeAnswers& answers, int rounds) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (answers.deviceAttributeRounds < rounds) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd fd{TerminalSession::InputFd(), POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -149,12 +162,15 @@ void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed, 
     if (n <= 0) break;
     for (TerminalEvent& e : parser.Feed(std::string_view(buffer, static_cast<size_t>(n)))) {
       switch (e.kind) {
-        case TerminalEvent::Kind::Records: typed.insert(typed.end(), e.records.begin(), e.records.end()); break;
+        case TerminalEvent::Kind::Records:
+          typed.insert(typed.end(), e.records.begin(), e.records.end());
+          break;
         case TerminalEvent::Kind::CursorPosition:
           if (answers.cursorColumnAfterProbe == 0) answers.cursorColumnAfterProbe = e.params[1];
           break;
         case TerminalEvent::Kind::KittyGraphics:
-          if (e.text.find("i=31") != std::string::npos && e.text.find(";OK") != std::string::npos) answers.kittyAnswered = true;
+          if (e.text.find("i=31") != std::string::npos && e.text.find(";OK") != std::string::npos)
+            answers.kittyAnswered = true;
           break;
         case TerminalEvent::Kind::CellPixels:
           answers.cellHeight = e.params[0];
@@ -165,7 +181,8 @@ void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed, 
           answers.areaWidth = e.params[1];
           break;
         case TerminalEvent::Kind::GraphicsAttributes:
-          if (e.params.size() >= 3 && e.params[0] == 1 && e.params[1] == 0) answers.colourRegisters = e.params[2];
+          if (e.params.size() >= 3 && e.params[0] == 1 && e.params[1] == 0)
+            answers.colourRegisters = e.params[2];
           if (e.params.size() >= 4 && e.params[0] == 2 && e.params[1] == 0) {
             answers.sixelWidth = e.params[2];
             answers.sixelHeight = e.params[3];
@@ -177,8 +194,7 @@ void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed, 
           for (size_t i = 1; i < e.params.size(); ++i)
             if (e.params[i] == 4) answers.sixel = true;
           break;
-        case TerminalEvent::Kind::Suspend:
-          break;
+        case TerminalEvent::Kind::Suspend: break;
         case TerminalEvent::Kind::Interrupt: {
           // Ctrl+C before we even started: keep it for the presenter to act on as the first key.
           typed.push_back(console::InputRecord::Key(true, 3, 0));
@@ -200,7 +216,8 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
   answers.windowPixelHeight = size.pixelHeight;
   const std::optional<PictureMode> forced = ForcedPictureMode(std::getenv(kGraphicsVariable));
 
-  TerminalSession::Write(std::string(kWidthQuery) + (PlainConsole() ? "" : kGraphicsQueries) + kLastQuery);
+  TerminalSession::Write(std::string(kWidthQuery) + (PlainConsole() ? "" : kGraphicsQueries) +
+                         kLastQuery);
   ReadAnswers(parser, typed, answers, 1);
   // A terminal that answered nothing will answer nothing more either.
   if (answers.deviceAttributes && !PlainConsole() &&

@@ -40,6 +40,7 @@ struct ProbeAnswers {
   int columns = 0, rows = 0;
   int windowPixelWidth = 0, windowPixelHeight = 0;
 };
-TerminalTraits DecideTraits(const ProbeAnswers& answers, std::optional<PictureMode> forced, bool trueColour);
+TerminalTraits DecideTraits(const ProbeAnswers& answers, std::optional<PictureMode> forced,
+                            bool trueColour);
 
 }  // namespace terminal

@@ -59,7 +59,8 @@ void WriteAll(int fd, const char* bytes, size_t length) {
 }
 
 termios RawMode(termios t) {
-  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -76,8 +77,10 @@ void WriteAll(const char* bytes, size_t length) { WriteAll(STDOUT_FILENO, bytes,
 // terminal we draw on, its lines are held in a file of their own and written out once the
 // terminal is put back (at the end, or for a stop).
 bool SameTerminal(int a, int b) {
-  struct stat sa{}, sb{};
-  return ::isatty(a) && ::isatty(b) && ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+  struct stat sa {
+  }, sb{};
+  return ::isatty(a) && ::isatty(b) && ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 &&
+         sa.st_rdev == sb.st_rdev;
 }
 
 void PrepareHeldLines() {
@@ -120,14 +123,15 @@ void RestoreNow() {
 void Wake() {
   const int saved = errno;
   const char byte = 1;
-  if (state.wakePipe[1] >= 0) [[maybe_unused]] ssize_t n = ::write(state.wakePipe[1], &byte, 1);
+  if (state.wakePipe[1] >= 0) [[maybe_unused]]
+    ssize_t n = ::write(state.wakePipe[1], &byte, 1);
   errno = saved;
 }
 
 void OnStop(int);
 
 void Install(int sig, void (*handler)(int)) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   // A request to end that comes while the terminal is being given up or taken again (a job killed
   // while stopped gets SIGTERM and SIGCONT together) waits until that is done, so its farewell

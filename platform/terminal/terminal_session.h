@@ -40,7 +40,7 @@ class TerminalSession {
   struct Size {
     int columns = 0;
     int rows = 0;
-    int pixelWidth = 0;   // 0 when the terminal does not say
+    int pixelWidth = 0;  // 0 when the terminal does not say
     int pixelHeight = 0;
   };
   static Size QuerySize();

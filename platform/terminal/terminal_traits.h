@@ -8,12 +8,12 @@ namespace terminal {
 struct TerminalTraits {
   AmbiguousWidth ambiguous = AmbiguousWidth::Narrow;
   PictureMode pictures = PictureMode::Blocks;
-  int cellWidth = 8;        // pixels of one cell
+  int cellWidth = 8;  // pixels of one cell
   int cellHeight = 16;
   int colourRegisters = 256;  // sixel palette size
   int sixelMaxWidth = 1000;   // the largest sixel image the terminal shows, in pixels
   int sixelMaxHeight = 1000;
-  bool trueColour = false;    // takes 24-bit SGR colours
+  bool trueColour = false;  // takes 24-bit SGR colours
 };
 
 }  // namespace terminal

@@ -1,6 +1,6 @@
-#include <cstdlib>
-
 #include <SDL.h>
+
+#include <cstdlib>
 
 #include "platform/raster/png_file.h"
 #include "platform/window/desktop.h"
@@ -13,7 +13,8 @@ bool ChooseVideoDriver(std::string* error) {
   if (std::getenv("SDL_VIDEODRIVER")) return true;
   std::string drivers;
   if (const char* x = std::getenv("DISPLAY"); x && *x) drivers = "x11";
-  if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) drivers += drivers.empty() ? "wayland" : ",wayland";
+  if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w)
+    drivers += drivers.empty() ? "wayland" : ",wayland";
   if (drivers.empty()) {
     if (error) *error = "no display for a window (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return false;
@@ -38,8 +39,9 @@ std::string DesktopName() {
 void ShowEmblem(SDL_Window* window, std::span<const uint8_t> emblemPng) {
   std::optional<raster::RgbaImage> emblem = raster::ReadPng(emblemPng);
   if (!emblem) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(emblem->rgba.data(), emblem->width, emblem->height, 32,
-                                                            emblem->width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(emblem->rgba.data(), emblem->width, emblem->height, 32,
+                                         emblem->width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);

@@ -32,11 +32,14 @@ bool ChooseVideoDriver(std::string*) {
 
 double DesktopScale(int display) {
   float dpi = 0;
-  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, nullptr, nullptr, &dpi) != 0 || dpi <= 0) return 1;
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, nullptr, nullptr, &dpi) != 0 || dpi <= 0)
+    return 1;
   return dpi / 96.0;
 }
 
-bool DesktopScaleChanged(const SDL_Event& event) { return scaleChangedEvent != 0 && event.type == scaleChangedEvent; }
+bool DesktopScaleChanged(const SDL_Event& event) {
+  return scaleChangedEvent != 0 && event.type == scaleChangedEvent;
+}
 
 int TitleBarHeight() { return 48; }
 

@@ -17,7 +17,8 @@ Records RecordsOf(const RawKeyPress& key) {
 
 }  // namespace
 
-Records ForwardedKeys::Press(const RawKeyPress& key, const std::string& composition, Clock::time_point now) {
+Records ForwardedKeys::Press(const RawKeyPress& key, const std::string& composition,
+                             Clock::time_point now) {
   Records before = Decide(composition);
   current_ = Pending{};
   current_->key = key;
@@ -39,7 +40,8 @@ bool ForwardedKeys::Deliver(const SDL_KeyboardEvent& event, const std::string& c
 }
 
 bool ForwardedKeys::HoldText(const std::string& text) {
-  if (!current_ || !current_->held || current_->textHeld || text != current_->key.text) return false;
+  if (!current_ || !current_->held || current_->textHeld || text != current_->key.text)
+    return false;
   current_->textHeld = true;
   return true;
 }
@@ -64,8 +66,9 @@ Records ForwardedKeys::Decide(const std::string& composition) {
   if (press.delivered || press.key.switchKey) return {};
   // Taken into the composition: a jamo added or removed, a new syllable begun, or the syllable
   // dropped (Backspace on its last jamo, Escape) without a commit.
-  const bool composed = (!composition.empty() && composition != press.compositionBefore) ||
-                        (!press.compositionBefore.empty() && composition.empty() && !press.committed);
+  const bool composed =
+      (!composition.empty() && composition != press.compositionBefore) ||
+      (!press.compositionBefore.empty() && composition.empty() && !press.committed);
   if (composed) return {};
   return RecordsOf(press.key);
 }

@@ -14,10 +14,11 @@
 // (Enter, Backspace, digits, space) as IBus's ForwardKeyEvent, which SDL 2.26 ignores: after a
 // syllable is committed the user could no longer end a line or delete. And an input method that
 // lets Enter pass (fcitx5) has SDL deliver it before the syllable it commits, so the line would
-// end without it (and a digit would come before the syllable). Every key press is therefore judged by what followed it, once all of its events
-// are in: a press that SDL did not deliver and that changed no composition was handed back, and
-// is given to the program after whatever text the input method committed for it; a key that SDL
-// delivered while a syllable was being composed waits for that syllable, with the text it types.
+// end without it (and a digit would come before the syllable). Every key press is therefore judged
+// by what followed it, once all of its events are in: a press that SDL did not deliver and that
+// changed no composition was handed back, and is given to the program after whatever text the input
+// method committed for it; a key that SDL delivered while a syllable was being composed waits for
+// that syllable, with the text it types.
 namespace window {
 
 class ForwardedKeys {

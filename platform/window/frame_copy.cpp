@@ -20,7 +20,8 @@ FrameRect Clip(FrameRect area, int width, int height) {
 void CopyImage(const console::Bitmap& from, console::Bitmap& to, int x, int y) {
   const FrameRect area = Clip({x, y, from.width, from.height}, to.width, to.height);
   for (int row = area.y; row < area.y + area.h && area.w > 0; ++row) {
-    std::memcpy(to.Pixel(area.x, row), from.Pixel(area.x - x, row - y), static_cast<size_t>(area.w) * 3);
+    std::memcpy(to.Pixel(area.x, row), from.Pixel(area.x - x, row - y),
+                static_cast<size_t>(area.w) * 3);
   }
 }
 
@@ -41,7 +42,8 @@ SavedArea SaveArea(const console::Bitmap& image, FrameRect area) {
   const size_t rowBytes = static_cast<size_t>(saved.area.w) * 3;
   saved.rgb.resize(rowBytes * static_cast<size_t>(saved.area.h));
   for (int y = 0; y < saved.area.h && rowBytes > 0; ++y) {
-    std::memcpy(&saved.rgb[rowBytes * static_cast<size_t>(y)], image.Pixel(saved.area.x, saved.area.y + y), rowBytes);
+    std::memcpy(&saved.rgb[rowBytes * static_cast<size_t>(y)],
+                image.Pixel(saved.area.x, saved.area.y + y), rowBytes);
   }
   return saved;
 }
@@ -51,7 +53,8 @@ void RestoreArea(console::Bitmap& image, const SavedArea& saved) {
   if (area.w != saved.area.w || area.h != saved.area.h) return;  // not the image it came from
   const size_t rowBytes = static_cast<size_t>(area.w) * 3;
   for (int y = 0; y < area.h && rowBytes > 0; ++y) {
-    std::memcpy(image.Pixel(area.x, area.y + y), &saved.rgb[rowBytes * static_cast<size_t>(y)], rowBytes);
+    std::memcpy(image.Pixel(area.x, area.y + y), &saved.rgb[rowBytes * static_cast<size_t>(y)],
+                rowBytes);
   }
 }
 

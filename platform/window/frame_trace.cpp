@@ -6,7 +6,8 @@
 namespace window {
 
 FrameTrace::FrameTrace() {
-  if (const char* path = std::getenv("TARVELIN_WINDOW_TRACE"); path && *path) file_ = std::fopen(path, "wb");  // the same bytes on every platform
+  if (const char* path = std::getenv("TARVELIN_WINDOW_TRACE"); path && *path)
+    file_ = std::fopen(path, "wb");  // the same bytes on every platform
 }
 
 FrameTrace::~FrameTrace() {

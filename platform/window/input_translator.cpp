@@ -23,15 +23,29 @@ struct SpecialKey {
 
 // Keys that type no text but that the console reports, with the character it gives them.
 constexpr SpecialKey kSpecialKeys[] = {
-    {SDLK_RETURN, U'\r', InputRecord::kEnter},     {SDLK_KP_ENTER, U'\r', InputRecord::kEnter},
-    {SDLK_BACKSPACE, U'\b', InputRecord::kBackspace}, {SDLK_TAB, U'\t', InputRecord::kTab},
+    {SDLK_RETURN, U'\r', InputRecord::kEnter},
+    {SDLK_KP_ENTER, U'\r', InputRecord::kEnter},
+    {SDLK_BACKSPACE, U'\b', InputRecord::kBackspace},
+    {SDLK_TAB, U'\t', InputRecord::kTab},
     {SDLK_ESCAPE, 27, InputRecord::kEscape},
-    {SDLK_LEFT, 0, kVkLeft},     {SDLK_UP, 0, kVkUp},         {SDLK_RIGHT, 0, kVkRight},
-    {SDLK_DOWN, 0, kVkDown},     {SDLK_HOME, 0, kVkHome},     {SDLK_END, 0, kVkEnd},
-    {SDLK_PAGEUP, 0, kVkPrior},  {SDLK_PAGEDOWN, 0, kVkNext}, {SDLK_INSERT, 0, kVkInsert},
-    {SDLK_DELETE, 0, kVkDelete}, {SDLK_PAUSE, 0, kVkPause},   {SDLK_CAPSLOCK, 0, kVkCapital},
-    {SDLK_LSHIFT, 0, kVkShift},  {SDLK_RSHIFT, 0, kVkShift},  {SDLK_LCTRL, 0, kVkControl},
-    {SDLK_RCTRL, 0, kVkControl}, {SDLK_LALT, 0, kVkMenu},     {SDLK_RALT, 0, kVkMenu},
+    {SDLK_LEFT, 0, kVkLeft},
+    {SDLK_UP, 0, kVkUp},
+    {SDLK_RIGHT, 0, kVkRight},
+    {SDLK_DOWN, 0, kVkDown},
+    {SDLK_HOME, 0, kVkHome},
+    {SDLK_END, 0, kVkEnd},
+    {SDLK_PAGEUP, 0, kVkPrior},
+    {SDLK_PAGEDOWN, 0, kVkNext},
+    {SDLK_INSERT, 0, kVkInsert},
+    {SDLK_DELETE, 0, kVkDelete},
+    {SDLK_PAUSE, 0, kVkPause},
+    {SDLK_CAPSLOCK, 0, kVkCapital},
+    {SDLK_LSHIFT, 0, kVkShift},
+    {SDLK_RSHIFT, 0, kVkShift},
+    {SDLK_LCTRL, 0, kVkControl},
+    {SDLK_RCTRL, 0, kVkControl},
+    {SDLK_LALT, 0, kVkMenu},
+    {SDLK_RALT, 0, kVkMenu},
 };
 
 bool IsEditingKey(SDL_Keycode sym) {
@@ -42,7 +56,8 @@ bool IsEditingKey(SDL_Keycode sym) {
 // The virtual-key code of a typed character: letters and digits have their own.
 uint16_t KeyCodeOf(char32_t c) {
   if (c >= U'a' && c <= U'z') return static_cast<uint16_t>(c - U'a' + U'A');
-  if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U' ') return static_cast<uint16_t>(c);
+  if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U' ')
+    return static_cast<uint16_t>(c);
   return 0;
 }
 
@@ -61,14 +76,17 @@ Records InputTranslator::Key(const SDL_KeyboardEvent& event) const {
   }
   // Ctrl with a letter types no text; the console gives it the control character.
   if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z) {
-    return {InputRecord::Key(down, static_cast<char32_t>(sym - SDLK_a + 1), KeyCodeOf(static_cast<char32_t>(sym)))};
+    return {InputRecord::Key(down, static_cast<char32_t>(sym - SDLK_a + 1),
+                             KeyCodeOf(static_cast<char32_t>(sym)))};
   }
   return {};
 }
 
 Records InputTranslator::KeyPress(SDL_Keycode sym) {
   for (const SpecialKey& key : kSpecialKeys) {
-    if (key.sym == sym) return {InputRecord::Key(true, key.character, key.keyCode), InputRecord::Key(false, key.character, key.keyCode)};
+    if (key.sym == sym)
+      return {InputRecord::Key(true, key.character, key.keyCode),
+              InputRecord::Key(false, key.character, key.keyCode)};
   }
   return {};
 }
@@ -94,7 +112,8 @@ Records InputTranslator::Motion(std::optional<CellPoint> cell) {
   return {InputRecord::Mouse(cell->x, cell->y, buttons_, InputRecord::kMoved)};
 }
 
-Records InputTranslator::Button(std::optional<CellPoint> cell, uint8_t sdlButton, bool down, int clicks) {
+Records InputTranslator::Button(std::optional<CellPoint> cell, uint8_t sdlButton, bool down,
+                                int clicks) {
   uint32_t bit = 0;
   if (sdlButton == SDL_BUTTON_LEFT) bit = InputRecord::kLeftButton;
   if (sdlButton == SDL_BUTTON_RIGHT) bit = InputRecord::kRightButton;

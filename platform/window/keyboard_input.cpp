@@ -26,6 +26,8 @@ void KeyboardInput::Composing(const char* utf8) {
   keys_.SetComposing(!composition_.empty());
 }
 
-Records KeyboardInput::Settle(Clock::time_point now) { return forwarded_.Settle(composition_, now); }
+Records KeyboardInput::Settle(Clock::time_point now) {
+  return forwarded_.Settle(composition_, now);
+}
 
 }  // namespace window

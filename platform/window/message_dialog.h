@@ -21,6 +21,7 @@ struct DialogOwner {
 // Shows the dialog and returns once the user closes it: its button, Enter, Space, Escape, or the
 // window manager's close. Input meant for the owner meanwhile is dropped, as a modal box makes
 // it. False when no dialog could be shown.
-bool ShowMessageDialog(const DialogOwner& owner, const std::string& caption, const std::string& text);
+bool ShowMessageDialog(const DialogOwner& owner, const std::string& caption,
+                       const std::string& text);
 
 }  // namespace window

@@ -47,7 +47,8 @@ std::vector<std::string> WrapLines(const std::string& text) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line;
-    for (const std::string& character : Characters(std::string_view(text).substr(start, end - start))) {
+    for (const std::string& character :
+         Characters(std::string_view(text).substr(start, end - start))) {
       const std::string longer = line + character;
       if (TextColumns(longer) <= kMaxColumns) {
         line = longer;
@@ -80,13 +81,16 @@ DialogPicture DrawDialog(const std::vector<std::string>& lines) {
   DialogPicture dialog;
   console::Bitmap& image = dialog.image;
   image.width = std::max(columns * console::kCellWidth, kButtonWidth) + 2 * kMargin;
-  image.height = kMargin + static_cast<int>(lines.size()) * console::kCellHeight + kMargin + kButtonHeight + kMargin;
+  image.height = kMargin + static_cast<int>(lines.size()) * console::kCellHeight + kMargin +
+                 kButtonHeight + kMargin;
   image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);
   for (size_t i = 0; i < lines.size(); ++i) {
-    CopyImage(RenderText(lines[i], kTextColour), image, kMargin, kMargin + static_cast<int>(i) * console::kCellHeight);
+    CopyImage(RenderText(lines[i], kTextColour), image, kMargin,
+              kMargin + static_cast<int>(i) * console::kCellHeight);
   }
   FrameRect& b = dialog.button;
-  b = {(image.width - kButtonWidth) / 2, image.height - kMargin - kButtonHeight, kButtonWidth, kButtonHeight};
+  b = {(image.width - kButtonWidth) / 2, image.height - kMargin - kButtonHeight, kButtonWidth,
+       kButtonHeight};
   FillArea(image, {b.x, b.y, b.w, 1}, kTextColour);
   FillArea(image, {b.x, b.y + b.h - 1, b.w, 1}, kTextColour);
   FillArea(image, {b.x, b.y, 1, b.h}, kTextColour);
@@ -111,7 +115,8 @@ SDL_Window* CreateDialogWindow(const std::string& caption, int width, int height
   const char* hint = SDL_GetHint(SDL_HINT_X11_WINDOW_TYPE);
   const std::string previous = hint ? hint : "";
   SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
-  SDL_Window* window = SDL_CreateWindow(caption.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
+  SDL_Window* window = SDL_CreateWindow(caption.c_str(), x, y, width, height,
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
   SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, previous.empty() ? nullptr : previous.c_str());
   return window;
 }
@@ -124,10 +129,8 @@ bool Closes(const SDL_Event& event, Uint32 dialogId, const View& view, FrameRect
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
-        case SDLK_ESCAPE:
-          return true;
-        default:
-          return false;
+        case SDLK_ESCAPE: return true;
+        default: return false;
       }
     case SDL_MOUSEBUTTONUP: {
       if (event.button.windowID != dialogId || event.button.button != SDL_BUTTON_LEFT) return false;
@@ -137,14 +140,14 @@ bool Closes(const SDL_Event& event, Uint32 dialogId, const View& view, FrameRect
     }
     case SDL_WINDOWEVENT:
       return event.window.windowID == dialogId && event.window.event == SDL_WINDOWEVENT_CLOSE;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 }  // namespace
 
-bool ShowMessageDialog(const DialogOwner& owner, const std::string& caption, const std::string& text) {
+bool ShowMessageDialog(const DialogOwner& owner, const std::string& caption,
+                       const std::string& text) {
   const DialogPicture dialog = DrawDialog(WrapLines(text));
   const int scale = std::max(owner.scale, 1);
   const int width = dialog.image.width * scale;
@@ -174,7 +177,8 @@ bool ShowMessageDialog(const DialogOwner& owner, const std::string& caption, con
       Paint(window, dialog.image, scale);
     } else if (event.window.windowID == ownerId) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) owner.closed();
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         owner.redraw();
       }
     }

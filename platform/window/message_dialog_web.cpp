@@ -6,7 +6,8 @@
 // closes it, so no input meant for the canvas is taken meanwhile.
 namespace window {
 
-bool ShowMessageDialog(const DialogOwner& owner, const std::string& caption, const std::string& text) {
+bool ShowMessageDialog(const DialogOwner& owner, const std::string& caption,
+                       const std::string& text) {
   EM_ASM({ alert(UTF8ToString($0) + "\n\n" + UTF8ToString($1)); }, caption.c_str(), text.c_str());
   owner.redraw();
   return true;

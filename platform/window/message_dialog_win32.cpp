@@ -1,6 +1,6 @@
+#include <windows.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <windows.h>
 
 #include "platform/win32/wide_text.h"
 #include "platform/window/message_dialog.h"
@@ -32,13 +32,16 @@ LRESULT CALLBACK PlaceBox(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool ShowMessageDialog(const DialogOwner& owner, const std::string& caption, const std::string& text) {
+bool ShowMessageDialog(const DialogOwner& owner, const std::string& caption,
+                       const std::string& text) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  const HWND ownerWindow = SDL_GetWindowWMInfo(owner.window, &info) ? info.info.win.window : nullptr;
+  const HWND ownerWindow =
+      SDL_GetWindowWMInfo(owner.window, &info) ? info.info.win.window : nullptr;
   centreOn = ownerWindow;
   placing = SetWindowsHookExW(WH_CBT, PlaceBox, nullptr, GetCurrentThreadId());
-  const int shown = MessageBoxW(ownerWindow, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), MB_OK);
+  const int shown =
+      MessageBoxW(ownerWindow, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), MB_OK);
   if (placing) UnhookWindowsHookEx(placing);
   placing = nullptr;
   centreOn = nullptr;

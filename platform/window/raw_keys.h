@@ -12,7 +12,7 @@ namespace window {
 struct RawKeyPress {
   SDL_Keycode sym = SDLK_UNKNOWN;  // SDLK_RETURN, SDLK_BACKSPACE, ..., or the ASCII character typed
   std::string text;                // what the key types (printable ASCII), empty for others
-  bool switchKey = false;          // held with Ctrl, Alt or Super, or Shift+Space: an input method's switch
+  bool switchKey = false;  // held with Ctrl, Alt or Super, or Shift+Space: an input method's switch
 };
 
 // Asks SDL for the display server's own messages (SDL_SYSWMEVENT) where raw key presses exist.

@@ -13,7 +13,9 @@ namespace {
 class PixelMapper {
  public:
   explicit PixelMapper(const SDL_PixelFormat* format)
-      : format_(format), direct_(format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0) {}
+      : format_(format),
+        direct_(format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
+                format->Bloss == 0) {}
   Uint32 operator()(const uint8_t* rgb) const {
     if (direct_) {
       return (Uint32{rgb[0]} << format_->Rshift) | (Uint32{rgb[1]} << format_->Gshift) |
@@ -30,12 +32,14 @@ class PixelMapper {
 // Writes `count` pixel values to a surface row (little-endian bytes for narrow formats).
 void StoreRow(SDL_Surface* surface, int x, int y, const Uint32* values, int count) {
   const int bpp = surface->format->BytesPerPixel;
-  auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(x) * bpp;
+  auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
+              static_cast<size_t>(x) * bpp;
   if (bpp == 4) {
     std::memcpy(row, values, static_cast<size_t>(count) * 4);
     return;
   }
-  for (int i = 0; i < count; ++i) std::memcpy(row + static_cast<size_t>(i) * bpp, &values[i], static_cast<size_t>(bpp));
+  for (int i = 0; i < count; ++i)
+    std::memcpy(row + static_cast<size_t>(i) * bpp, &values[i], static_cast<size_t>(bpp));
 }
 
 class SurfaceLock {
@@ -70,10 +74,12 @@ void CoverTaps(int p, int frame, int shown, std::vector<Tap>& taps) {
 
 // Window pixels of `dest` from a frame shown at a fractional scale: each the average of the
 // frame pixels it covers, weighted by how much of it each covers.
-void PaintSmoothed(SDL_Surface* surface, const View& view, const console::Bitmap& frame, SDL_Rect dest) {
+void PaintSmoothed(SDL_Surface* surface, const View& view, const console::Bitmap& frame,
+                   SDL_Rect dest) {
   const PixelMapper map(surface->format);
   std::vector<std::vector<Tap>> columns(static_cast<size_t>(dest.w));
-  for (int i = 0; i < dest.w; ++i) CoverTaps(dest.x + i - view.offsetX, frame.width, view.shownWidth, columns[i]);
+  for (int i = 0; i < dest.w; ++i)
+    CoverTaps(dest.x + i - view.offsetX, frame.width, view.shownWidth, columns[i]);
   std::vector<Tap> rows;
   std::vector<Uint32> out(static_cast<size_t>(dest.w));
   SurfaceLock lock(surface);
@@ -89,7 +95,8 @@ void PaintSmoothed(SDL_Surface* surface, const View& view, const console::Bitmap
         }
       }
       uint8_t rgb[3];
-      for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>(std::clamp(std::lround(sum[c]), 0L, 255L));
+      for (int c = 0; c < 3; ++c)
+        rgb[c] = static_cast<uint8_t>(std::clamp(std::lround(sum[c]), 0L, 255L));
       out[i] = map(rgb);
     }
     StoreRow(surface, dest.x, wy, out.data(), dest.w);
@@ -106,7 +113,8 @@ SDL_Rect WindowRect(const SDL_Surface* surface, const View& view, FrameRect rect
   return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void PaintFrame(SDL_Surface* surface, const View& view, const console::Bitmap& frame, FrameRect area) {
+void PaintFrame(SDL_Surface* surface, const View& view, const console::Bitmap& frame,
+                FrameRect area) {
   if (view.scale > 0) {
     PaintImage(surface, view, frame, area, area.x, area.y);
     return;
@@ -118,10 +126,19 @@ void PaintFrame(SDL_Surface* surface, const View& view, const console::Bitmap& f
   if (dest.w > 0 && dest.h > 0) PaintSmoothed(surface, view, frame, dest);
 }
 
-void PaintImage(SDL_Surface* surface, const View& view, const console::Bitmap& image, FrameRect source, int x, int y) {
+void PaintImage(SDL_Surface* surface, const View& view, const console::Bitmap& image,
+                FrameRect source, int x, int y) {
   // Clip the source to the image, then the destination to the surface.
-  if (source.x < 0) { x -= source.x; source.w += source.x; source.x = 0; }
-  if (source.y < 0) { y -= source.y; source.h += source.y; source.y = 0; }
+  if (source.x < 0) {
+    x -= source.x;
+    source.w += source.x;
+    source.x = 0;
+  }
+  if (source.y < 0) {
+    y -= source.y;
+    source.h += source.y;
+    source.y = 0;
+  }
   source.w = std::min(source.w, image.width - source.x);
   source.h = std::min(source.h, image.height - source.y);
   if (source.w <= 0 || source.h <= 0) return;
@@ -138,14 +155,17 @@ void PaintImage(SDL_Surface* surface, const View& view, const console::Bitmap& i
     const int sy = source.y + (wy - view.offsetY) / s - y;
     if (sy != preparedRow) {
       const uint8_t* pixel = image.Pixel(source.x, sy);
-      for (int i = 0; i < source.w; ++i, pixel += 3) std::fill_n(&row[static_cast<size_t>(i) * s], s, map(pixel));
+      for (int i = 0; i < source.w; ++i, pixel += 3)
+        std::fill_n(&row[static_cast<size_t>(i) * s], s, map(pixel));
       preparedRow = sy;
     }
     StoreRow(surface, dest.x, wy, &row[static_cast<size_t>(dest.x - firstColumn)], dest.w);
   }
 }
 
-void ClearSurface(SDL_Surface* surface) { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); }
+void ClearSurface(SDL_Surface* surface) {
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+}
 
 console::Bitmap ReadBack(SDL_Surface* surface, const View& view) {
   console::Bitmap image;
@@ -161,7 +181,10 @@ console::Bitmap ReadBack(SDL_Surface* surface, const View& view) {
       const int wx = view.offsetX + x * view.scale;
       if (wx >= surface->w) break;
       Uint32 value = 0;
-      std::memcpy(&value, static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(wy) * surface->pitch + static_cast<size_t>(wx) * bpp, static_cast<size_t>(bpp));
+      std::memcpy(&value,
+                  static_cast<const uint8_t*>(surface->pixels) +
+                      static_cast<size_t>(wy) * surface->pitch + static_cast<size_t>(wx) * bpp,
+                  static_cast<size_t>(bpp));
       uint8_t* out = image.Pixel(x, y);
       SDL_GetRGB(value, surface->format, &out[0], &out[1], &out[2]);
     }

@@ -19,12 +19,14 @@ SDL_Rect WindowRect(const SDL_Surface* surface, const View& view, FrameRect rect
 
 // Copies `source` of `image` to console pixel (x, y), each pixel a scale x scale block. Only
 // for a view at an integer scale.
-void PaintImage(SDL_Surface* surface, const View& view, const console::Bitmap& image, FrameRect source, int x, int y);
+void PaintImage(SDL_Surface* surface, const View& view, const console::Bitmap& image,
+                FrameRect source, int x, int y);
 
 // Shows `area` of `frame` (the console's pixels, all of them) at the view's scale: the window
 // pixels of WindowRect(area), at a fractional scale each smoothed from the frame pixels it
 // covers, neighbours of the area included.
-void PaintFrame(SDL_Surface* surface, const View& view, const console::Bitmap& frame, FrameRect area);
+void PaintFrame(SDL_Surface* surface, const View& view, const console::Bitmap& frame,
+                FrameRect area);
 
 // The whole surface black (the letterbox).
 void ClearSurface(SDL_Surface* surface);

@@ -47,7 +47,8 @@ console::Bitmap RenderText(std::string_view utf8, raster::Rgb colour) {
   image.width = static_cast<int>(cells.size()) * console::kCellWidth;
   image.height = console::kCellHeight;
   image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);
-  for (size_t i = 0; i < cells.size(); ++i) DrawGlyphCell(image, static_cast<int>(i), cells[i], colour);
+  for (size_t i = 0; i < cells.size(); ++i)
+    DrawGlyphCell(image, static_cast<int>(i), cells[i], colour);
   return image;
 }
 

@@ -44,14 +44,17 @@ View View::At(int frameWidth, int frameHeight, double scale, int width, int heig
 }
 
 View View::Fit(int frameWidth, int frameHeight, int width, int height) {
-  return At(frameWidth, frameHeight, FitScale(frameWidth, frameHeight, width, height), width, height);
+  return At(frameWidth, frameHeight, FitScale(frameWidth, frameHeight, width, height), width,
+            height);
 }
 
 View View::Fill(int frameWidth, int frameHeight, int width, int height) {
   if (frameWidth <= 0 || frameHeight <= 0) return At(frameWidth, frameHeight, 1, width, height);
   // A side that holds the frame a whole number of times gives that integer exactly.
-  return At(frameWidth, frameHeight,
-            std::min(static_cast<double>(width) / frameWidth, static_cast<double>(height) / frameHeight), width, height);
+  return At(
+      frameWidth, frameHeight,
+      std::min(static_cast<double>(width) / frameWidth, static_cast<double>(height) / frameHeight),
+      width, height);
 }
 
 std::optional<CellPoint> View::CellAt(int x, int y) const {
@@ -61,7 +64,8 @@ std::optional<CellPoint> View::CellAt(int x, int y) const {
   // The frame pixel under the window pixel's centre (exact in integers).
   const int64_t fx = (2 * px + 1) * frameWidth / (2 * int64_t{shownWidth});
   const int64_t fy = (2 * py + 1) * frameHeight / (2 * int64_t{shownHeight});
-  return CellPoint{static_cast<int>(fx / console::kCellWidth), static_cast<int>(fy / console::kCellHeight)};
+  return CellPoint{static_cast<int>(fx / console::kCellWidth),
+                   static_cast<int>(fy / console::kCellHeight)};
 }
 
 int View::WindowX(int frameX) const {

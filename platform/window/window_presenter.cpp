@@ -37,7 +37,9 @@ constexpr auto kBlinkPeriod = std::chrono::milliseconds(530);
 constexpr auto kRunGap = std::chrono::milliseconds(20);
 
 // Room kept free of the window for its title bar, as tall as the desktop draws it.
-int DecorationHeight(double desktopScale) { return static_cast<int>(std::lround(TitleBarHeight() * desktopScale)); }
+int DecorationHeight(double desktopScale) {
+  return static_cast<int>(std::lround(TitleBarHeight() * desktopScale));
+}
 
 // A window side may shrink to the console's side at the smallest legible scale.
 int MinimumSide(int frameSide) { return static_cast<int>(frameSide * kMinimumScale); }
@@ -59,11 +61,13 @@ struct Overlay {
   std::vector<FrameRect> Areas() const {
     std::vector<FrameRect> areas;
     if (cursor) {
-      areas.push_back({x * console::kCellWidth, (y + 1) * console::kCellHeight - 1, cursorColumns * console::kCellWidth, 1});
+      areas.push_back({x * console::kCellWidth, (y + 1) * console::kCellHeight - 1,
+                       cursorColumns * console::kCellWidth, 1});
     }
     if (!composition.empty()) {
       // The image is as wide as the text; the area is bounded when it is drawn.
-      areas.push_back({x * console::kCellWidth, y * console::kCellHeight, compositionWidth, console::kCellHeight});
+      areas.push_back({x * console::kCellWidth, y * console::kCellHeight, compositionWidth,
+                       console::kCellHeight});
     }
     return areas;
   }
@@ -72,7 +76,10 @@ struct Overlay {
 class WindowPresenter final : public console::Presenter {
  public:
   WindowPresenter(SDL_Window* window, double scale, double desktopScale)
-      : window_(window), scale_(scale), preferredScale_(scale), preferredDesktopScale_(desktopScale) {
+      : window_(window),
+        scale_(scale),
+        preferredScale_(scale),
+        preferredDesktopScale_(desktopScale) {
     if (const char* dump = std::getenv("TARVELIN_WINDOW_DUMP"); dump && *dump) dumpPath_ = dump;
     blinkToggle_ = Clock::now() + kBlinkPeriod;
   }
@@ -85,14 +92,16 @@ class WindowPresenter final : public console::Presenter {
   void Shutdown(int code) override;
 
  private:
-  std::vector<FrameRect> DrawChangedCells(const ConsoleHost& host, const console::Damage& damage, bool resized);
+  std::vector<FrameRect> DrawChangedCells(const ConsoleHost& host, const console::Damage& damage,
+                                          bool resized);
   void FollowHost(const ConsoleHost& host, const console::Damage& damage, bool resized);
   void FollowHostSize(int frameWidth, int frameHeight);
   void FollowDesktopScale();
   bool FetchSurface();
   bool Filling() const;
   // The overlay to show now; the areas the last one covered join `dirty` when it changed.
-  Overlay TakeOverlay(const ConsoleHost& host, const console::Damage& damage, std::vector<FrameRect>& dirty);
+  Overlay TakeOverlay(const ConsoleHost& host, const console::Damage& damage,
+                      std::vector<FrameRect>& dirty);
   Overlay CurrentOverlay(const ConsoleHost& host) const;
   // Draws the overlay onto `image`; what was under it is returned, to be put back.
   std::vector<SavedArea> LayOverlay(console::Bitmap& image, const Overlay& overlay) const;
@@ -119,10 +128,11 @@ class WindowPresenter final : public console::Presenter {
   double scale_;
   double preferredScale_;  // the user's choice (or the display's fit), kept across console sizes
   double preferredDesktopScale_;  // the desktop's scale when that choice was made
-  int requestedWidth_ = 0;  // the size we last asked for, to tell it from the user's resizes
+  int requestedWidth_ = 0;        // the size we last asked for, to tell it from the user's resizes
   int requestedHeight_ = 0;
   View view_;
-  console::Bitmap frame_;  // the console's pixels at scale 1; the overlay lies on it only while painting
+  console::Bitmap
+      frame_;  // the console's pixels at scale 1; the overlay lies on it only while painting
 
   Overlay drawn_;
   Clock::time_point lastPauseDue_{};  // when the last pause was due to end
@@ -159,7 +169,8 @@ void WindowPresenter::Present(ConsoleHost& host) {
   Show(overlay, dirty);
 }
 
-std::vector<FrameRect> WindowPresenter::DrawChangedCells(const ConsoleHost& host, const console::Damage& damage,
+std::vector<FrameRect> WindowPresenter::DrawChangedCells(const ConsoleHost& host,
+                                                         const console::Damage& damage,
                                                          bool resized) {
   const int width = host.Width();
   const int height = host.Height();
@@ -180,14 +191,16 @@ std::vector<FrameRect> WindowPresenter::DrawChangedCells(const ConsoleHost& host
       int end = x + 1;
       while (end < width && damage.CellDamaged(end, y, width)) ++end;
       raster::RenderCells(host, frame_, x, y, end, y + 1);
-      dirty.push_back({x * console::kCellWidth, y * console::kCellHeight, (end - x) * console::kCellWidth, console::kCellHeight});
+      dirty.push_back({x * console::kCellWidth, y * console::kCellHeight,
+                       (end - x) * console::kCellWidth, console::kCellHeight});
       x = end;
     }
   }
   return dirty;
 }
 
-void WindowPresenter::FollowHost(const ConsoleHost& host, const console::Damage& damage, bool resized) {
+void WindowPresenter::FollowHost(const ConsoleHost& host, const console::Damage& damage,
+                                 bool resized) {
   if (damage.title) SDL_SetWindowTitle(window_, host.Title().c_str());
   if (resized) FollowHostSize(host.PixelWidth(), host.PixelHeight());
   if (!shown_) {
@@ -197,7 +210,8 @@ void WindowPresenter::FollowHost(const ConsoleHost& host, const console::Damage&
   }
 }
 
-Overlay WindowPresenter::TakeOverlay(const ConsoleHost& host, const console::Damage& damage, std::vector<FrameRect>& dirty) {
+Overlay WindowPresenter::TakeOverlay(const ConsoleHost& host, const console::Damage& damage,
+                                     std::vector<FrameRect>& dirty) {
   if (damage.cursor || host.CursorX() != lastCursorX_ || host.CursorY() != lastCursorY_ ||
       host.CursorVisible() != lastCursorVisible_) {
     // The cursor shows at once wherever it goes, as the console's does.
@@ -235,7 +249,8 @@ void WindowPresenter::Show(const Overlay& overlay, std::vector<FrameRect> dirty)
       if (r.w > 0 && r.h > 0) rects.push_back(r);
       cells += (area.w / console::kCellWidth) * (area.h / console::kCellHeight);
     }
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    if (!rects.empty())
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     trace_.Frame(cells);
   }
   drawn_ = overlay;
@@ -251,7 +266,8 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   const int display = SDL_GetWindowDisplayIndex(window_);
   const bool haveUsable = SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0;
   const int decoration = DecorationHeight(DesktopScale(display));
-  if (haveUsable) scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - decoration));
+  if (haveUsable)
+    scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - decoration));
   scale_ = scale;
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window_, &x, &y);
@@ -269,7 +285,8 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   if (haveUsable) {
     // Kept on the display: the title bar above the usable area's top, the window within it.
     newX = std::max(usable.x, std::min(newX, usable.x + usable.w - requestedWidth_));
-    newY = std::max(usable.y + decoration / 2, std::min(newY, usable.y + usable.h - requestedHeight_));
+    newY =
+        std::max(usable.y + decoration / 2, std::min(newY, usable.y + usable.h - requestedHeight_));
   }
   SDL_SetWindowSize(window_, requestedWidth_, requestedHeight_);
   SDL_SetWindowPosition(window_, newX, newY);
@@ -293,8 +310,9 @@ bool WindowPresenter::FetchSurface() {
   // The window's surface is made anew whenever the window's size changes.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;
-  const View view = Filling() ? View::Fill(frame_.width, frame_.height, surface->w, surface->h)
-                              : View::At(frame_.width, frame_.height, scale_, surface->w, surface->h);
+  const View view = Filling()
+                        ? View::Fill(frame_.width, frame_.height, surface->w, surface->h)
+                        : View::At(frame_.width, frame_.height, scale_, surface->w, surface->h);
   if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
       view.frameWidth != view_.frameWidth || view.frameHeight != view_.frameHeight ||
       view.shownWidth != view_.shownWidth || view.shownHeight != view_.shownHeight) {
@@ -323,13 +341,15 @@ Overlay WindowPresenter::CurrentOverlay(const ConsoleHost& host) const {
   if (host.CursorVisible() && blinkOn_) {
     const console::Cell& cell = host.CellAt(x, y);
     overlay.cursor = true;
-    overlay.cursorColumns = (cell.part == console::Cell::Part::Lead && x + 1 < host.Width()) ? 2 : 1;
+    overlay.cursorColumns =
+        (cell.part == console::Cell::Part::Lead && x + 1 < host.Width()) ? 2 : 1;
     overlay.cursorColour = raster::Foreground(cell.attr);
   }
   return overlay;
 }
 
-std::vector<SavedArea> WindowPresenter::LayOverlay(console::Bitmap& image, const Overlay& overlay) const {
+std::vector<SavedArea> WindowPresenter::LayOverlay(console::Bitmap& image,
+                                                   const Overlay& overlay) const {
   std::vector<SavedArea> under;
   for (const FrameRect& area : overlay.Areas()) under.push_back(SaveArea(image, area));
   if (overlay.cursor) FillArea(image, overlay.Areas().front(), overlay.cursorColour);
@@ -343,8 +363,9 @@ std::vector<SavedArea> WindowPresenter::LayOverlay(console::Bitmap& image, const
 
 void WindowPresenter::PlaceInputMethod(const Overlay& overlay) {
   // The input method puts its candidate box by the cell being typed into.
-  SDL_Rect rect = WindowRect(surface_, view_, {overlay.x * console::kCellWidth, overlay.y * console::kCellHeight,
-                                               console::kCellWidth, console::kCellHeight});
+  SDL_Rect rect = WindowRect(surface_, view_,
+                             {overlay.x * console::kCellWidth, overlay.y * console::kCellHeight,
+                              console::kCellWidth, console::kCellHeight});
   SDL_SetTextInputRect(&rect);
 }
 
@@ -369,7 +390,8 @@ void WindowPresenter::Pause(ConsoleHost& host, int ms) {
   // drawing makes the run longer than its pauses.
   const Clock::time_point now = Clock::now();
   const bool inRun = lastPauseDue_ != Clock::time_point{} && now - lastPauseDue_ < kRunGap;
-  const Clock::time_point deadline = (inRun ? lastPauseDue_ : now) + std::chrono::milliseconds(std::max(ms, 0));
+  const Clock::time_point deadline =
+      (inRun ? lastPauseDue_ : now) + std::chrono::milliseconds(std::max(ms, 0));
   lastPauseDue_ = deadline;
   trace_.Pause(ms);
   Present(host);
@@ -427,31 +449,23 @@ void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
     return;
   }
   switch (event.type) {
-    case SDL_QUIT:
-      EndByClose();
-    case SDL_WINDOWEVENT:
-      HandleWindowEvent(host, event.window);
-      break;
+    case SDL_QUIT: EndByClose();
+    case SDL_WINDOWEVENT: HandleWindowEvent(host, event.window); break;
     case SDL_SYSWMEVENT:
-      if (const auto press = RawKeyPressOf(event.syswm.msg)) Push(host, keyboard_.RawPress(*press, Clock::now()));
+      if (const auto press = RawKeyPressOf(event.syswm.msg))
+        Push(host, keyboard_.RawPress(*press, Clock::now()));
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      Push(host, keyboard_.Key(event.key));
-      break;
-    case SDL_TEXTINPUT:
-      Push(host, keyboard_.Committed(event.text.text));
-      break;
-    case SDL_TEXTEDITING:
-      keyboard_.Composing(event.edit.text);
-      break;
+    case SDL_KEYUP: Push(host, keyboard_.Key(event.key)); break;
+    case SDL_TEXTINPUT: Push(host, keyboard_.Committed(event.text.text)); break;
+    case SDL_TEXTEDITING: keyboard_.Composing(event.edit.text); break;
     case SDL_MOUSEMOTION:
       Push(host, pointer_.Motion(view_.CellAt(event.motion.x, event.motion.y)));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       Push(host, pointer_.Button(view_.CellAt(event.button.x, event.button.y), event.button.button,
-                                    event.type == SDL_MOUSEBUTTONDOWN, event.button.clicks));
+                                 event.type == SDL_MOUSEBUTTONDOWN, event.button.clicks));
       break;
     case SDL_MOUSEWHEEL: {
       int notches = event.wheel.y;
@@ -459,15 +473,13 @@ void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
       Push(host, pointer_.Wheel(view_.CellAt(event.wheel.mouseX, event.wheel.mouseY), notches));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
 void WindowPresenter::HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      EndByClose();
+    case SDL_WINDOWEVENT_CLOSE: EndByClose();
     case SDL_WINDOWEVENT_RESIZED:
       // The user's own resize picks the scale that fits it; ours only confirms the request. A
       // maximized window fills itself and leaves the user's scale for when it is restored.
@@ -479,25 +491,16 @@ void WindowPresenter::HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent
       }
       fullRedraw_ = true;
       break;
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-      FollowDesktopScale();
-      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: FollowDesktopScale(); break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_RESTORED:
-      fullRedraw_ = true;
-      break;
+    case SDL_WINDOWEVENT_RESTORED: fullRedraw_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      host.PushInput(console::InputRecord::Focus());
-      break;
-    case SDL_WINDOWEVENT_LEAVE:
-      pointer_.Motion(std::nullopt);
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: host.PushInput(console::InputRecord::Focus()); break;
+    case SDL_WINDOWEVENT_LEAVE: pointer_.Motion(std::nullopt); break;
+    default: break;
   }
 }
 
@@ -510,7 +513,8 @@ void WindowPresenter::Push(ConsoleHost& host, const Records& records) {
 
 // ---- Time, boxes, the end ----------------------------------------------------------------------
 
-void WindowPresenter::MessageBox(ConsoleHost& host, const std::string& caption, const std::string& text) {
+void WindowPresenter::MessageBox(ConsoleHost& host, const std::string& caption,
+                                 const std::string& text) {
   Present(host);
   DialogOwner owner;
   owner.window = window_;
@@ -564,7 +568,8 @@ void WindowPresenter::WriteDump() {
 
 // ---- Creation ----------------------------------------------------------------------------------
 
-std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error, std::span<const uint8_t> emblemPng) {
+std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error,
+                                                          std::span<const uint8_t> emblemPng) {
   if (!ChooseVideoDriver(error)) return nullptr;
   // The window's own surface, drawn by the processor: quick to start, small, never waiting
   // for vertical sync (an OpenGL path costs hundreds of milliseconds and megabytes here).
@@ -574,7 +579,9 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error, st
   // handlers would only queue a quit event that nothing reads until the box is closed.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = "no display for a window: cannot open " + DesktopName() + " (" + SDL_GetError() + ")";
+    if (error)
+      *error =
+          "no display for a window: cannot open " + DesktopName() + " (" + SDL_GetError() + ")";
     return nullptr;
   }
 
@@ -589,8 +596,9 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error, st
     scale = FitScale(frameWidth, frameHeight, usable.w, usable.h - DecorationHeight(desktopScale));
   }
   const View shown = View::At(frameWidth, frameHeight, scale, 0, 0);
-  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown.shownWidth,
-                                        shown.shownHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  SDL_Window* window =
+      SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown.shownWidth,
+                       shown.shownHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

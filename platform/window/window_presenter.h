@@ -24,6 +24,7 @@ constexpr int kClosedStatus = 0;
 // A presenter with its window (hidden until the first frame), which carries `emblemPng` (a PNG
 // file) as its icon where the executable's own icon does not serve; null with a message in
 // `error` when no display can be had.
-std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error, std::span<const uint8_t> emblemPng = {});
+std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error,
+                                                          std::span<const uint8_t> emblemPng = {});
 
 }  // namespace window

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-
 #include <vector>
 
 #include "platform/console/console_host.h"
@@ -39,7 +38,8 @@ class SplashWatcher : public testing_support::FakePresenter {
   void Pause(console::ConsoleHost& host, int ms) override {
     int full = 0;
     for (int x = 231; x < 231 + 256; ++x) full += Shows(host, x, 355, kFullBarShade);
-    frames.push_back({ms, full, Shows(host, 231 + 128, 70 + 128, kLogoShade), Shows(host, 486, 355, kEmptyBarShade)});
+    frames.push_back({ms, full, Shows(host, 231 + 128, 70 + 128, kLogoShade),
+                      Shows(host, 486, 355, kEmptyBarShade)});
   }
   static bool Shows(const console::ConsoleHost& host, int x, int y, uint8_t shade) {
     return host.Covered(x, y) && host.PicturePixel(x, y)[0] == shade;
@@ -85,7 +85,8 @@ TEST_F(LoadingSplashTest, BarGrowsOneColumnEveryTenMillisecondsUnderTheLogo) {
 TEST_F(LoadingSplashTest, EndsWithEveryPictureRemoved) {
   LoadingSplash();
   for (int y = 0; y < host_.PixelHeight(); y += 5) {
-    for (int x = 0; x < host_.PixelWidth(); x += 5) ASSERT_FALSE(host_.Covered(x, y)) << x << ", " << y;
+    for (int x = 0; x < host_.PixelWidth(); x += 5)
+      ASSERT_FALSE(host_.Covered(x, y)) << x << ", " << y;
   }
 }
 

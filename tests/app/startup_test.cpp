@@ -1,4 +1,6 @@
 // Start-up, the loading splash and the dispatch loop, through the real program run headless.
+#include "app/startup.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "platform/console/console_host.h"
 #include "stage/bitmap_catalogue.h"
 #include "stage/host_access.h"
@@ -62,7 +63,8 @@ TEST(StartUp, ABoxForAMissingSoundComesAfterThePauseAndBeforeTheSplash) {
       if (ms == 10 && !host.Covered(231 + 128, 70 + 128)) event += " without the logo";
       if (events.empty() || events.back() != event) events.push_back(event);
     }
-    void MessageBox(console::ConsoleHost& host, const std::string& caption, const std::string& text) override {
+    void MessageBox(console::ConsoleHost& host, const std::string& caption,
+                    const std::string& text) override {
       FakePresenter::MessageBox(host, caption, text);
       events.push_back("box " + text.substr(0, text.find(')') + 1));
     }
@@ -85,8 +87,8 @@ TEST(StartUp, ABoxForAMissingSoundComesAfterThePauseAndBeforeTheSplash) {
   InstallConsoleHost(nullptr);
   if (soundBank.system != nullptr) sound::ReleaseSystem(soundBank.system);
   soundBank = SoundBank{};
-  EXPECT_EQ(recorder.events, (std::vector<std::string>{"pause 50", "box FMOD error! (7)", "pause 10", "pause 100",
-                                                       "play BGM.mp3"}));
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"pause 50", "box FMOD error! (7)",
+                                                       "pause 10", "pause 100", "play BGM.mp3"}));
 }
 
 // The splash's closing repaint removes the logo, which lay over the menu's description box.
@@ -119,13 +121,15 @@ TEST(StartUp, LogoIsGoneOnceTheMenuShows) {
 TEST(DispatchLoop, ChoicesWithoutAScreenShowTheMenuAgainWithoutClearing) {
   HeadlessFolder folder;
   std::string texts;
-  for (int slot = 0; slot < 9; ++slot) texts += "#\r\n" + std::string(7 * 42, static_cast<char>('A' + slot)) + "\r\n";
+  for (int slot = 0; slot < 9; ++slot)
+    texts += "#\r\n" + std::string(7 * 42, static_cast<char>('A' + slot)) + "\r\n";
   folder.WriteFile("menuinfo.dat", texts);
   struct Choice {
     int x, y;
     char letter;
   };
-  for (Choice c : {Choice{10, 24, 'C'}, Choice{28, 24, 'D'}, Choice{78, 24, 'G'}, Choice{60, 24, 'H'}}) {
+  for (Choice c :
+       {Choice{10, 24, 'C'}, Choice{28, 24, 'D'}, Choice{78, 24, 'G'}, Choice{60, 24, 'H'}}) {
     const std::string at = std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
     HeadlessResult result = folder.Run("move " + at + "press " + at + "snap again\n");
     EXPECT_EQ(result.status, 0) << result.errors;
@@ -151,7 +155,8 @@ TEST(DispatchLoop, EachScreenRunsAndIsFollowedByAClearedConsole) {
   };
   HeadlessFolder folder;
   for (const Screen& screen : screens) {
-    HeadlessResult result = folder.Run(std::string(screen.enter) + "snap in\n" + screen.leave + "snap back\n");
+    HeadlessResult result =
+        folder.Run(std::string(screen.enter) + "snap in\n" + screen.leave + "snap back\n");
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_THAT(result.SnapRows("in"), Contains(HasSubstr(screen.shows)));
     std::vector<std::string> rows = result.SnapRows("back");

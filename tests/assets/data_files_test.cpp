@@ -40,7 +40,8 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
-    EXPECT_TRUE(end > start && bytes[end - 1] == '\r') << "line " << lines.size() + 1 << " does not end in CR LF";
+    EXPECT_TRUE(end > start && bytes[end - 1] == '\r')
+        << "line " << lines.size() + 1 << " does not end in CR LF";
     lines.push_back(bytes.substr(start, end - start - (end > start && bytes[end - 1] == '\r')));
   }
   EXPECT_EQ(start, bytes.size()) << "the last line has no line end";
@@ -66,7 +67,8 @@ TEST(MenuInfo, NineCodePage949HelpTextsThatFitTheBox) {
     // Rows are cut every 42 bytes; the texts are laid out so that no cut splits a character.
     for (size_t i = 0; i < help.size();) {
       const bool twoBytes = static_cast<uint8_t>(help[i]) >= 0x81;
-      EXPECT_FALSE(twoBytes && (i + 1) % 42 == 0) << "a character straddles the cut at byte " << i + 1;
+      EXPECT_FALSE(twoBytes && (i + 1) % 42 == 0)
+          << "a character straddles the cut at byte " << i + 1;
       i += twoBytes ? 2 : 1;
     }
   }
@@ -79,7 +81,8 @@ double WavSeconds(const std::string& b) {
   for (size_t at = 12; at + 8 <= b.size();) {
     uint32_t size;
     std::memcpy(&size, &b[at + 4], 4);
-    if (b.compare(at, 4, "fmt ") == 0 && at + 20 <= b.size()) std::memcpy(&byteRate, &b[at + 16], 4);
+    if (b.compare(at, 4, "fmt ") == 0 && at + 20 <= b.size())
+      std::memcpy(&byteRate, &b[at + 16], 4);
     if (b.compare(at, 4, "data") == 0) dataSize = size;
     at += 8 + size + (size & 1);
   }
@@ -97,7 +100,8 @@ TEST(SoundFiles, ShortEffectsAndACompactTune) {
   ASSERT_GT(music.size(), 1000u);
   EXPECT_LT(music.size(), 500u * 1024);
   const bool tagged = music.compare(0, 3, "ID3") == 0;
-  const bool frameSync = static_cast<uint8_t>(music[0]) == 0xFF && (static_cast<uint8_t>(music[1]) & 0xE0) == 0xE0;
+  const bool frameSync =
+      static_cast<uint8_t>(music[0]) == 0xFF && (static_cast<uint8_t>(music[1]) & 0xE0) == 0xE0;
   EXPECT_TRUE(tagged || frameSync) << "an MP3 stream";
 }
 

@@ -18,11 +18,12 @@ struct PictureSize {
   int id, width, height;
 };
 constexpr PictureSize kSizes[] = {
-    {105, 128, 128}, {106, 256, 256}, {107, 256, 30},  {108, 256, 30},  {109, 128, 128}, {111, 128, 128},
-    {112, 128, 128}, {113, 128, 128}, {114, 100, 100}, {115, 128, 128}, {116, 128, 128}, {117, 128, 128},
-    {119, 670, 50},  {120, 670, 50},  {121, 670, 50},  {122, 670, 50},  {123, 670, 50},  {124, 670, 50},
-    {125, 670, 50},  {126, 990, 50},  {127, 670, 50},  {128, 670, 50},  {129, 670, 50},  {130, 385, 370},
-    {131, 385, 370}, {132, 30, 315},  {134, 285, 285}, {135, 285, 285}, {136, 285, 285}, {137, 285, 285},
+    {105, 128, 128}, {106, 256, 256}, {107, 256, 30},  {108, 256, 30},  {109, 128, 128},
+    {111, 128, 128}, {112, 128, 128}, {113, 128, 128}, {114, 100, 100}, {115, 128, 128},
+    {116, 128, 128}, {117, 128, 128}, {119, 670, 50},  {120, 670, 50},  {121, 670, 50},
+    {122, 670, 50},  {123, 670, 50},  {124, 670, 50},  {125, 670, 50},  {126, 990, 50},
+    {127, 670, 50},  {128, 670, 50},  {129, 670, 50},  {130, 385, 370}, {131, 385, 370},
+    {132, 30, 315},  {134, 285, 285}, {135, 285, 285}, {136, 285, 285}, {137, 285, 285},
 };
 
 uint32_t U32(std::span<const uint8_t> b, size_t at) {
@@ -92,14 +93,17 @@ TEST_F(Pictures, ChartAxesLineUpWithTheBars) {
     const Bitmap& axes = Picture(id);
     ASSERT_EQ(axes.width, 385);
     for (int y = kAxisTop; y <= kAxisBottom; ++y)
-      for (int x = kPlotLeft; x < axes.width; ++x) ASSERT_TRUE(IsGold(axes, x, y)) << "axis at " << x << "," << y;
+      for (int x = kPlotLeft; x < axes.width; ++x)
+        ASSERT_TRUE(IsGold(axes, x, y)) << "axis at " << x << "," << y;
     // Where the bars grow nothing may show between them.
     for (int y = 0; y < kAxisTop; ++y)
-      for (int x = kPlotLeft; x < axes.width; ++x) ASSERT_FALSE(IsInk(axes, x, y)) << "ink at " << x << "," << y;
+      for (int x = kPlotLeft; x < axes.width; ++x)
+        ASSERT_FALSE(IsInk(axes, x, y)) << "ink at " << x << "," << y;
     // Ticks at 0, half and full height of the 315-pixel bar, just left of the plot.
     for (int row : {kAxisTop, kAxisTop - 157, kAxisTop - 315}) {
       EXPECT_TRUE(IsGold(axes, kPlotLeft - 10, row)) << "tick at row " << row;
-      EXPECT_FALSE(IsGold(axes, kPlotLeft - 10, row - 3)) << "tick at row " << row << " is no wider than a mark";
+      EXPECT_FALSE(IsGold(axes, kPlotLeft - 10, row - 3))
+          << "tick at row " << row << " is no wider than a mark";
       int labelInk = 0;
       for (int y = row - 8; y <= row + 8; ++y)
         for (int x = 0; x < kPlotLeft - 16; ++x) labelInk += IsInk(axes, x, y);
@@ -140,7 +144,8 @@ TEST_F(Pictures, ChartBarIsPlainGold) {
   EXPECT_TRUE(IsGold(bar, 0, 0));
   for (int y = 0; y < bar.height; ++y)
     for (int x = 0; x < bar.width; ++x)
-      ASSERT_TRUE(std::equal(bar.Pixel(x, y), bar.Pixel(x, y) + 3, bar.Pixel(0, 0))) << x << "," << y;
+      ASSERT_TRUE(std::equal(bar.Pixel(x, y), bar.Pixel(x, y) + 3, bar.Pixel(0, 0)))
+          << x << "," << y;
 }
 
 // ---- The splash ------------------------------------------------------------------------------
@@ -152,7 +157,8 @@ TEST_F(Pictures, LoadingBarsShareTheirLastTwoColumns) {
   const Bitmap& full = Picture(108);
   for (int x : {254, 255})
     for (int y = 0; y < 30; ++y)
-      ASSERT_TRUE(std::equal(empty.Pixel(x, y), empty.Pixel(x, y) + 3, full.Pixel(x, y))) << x << "," << y;
+      ASSERT_TRUE(std::equal(empty.Pixel(x, y), empty.Pixel(x, y) + 3, full.Pixel(x, y)))
+          << x << "," << y;
 }
 
 TEST_F(Pictures, FullLoadingBarIsFilledGoldAndTheEmptyOneIsNot) {

@@ -26,7 +26,8 @@ HeadlessResult RunScript(const HeadlessFolder& folder, const std::string& script
   return result;
 }
 
-int HoverPlaysBetween(const HeadlessResult& result, const std::string& from, const std::string& to) {
+int HoverPlaysBetween(const HeadlessResult& result, const std::string& from,
+                      const std::string& to) {
   return result.CountBetweenSnaps("play keymove.wav", from, to);
 }
 
@@ -44,10 +45,10 @@ bool ShowsMenuSize(const HeadlessResult& run, const std::string& snap) {
 TEST(CompanySearchScreen, OnlyALeftClickInsideAZoneLeaves) {
   // Just outside the zones, on a label, on the banner; the right button; a key.
   HeadlessFolder staysFolder;
-  const HeadlessResult stays =
-      RunScript(staysFolder,
-                "click 18 6\nclick 56 10\nclick 74 10\nclick 110 45\nclick 19 5\nclick 30 25\nclick 90 47\nclick 10 2\n"
-                "rpress 30 10\nrpress 80 40\nkey x\nkey Enter\nsnap stayed\nclick 19 6\nsnap left\n");
+  const HeadlessResult stays = RunScript(
+      staysFolder,
+      "click 18 6\nclick 56 10\nclick 74 10\nclick 110 45\nclick 19 5\nclick 30 25\nclick 90 47\nclick 10 2\n"
+      "rpress 30 10\nrpress 80 40\nkey x\nkey Enter\nsnap stayed\nclick 19 6\nsnap left\n");
   EXPECT_TRUE(Enlarged(stays, "stayed"));
   EXPECT_TRUE(ShowsMenuSize(stays, "left"));
 
@@ -61,21 +62,22 @@ TEST(CompanySearchScreen, OnlyALeftClickInsideAZoneLeaves) {
 
 TEST(CompanySearchScreen, HoverSoundPlaysOncePerEntry) {
   HeadlessFolder folder;
-  const HeadlessResult run =
-      RunScript(folder,
-                "snap open\n"
-                "move 30 10\nmove 31 11\nmove 55 24\n"  // into picture 1 and around inside it: one sound
-                "move 80 10\n"                          // straight into picture 2: none
-                "move 60 10\nmove 80 10\n"              // out and in again: one
-                "key x\nmove 80 11\n"                   // a key is outside every zone: one
-                "focus\nrpress 90 40\n"                 // a focus record, then the right button inside: one
-                "snap hovered\n");
+  const HeadlessResult run = RunScript(
+      folder,
+      "snap open\n"
+      "move 30 10\nmove 31 11\nmove 55 24\n"  // into picture 1 and around inside it: one sound
+      "move 80 10\n"                          // straight into picture 2: none
+      "move 60 10\nmove 80 10\n"              // out and in again: one
+      "key x\nmove 80 11\n"                   // a key is outside every zone: one
+      "focus\nrpress 90 40\n"                 // a focus record, then the right button inside: one
+      "snap hovered\n");
   EXPECT_EQ(HoverPlaysBetween(run, "open", "hovered"), 4);
   EXPECT_TRUE(Enlarged(run, "hovered"));
 
   // A click whose press is the first record inside a zone leaves without a sound.
   HeadlessFolder clickFolder;
-  const HeadlessResult click = RunScript(clickFolder, "snap open\nmove 60 10\nclick 30 10\nsnap left\n");
+  const HeadlessResult click =
+      RunScript(clickFolder, "snap open\nmove 60 10\nclick 30 10\nsnap left\n");
   EXPECT_EQ(HoverPlaysBetween(click, "open", "left"), 0);
   EXPECT_TRUE(ShowsMenuSize(click, "left"));
 }
@@ -90,8 +92,10 @@ TEST(CompanySearchScreen, PicturesFromTheStartLabelsFromTheFirstRecord) {
 
   const auto labelled = run.SnapRows("labelled");
   ASSERT_EQ(labelled.size(), 50u);
-  EXPECT_EQ(labelled[25], std::string(26, ' ') + "전문·과학기술서비스업" + std::string(36, ' ') + "개인·가사서비스업");
-  EXPECT_EQ(labelled[47], std::string(32, ' ') + "정보통신업" + std::string(45, ' ') + "교육서비스업");
+  EXPECT_EQ(labelled[25], std::string(26, ' ') + "전문·과학기술서비스업" + std::string(36, ' ') +
+                              "개인·가사서비스업");
+  EXPECT_EQ(labelled[47],
+            std::string(32, ' ') + "정보통신업" + std::string(45, ' ') + "교육서비스업");
 
   // The labels are bright green.
   const Png png = run.SnapPng("labelled");
@@ -108,7 +112,8 @@ TEST(CompanySearchScreen, PicturesFromTheStartLabelsFromTheFirstRecord) {
   struct Placed {
     int id, x, y;
   };
-  const Placed placed[] = {{126, 25, 25}, {134, 157, 100}, {135, 599, 100}, {136, 157, 450}, {137, 599, 450}};
+  const Placed placed[] = {
+      {126, 25, 25}, {134, 157, 100}, {135, 599, 100}, {136, 157, 450}, {137, 599, 450}};
   for (const char* snap : {"open", "labelled"}) {
     const Png shot = run.SnapPng(snap);
     for (const Placed& p : placed) {

@@ -18,9 +18,10 @@ struct AdviceCase {
 
 TEST(Advice, EachChartsThresholdsAreTestedInOrderWithTheirBoundaries) {
   const AdviceCase cases[] = {
-      {kToeic, 51, 0},  {kToeic, 50, 1},   {kToeic, 1, 1}, {kToeic, 0, 2},   {kToeic, -49, 2}, {kToeic, -50, 3},
-      {kToeic, 990, 0}, {kToeic, -990, 3}, {kTeps, 51, 0}, {kTeps, 50, 1},   {kTeps, -49, 2},  {kTeps, -50, 3},
-      {kToefl, 21, 0},  {kToefl, 20, 1},   {kToefl, 0, 2}, {kToefl, -19, 2}, {kToefl, -20, 3},
+      {kToeic, 51, 0},  {kToeic, 50, 1},  {kToeic, 1, 1},    {kToeic, 0, 2},  {kToeic, -49, 2},
+      {kToeic, -50, 3}, {kToeic, 990, 0}, {kToeic, -990, 3}, {kTeps, 51, 0},  {kTeps, 50, 1},
+      {kTeps, -49, 2},  {kTeps, -50, 3},  {kToefl, 21, 0},   {kToefl, 20, 1}, {kToefl, 0, 2},
+      {kToefl, -19, 2}, {kToefl, -20, 3},
   };
   for (const AdviceCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "chart " << c.chart.key << ", d " << c.difference);

@@ -22,6 +22,7 @@ struct BarCase {
 };
 
 TEST(ScoreBars, HeightAndStepsFollowTheScaleFactorTruncated) {
+  // clang-format off
   const BarCase cases[] = {
       {"990", kToeicScale, 314, 63},   // the factor as written: not 315
       {"120", kToeflScale, 315, 63},
@@ -44,6 +45,7 @@ TEST(ScoreBars, HeightAndStepsFollowTheScaleFactorTruncated) {
       {"-90", kToeicScale, -28, 0},
       {"9.9", kToeflScale, 25, 5},
   };
+  // clang-format on
   for (const BarCase& c : cases) {
     SCOPED_TRACE(std::string("score \"") + c.score + "\"");
     EXPECT_EQ(BarHeight(c.score, c.scale), c.height);
@@ -61,8 +63,8 @@ TEST(ScoreBars, ProductsNoIntCanHoldDrawNoBar) {
 
 // The "C" library itself is the oracle for what the two conversions must give.
 TEST(ScoreBars, ParsingMatchesTheCLibrary) {
-  const char* texts[] = {"990", " 19", "\t 7", "12a", "abc", "", "-5", "+7", "1.9", "1e2",
-                         "0x1", ".5", "5.", "-", " - 3", "007", "2147483647"};
+  const char* texts[] = {"990", " 19", "\t 7", "12a", "abc", "",     "-5",  "+7",        "1.9",
+                         "1e2", "0x1", ".5",   "5.",  "-",   " - 3", "007", "2147483647"};
   for (const char* text : texts) {
     SCOPED_TRACE(std::string("text \"") + text + "\"");
     EXPECT_EQ(ParseScore(text), std::atof(text));

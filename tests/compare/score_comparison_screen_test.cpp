@@ -33,8 +33,8 @@ std::string UserInfo(const std::vector<Scores>& records) {
   std::string file;
   for (const Scores& s : records) {
     char line[64];
-    std::snprintf(line, sizeof line, "%10s %4s %4s %4s %3s %3s %3s", s.date, "1993", "M", "BSc", s.toeic, s.teps,
-                  s.toefl);
+    std::snprintf(line, sizeof line, "%10s %4s %4s %4s %3s %3s %3s", s.date, "1993", "M", "BSc",
+                  s.toeic, s.teps, s.toefl);
     if (!file.empty()) file += "\r\n";
     file += line;
   }
@@ -42,7 +42,8 @@ std::string UserInfo(const std::vector<Scores>& records) {
 }
 
 // Runs the program in `folder`, which keeps the snaps until it goes.
-HeadlessResult RunWith(const HeadlessFolder& folder, const std::vector<Scores>& records, const std::string& script) {
+HeadlessResult RunWith(const HeadlessFolder& folder, const std::vector<Scores>& records,
+                       const std::string& script) {
   folder.WriteFile("UserInfo.dat", UserInfo(records));
   HeadlessResult result = folder.Run(script);
   EXPECT_EQ(result.status, 0) << result.errors;
@@ -50,13 +51,16 @@ HeadlessResult RunWith(const HeadlessFolder& folder, const std::vector<Scores>& 
 }
 
 // Hover sounds started between the snaps `from` and `to`.
-int HoverPlaysBetween(const HeadlessResult& result, const std::string& from, const std::string& to) {
+int HoverPlaysBetween(const HeadlessResult& result, const std::string& from,
+                      const std::string& to) {
   return result.CountBetweenSnaps("play keymove.wav", from, to);
 }
 
 std::string At(int column, const std::string& text) { return std::string(column, ' ') + text; }
 
-std::string Row(const std::vector<std::string>& rows, size_t y) { return y < rows.size() ? rows[y] : "<no row>"; }
+std::string Row(const std::vector<std::string>& rows, size_t y) {
+  return y < rows.size() ? rows[y] : "<no row>";
+}
 
 // ---- Bars ------------------------------------------------------------------------------------
 
@@ -86,7 +90,8 @@ void ExpectBar(const Png& png, int position, const std::vector<int>& filled, int
   for (int y = firstRow; y <= 421; ++y) {
     const bool expected = std::find(filled.begin(), filled.end(), y) != filled.end();
     for (int x : {left, left + 15, left + 29}) {
-      EXPECT_EQ(png.At(x, y) == gold, expected) << "position " << position << ", pixel (" << x << ", " << y << ")";
+      EXPECT_EQ(png.At(x, y) == gold, expected)
+          << "position " << position << ", pixel (" << x << ", " << y << ")";
     }
     EXPECT_FALSE(png.At(left - 1, y) == gold) << "left of position " << position << ", row " << y;
     EXPECT_FALSE(png.At(left + 30, y) == gold) << "right of position " << position << ", row " << y;
@@ -95,8 +100,9 @@ void ExpectBar(const Png& png, int position, const std::vector<int>& filled, int
 
 // Five records, oldest first, which is also the chart's order from left to right.
 const std::vector<Scores> kFiveRecords = {
-    {"2024 01 10", "990", "990", "120"}, {"2024 03 10", " 19", "  3", "  0"}, {"2024 05 10", "  3", "abc", " 60"},
-    {"2024 07 10", " 16", "  0", "  1"}, {"2024 09 10", "990", "495", "999"},
+    {"2024 01 10", "990", "990", "120"}, {"2024 03 10", " 19", "  3", "  0"},
+    {"2024 05 10", "  3", "abc", " 60"}, {"2024 07 10", " 16", "  0", "  1"},
+    {"2024 09 10", "990", "495", "999"},
 };
 
 TEST(ScoreComparisonScreen, BarsGrowInBandsOneSoundAStep) {
@@ -140,7 +146,8 @@ TEST(ScoreComparisonScreen, BarsGrowInBandsOneSoundAStep) {
 
 TEST(ScoreComparisonScreen, ChartLabelsTheRecordsOldestFirst) {
   HeadlessFolder folder;
-  const HeadlessResult run = RunWith(folder, kFiveRecords, std::string(kOpenComparison) + "line 1\nsnap toeic\n");
+  const HeadlessResult run =
+      RunWith(folder, kFiveRecords, std::string(kOpenComparison) + "line 1\nsnap toeic\n");
   const auto rows = run.SnapRows("toeic");
   EXPECT_EQ(Row(rows, 7), At(55, "■ 성적"));
   EXPECT_EQ(Row(rows, 9), At(57, "1 날짜 : 2024 01 10  점수 : 990"));
@@ -155,9 +162,10 @@ TEST(ScoreComparisonScreen, ChartLabelsTheRecordsOldestFirst) {
 
 TEST(ScoreComparisonScreen, MissingRecordsShowTheirIndexAndAnEmptyLabel) {
   HeadlessFolder folder;
-  const HeadlessResult run =
-      RunWith(folder, {{"2024 05 10", "990", "", ""}, {"2024 07 10", "495", "", ""}, {"2024 09 10", "990", "", ""}},
-              std::string(kOpenComparison) + "line 1\nsnap toeic\n");
+  const HeadlessResult run = RunWith(
+      folder,
+      {{"2024 05 10", "990", "", ""}, {"2024 07 10", "495", "", ""}, {"2024 09 10", "990", "", ""}},
+      std::string(kOpenComparison) + "line 1\nsnap toeic\n");
   const auto rows = run.SnapRows("toeic");
   EXPECT_EQ(Row(rows, 9), At(57, "1 날짜 :   점수 :"));
   EXPECT_EQ(Row(rows, 11), At(57, "2 날짜 :   점수 :"));
@@ -185,7 +193,10 @@ TEST(ScoreComparisonScreen, AdviceComesFromTheTwoNewestScores) {
   const AdviceRun runs[] = {
       {"no record: d is 0", {}, "1", 2},
       {"one record: d is its score", {{"2024 01 10", " 40", "", ""}}, "1", 1},
-      {"leading blanks parse as the number", {{"2024 01 10", "", "", " 50"}, {"2024 02 10", "", "", " 71"}}, "3", 0},
+      {"leading blanks parse as the number",
+       {{"2024 01 10", "", "", " 50"}, {"2024 02 10", "", "", " 71"}},
+       "3",
+       0},
       {"records 3 to 5 do not count",
        {{"2024 01 10", "990", "", ""},
         {"2024 02 10", "  0", "", ""},
@@ -199,10 +210,11 @@ TEST(ScoreComparisonScreen, AdviceComesFromTheTwoNewestScores) {
   for (const AdviceRun& r : runs) {
     SCOPED_TRACE(r.what);
     HeadlessFolder folder;
-    const HeadlessResult run =
-        RunWith(folder, r.records, std::string(kOpenComparison) + "line " + r.chart + "\nsnap chart\n");
+    const HeadlessResult run = RunWith(
+        folder, r.records, std::string(kOpenComparison) + "line " + r.chart + "\nsnap chart\n");
     const auto rows = run.SnapRows("chart");
-    for (int line = 0; line < 4; ++line) EXPECT_EQ(Row(rows, 22 + line), At(57, kAdvice[r.advice][line]));
+    for (int line = 0; line < 4; ++line)
+      EXPECT_EQ(Row(rows, 22 + line), At(57, kAdvice[r.advice][line]));
   }
 }
 
@@ -210,10 +222,11 @@ TEST(ScoreComparisonScreen, AdviceComesFromTheTwoNewestScores) {
 
 TEST(ScoreComparisonScreen, OtherKeysShowTheMenuPageAgainAndOnlyFourLeaves) {
   HeadlessFolder folder;
-  const HeadlessResult run = RunWith(folder, kFiveRecords,
-                                     std::string(kOpenComparison) +
-                                         "line 5\nsnap five\nline x\nsnap letter\nline\nsnap enter\n"
-                                         "line 12\nsnap chart\nkey x\nsnap again\nline 4\nsnap left\n");
+  const HeadlessResult run =
+      RunWith(folder, kFiveRecords,
+              std::string(kOpenComparison) +
+                  "line 5\nsnap five\nline x\nsnap letter\nline\nsnap enter\n"
+                  "line 12\nsnap chart\nkey x\nsnap again\nline 4\nsnap left\n");
   const std::string menuLine = At(7, "1. 토익 비교   2. 텝스 비교   3. 토플 비교   4. 나가기");
   for (const char* page : {"five", "letter", "enter", "again"}) {
     SCOPED_TRACE(page);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,10 +33,11 @@ struct ProgramRun {
 
 // Runs the program in the current folder with no display and nothing on standard input.
 ProgramRun Program(const std::string& arguments, const std::string& input = "/dev/null") {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" TARVELIN_EXE "' " + arguments + " < " + input +
-                              " > out.txt 2> err.txt";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" TARVELIN_EXE "' " + arguments +
+                              " < " + input + " > out.txt 2> err.txt";
   const int raw = std::system(command.c_str());
-  ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), ReadBytes("out.txt"), ReadBytes("err.txt")};
+  ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), ReadBytes("out.txt"),
+                 ReadBytes("err.txt")};
   fs::remove("out.txt");
   fs::remove("err.txt");
   return run;
@@ -105,30 +105,35 @@ TEST(ExchangeProgram, ExportsAreUtf8NewestFirstWithTheNumbersOfTheTable) {
 
   const ProgramRun json = Program("--export json");
   EXPECT_EQ(json.status, 0);
-  EXPECT_EQ(json.out,
-            "[\n"
-            "  {\"number\": 1, \"date\": \"2024,02,29\", \"birthYear\": \"\\\"99\\\"\", \"gender\": \"여자\", "
-            "\"education\": \"a,b\", \"toeic\": \"\\\\n\", \"teps\": \"7 \", \"toefl\": \"1\"},\n"
-            "  {\"number\": 2, \"date\": \"2020 05 05\", \"birthYear\": \"1994\", \"gender\": \"여\", "
-            "\"education\": \"석사\", \"toeic\": \"800\", \"teps\": \"\", \"toefl\": \"99\"},\n"
-            "  {\"number\": 3, \"date\": \"1993 01 30\", \"birthYear\": \"1993\", \"gender\": \"남자\", "
-            "\"education\": \"학사\", \"toeic\": \"990\", \"teps\": \"990\", \"toefl\": \"120\"}\n"
-            "]\n");
+  EXPECT_EQ(
+      json.out,
+      "[\n"
+      "  {\"number\": 1, \"date\": \"2024,02,29\", \"birthYear\": \"\\\"99\\\"\", \"gender\": \"여자\", "
+      "\"education\": \"a,b\", \"toeic\": \"\\\\n\", \"teps\": \"7 \", \"toefl\": \"1\"},\n"
+      "  {\"number\": 2, \"date\": \"2020 05 05\", \"birthYear\": \"1994\", \"gender\": \"여\", "
+      "\"education\": \"석사\", \"toeic\": \"800\", \"teps\": \"\", \"toefl\": \"99\"},\n"
+      "  {\"number\": 3, \"date\": \"1993 01 30\", \"birthYear\": \"1993\", \"gender\": \"남자\", "
+      "\"education\": \"학사\", \"toeic\": \"990\", \"teps\": \"990\", \"toefl\": \"120\"}\n"
+      "]\n");
 }
 
 TEST(ExchangeProgram, ListShowsTheTableAlignedAndControlBytesAsTheScreenDoes) {
   ScratchFolder folder;
-  WriteBytes(paths::kRecordsFileName, TypedFile({kTable[0], kTable[1]}) + "\r\n" + "2025\x1b[2J" + std::string(29, ' '));
+  WriteBytes(paths::kRecordsFileName,
+             TypedFile({kTable[0], kTable[1]}) + "\r\n" + "2025\x1b[2J" + std::string(29, ' '));
   const ProgramRun list = Program("--list");
   EXPECT_EQ(list.status, 0);
   EXPECT_EQ(list.out,
             "번호       날짜   생년     성별      학력      토익      텝스   토플-iBT\n"
-            "   1 2025?[2J" + std::string(59, ' ') + "\n"
-            "   2 2020 05 05   1994       여      석사       800                   99\n"
-            "   3 1993 01 30   1993     남자      학사       990       990        120\n");
+            "   1 2025?[2J" +
+                std::string(59, ' ') +
+                "\n"
+                "   2 2020 05 05   1994       여      석사       800                   99\n"
+                "   3 1993 01 30   1993     남자      학사       990       990        120\n");
   ScratchFolder empty;
   WriteBytes(paths::kRecordsFileName, "");
-  EXPECT_EQ(Program("--list").out, "번호       날짜   생년     성별      학력      토익      텝스   토플-iBT\n");
+  EXPECT_EQ(Program("--list").out,
+            "번호       날짜   생년     성별      학력      토익      텝스   토플-iBT\n");
   EXPECT_EQ(Program("--export json").out, "[]\n");
 }
 
@@ -165,17 +170,19 @@ TEST(ExchangeProgram, ImportAddsOldestFirstAsTheInputScreenAndTellsWhatTheRuleDr
   EXPECT_EQ(after, AddedOneByOne({{"oldest", "3", "", "", "", "", ""},
                                   {"middle", "2", "", "", "", "", ""},
                                   {"newest", "1", "", "", "", "", ""}}));
-  const std::string oldLine = "  1993 01 30   1993     남자      학사       990       990        120\n";
+  const std::string oldLine =
+      "  1993 01 30   1993     남자      학사       990       990        120\n";
   const std::string shown = fs::current_path().string() + "/UserInfo.dat";
   const std::string blanks(50, ' ');
-  EXPECT_EQ(run.out, "Read import.csv as UTF-8, separated by commas: 3 rows.\n"
-                     "Rows taken newest first, as exported (the date on line 2 reads as no date).\n"
-                     "Added 3 records to " + shown + ", oldest first:\n" +
-                         "      oldest      3" + blanks + "\n" +
-                         "      middle      2" + blanks + "\n" +
-                         "      newest      1" + blanks + "\n"
-                         "The 14-record rule dropped 1 record, oldest first:\n" + oldLine +
-                         shown + " holds 14 records.\n");
+  EXPECT_EQ(run.out,
+            "Read import.csv as UTF-8, separated by commas: 3 rows.\n"
+            "Rows taken newest first, as exported (the date on line 2 reads as no date).\n"
+            "Added 3 records to " +
+                shown + ", oldest first:\n" + "      oldest      3" + blanks + "\n" +
+                "      middle      2" + blanks + "\n" + "      newest      1" + blanks +
+                "\n"
+                "The 14-record rule dropped 1 record, oldest first:\n" +
+                oldLine + shown + " holds 14 records.\n");
   std::string wouldBe = run.out;
   wouldBe.replace(wouldBe.find("Added"), 5, "Would add");
   wouldBe.replace(wouldBe.find("dropped"), 7, "would drop");
@@ -188,15 +195,21 @@ TEST(ExchangeProgram, ImportAddsOldestFirstAsTheInputScreenAndTellsWhatTheRuleDr
 TEST(ExchangeProgram, ImportNamesEveryRecordItDropsAndNeverGluesToACutRecord) {
   ScratchFolder folder;
   std::vector<Fields> sixteen;
-  for (int i = 1; i <= 16; ++i) sixteen.push_back({"2000 01 " + std::to_string(10 + i), "", "", "", "", "", ""});
+  for (int i = 1; i <= 16; ++i)
+    sixteen.push_back({"2000 01 " + std::to_string(10 + i), "", "", "", "", "", ""});
   WriteBytes(paths::kRecordsFileName, TypedFile(sixteen));
   const ProgramRun list = Program("--list");
-  EXPECT_EQ(list.err, "tarvelin: " + fs::current_path().string() +
-                          "/UserInfo.dat holds 16 records; as on the screens, only the first 14 are listed\n");
-  WriteBytes("one.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
+  EXPECT_EQ(
+      list.err,
+      "tarvelin: " + fs::current_path().string() +
+          "/UserInfo.dat holds 16 records; as on the screens, only the first 14 are listed\n");
+  WriteBytes("one.csv",
+             "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
   const ProgramRun run = Program("--import one.csv");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("The 14-record rule dropped 3 records, oldest first:\n  2000 01 11"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("The 14-record rule dropped 3 records, oldest first:\n  2000 01 11"),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("\n  2000 01 13"), std::string::npos) << run.out;
   std::vector<Fields> kept(sixteen.begin() + 3, sixteen.end());
   kept.push_back({"2024 01 01", "", "", "", "", "", ""});
@@ -204,13 +217,15 @@ TEST(ExchangeProgram, ImportNamesEveryRecordItDropsAndNeverGluesToACutRecord) {
 
   WriteBytes(paths::kRecordsFileName, TypedFile({kTable[0]}) + "\r\n2020 05 05 19");
   EXPECT_EQ(Program("--import one.csv").status, 0);
-  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), TypedFile({kTable[0], {"2020 05 05", "19", "", "", "", "", ""}, kept.back()}));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName),
+            TypedFile({kTable[0], {"2020 05 05", "19", "", "", "", "", ""}, kept.back()}));
 }
 
 TEST(ExchangeProgram, TenThousandRowsLeaveTheNewestFourteen) {
   ScratchFolder folder;
   std::string csv = "number,date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\r\n";
-  for (int i = 1; i <= 10000; ++i) csv += std::to_string(i) + ",row " + std::to_string(i) + ",,,,,,\r\n";
+  for (int i = 1; i <= 10000; ++i)
+    csv += std::to_string(i) + ",row " + std::to_string(i) + ",,,,,,\r\n";
   WriteBytes("many.csv", csv);
   WriteBytes(paths::kRecordsFileName, TypedFile({kTable[0]}));
   const ProgramRun run = Program("--import many.csv");
@@ -232,8 +247,10 @@ TEST(ExchangeProgram, ABadRowWritesNothingAndNamesItsLine) {
   WriteBytes("bad.csv", csv);
   const ProgramRun run = Program("--import bad.csv");
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "tarvelin: bad.csv, line 10000: the date field holds a line break, which no record can store; "
-                     "nothing was imported\n");
+  EXPECT_EQ(
+      run.err,
+      "tarvelin: bad.csv, line 10000: the date field holds a line break, which no record can store; "
+      "nothing was imported\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
   int files = 0;
@@ -245,7 +262,8 @@ TEST(ExchangeProgram, ImportTakesTheLockOfEverySaveAndWritesNothingWithoutIt) {
   ScratchFolder folder;
   const std::string before = TypedFile({kTable[0]});
   WriteBytes(paths::kRecordsFileName, before);
-  WriteBytes("one.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
+  WriteBytes("one.csv",
+             "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
   {
     // Another copy of the program in the middle of a save.
     files::FileLock lock(paths::kRecordsFileName);
@@ -257,16 +275,20 @@ TEST(ExchangeProgram, ImportTakesTheLockOfEverySaveAndWritesNothingWithoutIt) {
     EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
   }
   EXPECT_EQ(Program("--import one.csv").status, 0);
-  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), TypedFile({kTable[0], {"2024 01 01", "", "", "", "", "", ""}}));
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName),
+            TypedFile({kTable[0], {"2024 01 01", "", "", "", "", "", ""}}));
 }
 
 TEST(ExchangeProgram, ImportReadsStandardInput) {
   ScratchFolder folder;
-  WriteBytes("in.json", "[{\"date\": \"2024 01 01\", \"birthYear\": \"1990\", \"gender\": \"남\", \"education\": \"\", "
-                        "\"toeic\": \"\", \"teps\": \"\", \"toefl\": \"\"}]");
+  WriteBytes(
+      "in.json",
+      "[{\"date\": \"2024 01 01\", \"birthYear\": \"1990\", \"gender\": \"남\", \"education\": \"\", "
+      "\"toeic\": \"\", \"teps\": \"\", \"toefl\": \"\"}]");
   const ProgramRun run = Program("--records-dir here --import -", "in.json");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadBytes("here/UserInfo.dat"), TypedFile({{"2024 01 01", "1990", "남", "", "", "", ""}}));
+  EXPECT_EQ(ReadBytes("here/UserInfo.dat"),
+            TypedFile({{"2024 01 01", "1990", "남", "", "", "", ""}}));
 }
 
 TEST(ExchangeProgram, BadUsageEndsWithStatusTwoAndSaysWhy) {
@@ -313,12 +335,15 @@ TEST(ExchangeProgram, OutputThatCannotBeWrittenIsAFailure) {
 TEST(ExchangeProgram, AnImportThatSavedEndsWithZeroWhenItsReportCannotBeWritten) {
   ScratchFolder folder;
   WriteBytes(paths::kRecordsFileName, "");
-  WriteBytes("one.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
+  WriteBytes("one.csv",
+             "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n2024 01 01,,,,,,\n");
   const int raw = std::system("'" TARVELIN_EXE "' --import one.csv > /dev/full 2> err.txt");
   EXPECT_EQ(WEXITSTATUS(raw), 0);
-  EXPECT_EQ(ReadBytes(paths::kRecordsFileName), TypedFile({{"2024 01 01", "", "", "", "", "", ""}}));
-  EXPECT_EQ(ReadBytes("err.txt"),
-            "tarvelin: the records were saved, but this report could not be written: No space left on device\n");
+  EXPECT_EQ(ReadBytes(paths::kRecordsFileName),
+            TypedFile({{"2024 01 01", "", "", "", "", "", ""}}));
+  EXPECT_EQ(
+      ReadBytes("err.txt"),
+      "tarvelin: the records were saved, but this report could not be written: No space left on device\n");
 }
 
 // Runs the program with standard output on a pipe whose reader is gone before it starts, and
@@ -361,7 +386,8 @@ TEST(ExchangeProgram, AReaderThatClosedThePipeEndsTheOutputQuietly) {
     const ProgramRun import = ProgramIntoClosedPipe("--import one.csv", ignored);
     EXPECT_EQ(import.status, 0);
     EXPECT_EQ(import.err, "");
-    EXPECT_EQ(ReadBytes(paths::kRecordsFileName).size(), before.size() + 39) << "the record was saved";
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName).size(), before.size() + 39)
+        << "the record was saved";
   }
 }
 
@@ -372,7 +398,9 @@ TEST(ExchangeProgram, ReplaceWithAFileOfNoRecordsChangesNothing) {
   WriteBytes("none.csv", "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\r\n,,,,,,\r\n");
   const ProgramRun run = Program("--import none.csv --replace");
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("none.csv holds no records; --replace would remove every stored record"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("none.csv holds no records; --replace would remove every stored record"),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
 }
 

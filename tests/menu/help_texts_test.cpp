@@ -12,7 +12,8 @@ namespace {
 // "drop K" and "help K" line pairs for slots `from` to `to` - 1, with CR LF line ends.
 std::string Pairs(int from, int to) {
   std::string bytes;
-  for (int k = from; k < to; ++k) bytes += "drop " + std::to_string(k) + "\r\nhelp " + std::to_string(k) + "\r\n";
+  for (int k = from; k < to; ++k)
+    bytes += "drop " + std::to_string(k) + "\r\nhelp " + std::to_string(k) + "\r\n";
   return bytes;
 }
 
@@ -44,15 +45,17 @@ TEST_F(HelpTextFile, EachSlotKeepsTheSecondLineOfItsPair) {
   };
   const Case cases[] = {
       {"eighteen lines", Pairs(0, 9),
-       Slots({"help 0\n", "help 1\n", "help 2\n", "help 3\n", "help 4\n", "help 5\n", "help 6\n", "help 7\n",
-              "help 8\n"})},
+       Slots({"help 0\n", "help 1\n", "help 2\n", "help 3\n", "help 4\n", "help 5\n", "help 6\n",
+              "help 7\n", "help 8\n"})},
       {"more than eighteen lines", Pairs(0, 9) + "drop 9\r\nhelp 9\r\nextra\r\n",
-       Slots({"help 0\n", "help 1\n", "help 2\n", "help 3\n", "help 4\n", "help 5\n", "help 6\n", "help 7\n",
-              "help 8\n"})},
+       Slots({"help 0\n", "help 1\n", "help 2\n", "help 3\n", "help 4\n", "help 5\n", "help 6\n",
+              "help 7\n", "help 8\n"})},
       {"one line", "only line\r\n", Slots({"only line\n"})},
-      {"odd number of lines", Pairs(0, 2) + "unpaired\r\n", Slots({"help 0\n", "help 1\n", "unpaired\n"})},
+      {"odd number of lines", Pairs(0, 2) + "unpaired\r\n",
+       Slots({"help 0\n", "help 1\n", "unpaired\n"})},
       {"fewer than eighteen lines", Pairs(0, 3), Slots({"help 0\n", "help 1\n", "help 2\n"})},
-      {"bare line feeds and no break at the end", "drop\nhelp 0\ndrop\nhelp 1", Slots({"help 0\n", "help 1"})},
+      {"bare line feeds and no break at the end", "drop\nhelp 0\ndrop\nhelp 1",
+       Slots({"help 0\n", "help 1"})},
       {"longer dropped line before a shorter help line",
        "a dropped line much longer than the help\r\nshort\r\n", Slots({"short\n"})},
       {"a line of 1022 bytes is one read", "drop\r\n" + y1022 + "\r\n", Slots({y1022 + "\n"})},

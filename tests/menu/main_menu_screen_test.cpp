@@ -50,7 +50,8 @@ std::string FixtureHelpTexts() {
   for (char c = 'A'; c <= 'G'; ++c) bytes += std::string(42, c);
   bytes += "\r\n";
   bytes += "#4\r\n" + std::string(1000, 'x') + "\r\n";
-  for (int k = 5; k < 9; ++k) bytes += "#" + std::to_string(k) + "\r\nHelp text " + std::to_string(k) + "\r\n";
+  for (int k = 5; k < 9; ++k)
+    bytes += "#" + std::to_string(k) + "\r\nHelp text " + std::to_string(k) + "\r\n";
   return bytes;
 }
 
@@ -81,7 +82,8 @@ TEST_F(MainMenu, PicturesStandAtTheirPixelPositions) {
     for (int y = 0; y < picture.height; ++y) {
       for (int x = 0; x < picture.width; ++x) {
         const uint8_t* p = picture.Pixel(x, y);
-        wrong += !(png.At(button.pixelX + x, button.pixelY + y) == testing_support::Png::Rgb{p[0], p[1], p[2]});
+        wrong += !(png.At(button.pixelX + x, button.pixelY + y) ==
+                   testing_support::Png::Rgb{p[0], p[1], p[2]});
       }
     }
     EXPECT_EQ(wrong, 0) << "picture " << button.bitmapId;
@@ -101,13 +103,15 @@ TEST_F(MainMenu, FrameAndClockStandInTheBox) {
 
 TEST_F(MainMenu, ShorterClockLeavesNothingOfTheLongerOne) {
   std::vector<std::string> rows =
-      RowsAfter("clock 2024-12-25 23:59:50\nsnap long\nclock 2025-01-01 00:00:00\n" + At("move", kInsideTheBox));
+      RowsAfter("clock 2024-12-25 23:59:50\nsnap long\nclock 2025-01-01 00:00:00\n" +
+                At("move", kInsideTheBox));
   EXPECT_THAT(result_.SnapRows("long")[3], HasSubstr("2024년 12월 25일 23시 59분 52초"));
   EXPECT_THAT(rows[3], HasSubstr("2025년 1월 1일 0시 0분 0초     "));
 }
 
 TEST_F(MainMenu, HoverPlaysTheSoundOnceAndPrintsTheText) {
-  std::vector<std::string> rows = RowsAfter(At("move", kSpecInput) + "move 11 6\nrpress 12 7\nmove 2 1\n");
+  std::vector<std::string> rows =
+      RowsAfter(At("move", kSpecInput) + "move 11 6\nrpress 12 7\nmove 2 1\n");
   EXPECT_EQ(result_.Count(kHover), 1);
   EXPECT_THAT(rows[9], HasSubstr("Help text 0"));
   EXPECT_THAT(rows[9], Not(HasSubstr(kHint)));
@@ -120,15 +124,16 @@ TEST_F(MainMenu, MovingStraightIntoAnotherButtonKeepsTheFirstText) {
 }
 
 TEST_F(MainMenu, ARecordOutsideEveryZoneWipesTheText) {
-  const std::string leaving[] = {At("move", kInsideTheBox), "move 19 5\n", At("click", kInsideTheBox), "key a\n",
-                                 "focus\n"};
+  const std::string leaving[] = {At("move", kInsideTheBox), "move 19 5\n",
+                                 At("click", kInsideTheBox), "key a\n", "focus\n"};
   for (const std::string& record : leaving) {
     std::vector<std::string> wiped = RowsAfter(At("move", kSpecInput) + record);
     EXPECT_THAT(wiped[9], HasSubstr(kHint)) << record;
     EXPECT_THAT(wiped[9], Not(HasSubstr("Help text"))) << record;
 
     // The next hover plays and prints again.
-    std::vector<std::string> again = RowsAfter(At("move", kSpecInput) + record + At("move", kSpecModify));
+    std::vector<std::string> again =
+        RowsAfter(At("move", kSpecInput) + record + At("move", kSpecModify));
     EXPECT_EQ(result_.Count(kHover), 2) << record;
     EXPECT_THAT(again[9], HasSubstr("Help text 1")) << record;
   }

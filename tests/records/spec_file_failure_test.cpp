@@ -1,7 +1,7 @@
 // A write of UserInfo.dat that fails, or a process that dies while writing, leaves the file as
 // it was.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -33,13 +33,16 @@ const Fields kNew = {"2024 02 29", "1999", "여자", "석사", "955", "870", "11
 
 // The file's bytes after `records` appends.
 std::string FileOf(int records) {
-  for (int i = 1; i <= records; ++i) AppendThroughLoad({"2001 01 0" + std::to_string(i % 10), "1990", "남자", "학사", "700", "600", "90"});
+  for (int i = 1; i <= records; ++i)
+    AppendThroughLoad(
+        {"2001 01 0" + std::to_string(i % 10), "1990", "남자", "학사", "700", "600", "90"});
   return ReadBytes(paths::kRecordsFileName);
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   return names;
 }
 
@@ -51,7 +54,8 @@ struct Attempt {
 };
 const Attempt kAttempts[] = {
     {"append", [] { AppendThroughLoad(kNew); }},
-    {"rewrite", [] {
+    {"rewrite",
+     [] {
        if (SpecRecordCount(LoadSpecTable()) == 0) return;
        const int row = SpecRecordRow(specTable.nextFreeRow, 1);
        const SpecRecord seen = specTable.rows[row];
@@ -66,7 +70,8 @@ int InChild(const std::function<void()>& prepare, const std::function<void()>& b
   std::fflush(nullptr);
   pid_t child = fork();
   if (child == 0) {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(90);
     prepare();
     body();
     _exit(0);
@@ -153,8 +158,10 @@ TEST(SpecFileFailure, ProcessKilledWhileWritingLeavesTheFileAsItWas) {
 
     EXPECT_EQ(LoadSpecTable(), 9);
     AppendThroughLoad(kNew);
-    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before + "\r\n" + cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
-    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{paths::kRecordsFileName}) << "the next save removes it";
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName),
+              before + "\r\n" + cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{paths::kRecordsFileName})
+        << "the next save removes it";
   }
 }
 
@@ -171,7 +178,8 @@ TEST(SpecFileFailure, FullDiskLeavesTheFileAsItWas) {
   {
     std::FILE* filler = std::fopen("filler", "wb");
     std::vector<char> block(512, 'f');
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+           std::fflush(filler) == 0) {
     }
     std::fclose(filler);
   }

@@ -25,7 +25,9 @@ using spec_testing::WriteBytes;
 
 const std::string kTyped = cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111");
 
-SpecRecord TypedRecord() { return spec_testing::MakeRecord({"2024 02 29", "1999", "여자", "석사", "955", "870", "111"}); }
+SpecRecord TypedRecord() {
+  return spec_testing::MakeRecord({"2024 02 29", "1999", "여자", "석사", "955", "870", "111"});
+}
 
 std::vector<std::string> Lines(int count) { return NumberedLines(count); }
 
@@ -54,7 +56,8 @@ std::vector<StaleCase> StaleCases() {
   std::vector<std::string> dropped(fourteen.begin() + 1, fourteen.end());
   dropped.push_back(kTyped);
   std::vector<std::string> modifiedAfterDrop = dropped;
-  modifiedAfterDrop[0] = WithToeic999(modifiedAfterDrop[0]);  // the oldest but one is now the oldest
+  modifiedAfterDrop[0] =
+      WithToeic999(modifiedAfterDrop[0]);  // the oldest but one is now the oldest
   return {
       {"changed meanwhile", 5, changed, 2, true, {}},
       {"removed meanwhile", 5, removed, 2, true, {}},
@@ -91,7 +94,8 @@ TEST(SpecSave, ModifyAndDeleteOfARecordChangedMeanwhileAreRefused) {
       EXPECT_EQ(save.recordGone, c.refused);
       if (c.refused) {
         EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
-        EXPECT_EQ(std::filesystem::exists(paths::kRecordsFileName), !c.meanwhile.empty()) << "a refusal made the file";
+        EXPECT_EQ(std::filesystem::exists(paths::kRecordsFileName), !c.meanwhile.empty())
+            << "a refusal made the file";
       } else if (modify) {
         EXPECT_EQ(ReadBytes(paths::kRecordsFileName), Joined(c.afterModify));
       } else {
@@ -164,7 +168,8 @@ TEST(SpecSave, TwoCopiesAddingAtOnceLoseNothing) {
         int failures = 0;
         for (int i = 0; i < kEach; ++i) {
           SpecRecord record = TypedRecord();
-          SetSpecField(record, SpecField::date, "copy " + std::to_string(copy) + " " + std::to_string(i));
+          SetSpecField(record, SpecField::date,
+                       "copy " + std::to_string(copy) + " " + std::to_string(i));
           failures += !AddSpecRecords(std::vector<SpecRecord>{record}).ok();
         }
         _exit(failures);

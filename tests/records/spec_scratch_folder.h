@@ -55,7 +55,8 @@ using Fields = std::array<std::string, kSpecFieldCount>;  // UTF-8, in SpecField
 
 inline SpecRecord MakeRecord(const Fields& fields) {
   SpecRecord record{};
-  for (int i = 0; i < kSpecFieldCount; ++i) SetSpecField(record, static_cast<SpecField>(i), cp949::FromUtf8(fields[i]));
+  for (int i = 0; i < kSpecFieldCount; ++i)
+    SetSpecField(record, static_cast<SpecField>(i), cp949::FromUtf8(fields[i]));
   return record;
 }
 
@@ -85,7 +86,8 @@ inline std::vector<std::string> NumberedLines(int count) {
   for (int i = 1; i <= count; ++i) {
     char line[96];
     std::snprintf(line, sizeof line, "2000 01 %02d %4d %s %s %3d %3d %3d", i, 1980 + i,
-                  cp949::FromUtf8("남자").c_str(), cp949::FromUtf8("학사").c_str(), 700 + i, 600 + i, 90 + i);
+                  cp949::FromUtf8("남자").c_str(), cp949::FromUtf8("학사").c_str(), 700 + i,
+                  600 + i, 90 + i);
     lines.push_back(line);
   }
   return lines;

@@ -1,4 +1,6 @@
 // UserInfo.dat byte for byte as the Windows program writes and reads it.
+#include "records/spec_table_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/console/cp949.h"
 #include "platform/paths/paths.h"
 #include "records/spec_table.h"
-#include "records/spec_table_file.h"
 #include "tests/records/spec_scratch_folder.h"
 
 namespace {
@@ -30,7 +31,12 @@ const std::string kSecondLine = cp949::FromUtf8("2020 05 05 1994   여 석사 80
 Fields Numbered(int i) {
   char date[24];
   std::snprintf(date, sizeof date, "2000 01 %02d", i);
-  return {date, std::to_string(1980 + i), "남자", "학사", std::to_string(100 + i), std::to_string(200 + i),
+  return {date,
+          std::to_string(1980 + i),
+          "남자",
+          "학사",
+          std::to_string(100 + i),
+          std::to_string(200 + i),
           std::to_string(10 + i)};
 }
 
@@ -73,8 +79,8 @@ TEST(SpecTableFile, FourteenAppendsMake544BytesAndLoadFull) {
   for (int i = 1; i <= 14; ++i) {
     AppendThroughLoad(Numbered(i));
     if (i > 1) expected += "\r\n";
-    expected += cp949::FromUtf8(Numbered(i)[0] + " " + Numbered(i)[1] + " 남자 학사 " + Numbered(i)[4] + " " +
-                                Numbered(i)[5] + "  " + Numbered(i)[6]);
+    expected += cp949::FromUtf8(Numbered(i)[0] + " " + Numbered(i)[1] + " 남자 학사 " +
+                                Numbered(i)[4] + " " + Numbered(i)[5] + "  " + Numbered(i)[6]);
   }
   EXPECT_EQ(ReadBytes(paths::kRecordsFileName), expected);
   EXPECT_EQ(expected.size(), 544u);
@@ -103,7 +109,9 @@ TEST(SpecTableFile, RewriteThenLoadGivesTheSameRows) {
   EXPECT_EQ(ReadBytes(paths::kRecordsFileName), appended);
   specTable = SpecTable{};
   EXPECT_EQ(LoadSpecTable(), 0);
-  for (int row = 1; row <= 14; ++row) EXPECT_EQ(spec_testing::FieldsOf(specTable.rows[row]), spec_testing::FieldsOf(loaded.rows[row]));
+  for (int row = 1; row <= 14; ++row)
+    EXPECT_EQ(spec_testing::FieldsOf(specTable.rows[row]),
+              spec_testing::FieldsOf(loaded.rows[row]));
 }
 
 TEST(SpecTableFile, DeletingTheLastRecordLeavesAnEmptyFile) {
@@ -118,7 +126,8 @@ TEST(SpecTableFile, DeletingTheLastRecordLeavesAnEmptyFile) {
 TEST(SpecTableFile, FifteenLinesLoadAsTheFirstFourteenAndEverySaveKeepsTheRest) {
   ScratchFolder folder;
   std::vector<std::string> lines;
-  for (int i = 1; i <= 17; ++i) lines.push_back(cp949::FromUtf8(Numbered(i)[0]) + std::string(27, ' '));
+  for (int i = 1; i <= 17; ++i)
+    lines.push_back(cp949::FromUtf8(Numbered(i)[0]) + std::string(27, ' '));
   const std::string file = spec_testing::Joined(lines);
   WriteBytes(paths::kRecordsFileName, file);
   EXPECT_EQ(LoadSpecTable(), 0);
@@ -173,7 +182,8 @@ TEST(SpecTableFile, AppendKeepsTheFileModeAndLeavesNoOtherFile) {
   WriteBytes(paths::kRecordsFileName, kFirstLine);
   std::filesystem::permissions(paths::kRecordsFileName, std::filesystem::perms(0640));
   AppendThroughLoad(kSecond);
-  EXPECT_EQ(std::filesystem::status(paths::kRecordsFileName).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::status(paths::kRecordsFileName).permissions(),
+            std::filesystem::perms(0640));
   int files = 0;
   for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
   EXPECT_EQ(files, 1);
@@ -196,7 +206,8 @@ TEST(SpecTableFile, FieldCutKeepsWidthAndWholeCharacters) {
     std::string typed;  // code page 949
     std::string kept;
   };
-  const std::string nam = cp949::FromUtf8("남"), ja = cp949::FromUtf8("자"), yeo = cp949::FromUtf8("여");
+  const std::string nam = cp949::FromUtf8("남"), ja = cp949::FromUtf8("자"),
+                    yeo = cp949::FromUtf8("여");
   const Case cases[] = {
       {SpecField::date, "1993 01 30 12:00", "1993 01 30"},
       {SpecField::toeic, "1000", "100"},

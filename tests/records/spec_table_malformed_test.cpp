@@ -43,17 +43,25 @@ struct Case {
 const Case kCases[] = {
     {"line break after the last record", kLine1 + "\r\n", 1, kFields1, kFields1},
     {"bare line feeds", kLine1 + "\n" + kLine2 + "\n", 2, kFields1, kFields2},
-    {"blank lines before, between and after", "\r\n\n" + kLine1 + "\r\n\r\n\n" + kLine2 + "\r\n\r\n", 2, kFields1,
-     kFields2},
+    {"blank lines before, between and after",
+     "\r\n\n" + kLine1 + "\r\n\r\n\n" + kLine2 + "\r\n\r\n", 2, kFields1, kFields2},
     {"only line breaks", "\r\n\r\n\n", 0, {}, {}},
     {"a line a few bytes too long", kLine1 + "XYZ\r\n" + kLine2, 2, kFields1, kFields2},
-    {"the last line cut short", kLine1 + "\r\n2020 05", 2, kFields1, (Fields{"2020 05", "", "", "", "", "", ""})},
+    {"the last line cut short", kLine1 + "\r\n2020 05", 2, kFields1,
+     (Fields{"2020 05", "", "", "", "", "", ""})},
     {"a short line shifts what follows", "1993 01 30\r\n2021 06 06 1995 abcd efgh 700 600 100", 2,
-     Fields{"1993 01 30", "2021", "06 0", " 199", " ab", "d e", "gh "}, Fields{"0", "", "", "", "", "", ""}},
-    {"a lone carriage return is a byte of its field", kLine1.substr(0, 34) + "1\r0", 1,
-     Fields{"1993 01 30", "1993", "남자", "학사", "990", "990", "1\r0"}, {}},
-    {"NUL bytes end a field's text", kLine1.substr(0, 16) + std::string("\0\0", 2) + kLine1.substr(18), 1,
-     Fields{"1993 01 30", "1993", "", "학사", "990", "990", "120"}, {}},
+     Fields{"1993 01 30", "2021", "06 0", " 199", " ab", "d e", "gh "},
+     Fields{"0", "", "", "", "", "", ""}},
+    {"a lone carriage return is a byte of its field",
+     kLine1.substr(0, 34) + "1\r0",
+     1,
+     Fields{"1993 01 30", "1993", "남자", "학사", "990", "990", "1\r0"},
+     {}},
+    {"NUL bytes end a field's text",
+     kLine1.substr(0, 16) + std::string("\0\0", 2) + kLine1.substr(18),
+     1,
+     Fields{"1993 01 30", "1993", "", "학사", "990", "990", "120"},
+     {}},
     {"fifteen records", Repeat(kLine1 + "\r\n", 14) + kLine2, 14, kFields1, kFields1, 1},
     // 37 bytes, then 47 a record (the rest of a line, up to 10 bytes, is stepped over first).
     {"one endless line", std::string(5000, 'x'), 14, {}, {}, 107 - 14},
@@ -64,7 +72,8 @@ const Case kCases[] = {
 
 // Row 0 is the spare row: loading never writes it. Every field stays within its width.
 void ExpectTableWhole(const SpecRecord& spareBefore) {
-  EXPECT_EQ(std::memcmp(&specTable.rows[0], &spareBefore, sizeof spareBefore), 0) << "row 0 was written";
+  EXPECT_EQ(std::memcmp(&specTable.rows[0], &spareBefore, sizeof spareBefore), 0)
+      << "row 0 was written";
   for (int row = specTable.nextFreeRow + 1; row <= kMaxSpecRecords; ++row) {
     for (int f = 0; f < kSpecFieldCount; ++f) {
       const char* field = specTable.rows[row].fields[f];

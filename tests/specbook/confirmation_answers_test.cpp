@@ -22,17 +22,11 @@ struct Answer {
 };
 
 const Answer kAnswers[] = {
-    {"Y", true},
-    {"y", true},
-    {"ㅛ", true},
-    {"ㅛ요", true},   // the line begins with ㅛ
-    {"ㅛ ", true},
-    {"N", false},
-    {"n", false},
-    {"", false},
-    {"ㅜ", false},    // the N key in Hangul mode
-    {"ㅕ", false},    // the same first byte as ㅛ in code page 949
-    {"요", false},    // a syllable, not the letter alone
+    {"Y", true},       {"y", true},  {"ㅛ", true}, {"ㅛ요", true},  // the line begins with ㅛ
+    {"ㅛ ", true},     {"N", false}, {"n", false}, {"", false},
+    {"ㅜ", false},      // the N key in Hangul mode
+    {"ㅕ", false},      // the same first byte as ㅛ in code page 949
+    {"요", false},      // a syllable, not the letter alone
     {"ＹＥＳ", false},  // full-width
     {" y", false},
 };
@@ -52,10 +46,12 @@ class ConfirmationAnswersTest : public spec_testing::SpecScreenTest {
   }
 };
 
-const std::vector<std::string> kNewFields = {"2024 02 29", "1999", "여자", "석사", "955", "870", "111"};
+const std::vector<std::string> kNewFields = {"2024 02 29", "1999", "여자", "석사",
+                                             "955",        "870",  "111"};
 
 TEST_F(ConfirmationAnswersTest, InputPage) {
-  const std::string added = Joined(NumberedLines(5)) + "\r\n" + cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111");
+  const std::string added =
+      Joined(NumberedLines(5)) + "\r\n" + cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111");
   for (const Answer& answer : kAnswers) {
     SCOPED_TRACE(std::string("answer '") + answer.typed + "'");
     std::vector<std::string> lines = {"1", answer.typed};

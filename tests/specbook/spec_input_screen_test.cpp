@@ -26,9 +26,11 @@ std::vector<std::string> AddRecord(const std::vector<std::string>& fields) {
   lines.insert(lines.end(), fields.begin(), fields.end());
   return lines;
 }
-const std::vector<std::string> kNewFields = {"2024 02 29", "1999", "여자", "석사", "955", "870", "111"};
+const std::vector<std::string> kNewFields = {"2024 02 29", "1999", "여자", "석사",
+                                             "955",        "870",  "111"};
 const std::string kNewLine = cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111");
-const std::string kNewTableLine = "┃2024 02 29┃ 1999 ┃  여자  ┃  석사  ┃   955  ┃   870  ┃    111   ┃";
+const std::string kNewTableLine =
+    "┃2024 02 29┃ 1999 ┃  여자  ┃  석사  ┃   955  ┃   870  ┃    111   ┃";
 
 TEST_F(SpecInputScreenTest, FirstRecordCreatesTheFileAndStandsOnLineOne) {
   Type(AddRecord(kNewFields));
@@ -75,7 +77,8 @@ TEST_F(SpecInputScreenTest, AnswersAreCutToTheFieldWidthBeforeAWholeCharacter) {
   SpecInputScreen();
   // gender "a남자" keeps "a남": the cut moves before "자", which would not fit whole.
   EXPECT_EQ(File(), cp949::FromUtf8("1993 01 30 1993  a남 학사 100     120"));
-  EXPECT_EQ(TableLine(1), "     ┃  1 ┃1993 01 30┃ 1993 ┃   a남  ┃  학사  ┃   100  ┃        ┃    120   ┃");
+  EXPECT_EQ(TableLine(1),
+            "     ┃  1 ┃1993 01 30┃ 1993 ┃   a남  ┃  학사  ┃   100  ┃        ┃    120   ┃");
 }
 
 TEST_F(SpecInputScreenTest, OnlyYesAtTheConfirmationStoresAnything) {
@@ -102,7 +105,8 @@ TEST_F(SpecInputScreenTest, OtherMenuKeysShowTheMenuAgainAndTouchNothing) {
   Type({"3", "a", "", "2"});
   SpecInputScreen();
   EXPECT_FALSE(std::filesystem::exists(paths::kRecordsFileName));
-  EXPECT_EQ(TableLine(1), "     ┃  1 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
+  EXPECT_EQ(TableLine(1),
+            "     ┃  1 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
   EXPECT_EQ(UnreadKeys(), 0);
 }
 
@@ -111,7 +115,8 @@ TEST_F(SpecInputScreenTest, EmptyAnswersAreStoredAsSpacesAndShowEmptyCells) {
   Type({"2"});
   SpecInputScreen();
   EXPECT_EQ(File(), std::string(37, ' '));
-  EXPECT_EQ(TableLine(1), "     ┃  1 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
+  EXPECT_EQ(TableLine(1),
+            "     ┃  1 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
 }
 
 TEST_F(SpecInputScreenTest, InputPageShowsWarningConfirmationAndPromptsInTheirColours) {
@@ -131,9 +136,12 @@ TEST_F(SpecInputScreenTest, InputPageShowsWarningConfirmationAndPromptsInTheirCo
   EXPECT_EQ(Row(23), "       TOPLE iBT 점수를 입력하세요 (예 : 120) :");
   EXPECT_EQ(host_.CellAt(7, 23).attr, kAttrBrightWhite);
   // The cursor waits right after the prompt's last space; a column per byte.
-  EXPECT_EQ(host_.CursorX(), 7 + static_cast<int>(cp949::FromUtf8("TOPLE iBT 점수를 입력하세요 (예 : 120) : ").size()));
+  EXPECT_EQ(
+      host_.CursorX(),
+      7 + static_cast<int>(cp949::FromUtf8("TOPLE iBT 점수를 입력하세요 (예 : 120) : ").size()));
   EXPECT_TRUE(host_.CursorVisible());
-  EXPECT_FALSE(std::filesystem::exists(paths::kRecordsFileName)) << "nothing is written before the seventh answer";
+  EXPECT_FALSE(std::filesystem::exists(paths::kRecordsFileName))
+      << "nothing is written before the seventh answer";
 }
 
 }  // namespace

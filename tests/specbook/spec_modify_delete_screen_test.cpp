@@ -42,7 +42,8 @@ TEST_F(SpecModifyDeleteScreenTest, ModifyingTheNewestRecordChangesOnlyTheLastLin
   Run({"1", "Y", "1", "5", "1000"});
   lines[4] = "2000 01 05 1985 " + cp949::FromUtf8("남자 학사") + " 100 605  95";
   EXPECT_EQ(File(), Joined(lines));
-  EXPECT_EQ(TableLine(1), "     ┃  1 ┃2000 01 05┃ 1985 ┃  남자  ┃  학사  ┃   100  ┃   605  ┃     95   ┃");
+  EXPECT_EQ(TableLine(1),
+            "     ┃  1 ┃2000 01 05┃ 1985 ┃  남자  ┃  학사  ┃   100  ┃   605  ┃     95   ┃");
 }
 
 TEST_F(SpecModifyDeleteScreenTest, ModifyingTheOldestOfFourteenChangesOnlyTheFirstLine) {
@@ -93,12 +94,8 @@ TEST_F(SpecModifyDeleteScreenTest, ModifyRefusesNumbersOutsideTheRecordsInItsOwn
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {{"1", "Y", "6"}},
-      {{"1", "Y", "15"}},
-      {{"1", "Y", "0", "3"}},
-      {{"1", "Y", "-3", "5"}},
-      {{"1", "Y", "abc", "5"}},
-      {{"1", "Y", "", "", "0", "1"}},
+      {{"1", "Y", "6"}},       {{"1", "Y", "15"}},       {{"1", "Y", "0", "3"}},
+      {{"1", "Y", "-3", "5"}}, {{"1", "Y", "abc", "5"}}, {{"1", "Y", "", "", "0", "1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.lines));
@@ -144,7 +141,8 @@ TEST_F(SpecModifyDeleteScreenTest, DeletingRemovesExactlyThatRecordsLine) {
     Run({"2", "Y", c.number});
     lines.erase(lines.begin() + c.removedLine);
     EXPECT_EQ(File(), Joined(lines));
-    EXPECT_EQ(TableLine(5), "     ┃  5 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
+    EXPECT_EQ(TableLine(5),
+              "     ┃  5 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
   }
 }
 
@@ -171,7 +169,8 @@ TEST_F(SpecModifyDeleteScreenTest, DeletingTheOnlyRecordLeavesAnEmptyFile) {
   Run({"2", "Y", "1"});
   EXPECT_TRUE(std::filesystem::exists(paths::kRecordsFileName));
   EXPECT_EQ(File(), "");
-  EXPECT_EQ(TableLine(1), "     ┃  1 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
+  EXPECT_EQ(TableLine(1),
+            "     ┃  1 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
 }
 
 TEST_F(SpecModifyDeleteScreenTest, AnythingButYesAtAConfirmationLeavesTheFileUntouched) {

@@ -24,23 +24,31 @@ using spec_testing::NumberedLines;
 using testing_support::HeadlessFolder;
 using testing_support::HeadlessResult;
 
-const std::string kAdd = "click 10 5\nline 1\nline Y\nline 2024 02 29\nline 1999\nline 여자\nline 석사\nline 955\nline 870\nline 111\n";
+const std::string kAdd =
+    "click 10 5\nline 1\nline Y\nline 2024 02 29\nline 1999\nline 여자\nline 석사\nline 955\nline 870\nline 111\n";
 const std::string kModify = "click 10 14\nline 1\nline Y\nline 1\nline 5\nline 999\n";
 const std::string kDelete = "click 10 14\nline 2\nline Y\nline 1\n";
 const std::string kNewLine = cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111");
 
-const std::string kNoPermission = "box 스펙 저장: 스펙을 저장하지 못했습니다. UserInfo.dat 파일이나 폴더에 쓸 권한이 없습니다.";
-const std::string kNotAFile = "box 스펙 저장: 스펙을 저장하지 못했습니다. UserInfo.dat이 일반 파일이 아닙니다.";
-const std::string kBusy = "box 스펙 저장: 스펙을 저장하지 못했습니다. 다른 창에서 저장하고 있습니다. 잠시 후 다시 해 주세요.";
-const std::string kDiskFull = "box 스펙 저장: 스펙을 저장하지 못했습니다. 디스크 공간이 부족합니다.";
-const std::string kTooLarge = "box 스펙 저장: 스펙을 저장하지 못했습니다. 파일 크기 제한을 넘었습니다.";
+const std::string kNoPermission =
+    "box 스펙 저장: 스펙을 저장하지 못했습니다. UserInfo.dat 파일이나 폴더에 쓸 권한이 없습니다.";
+const std::string kNotAFile =
+    "box 스펙 저장: 스펙을 저장하지 못했습니다. UserInfo.dat이 일반 파일이 아닙니다.";
+const std::string kBusy =
+    "box 스펙 저장: 스펙을 저장하지 못했습니다. 다른 창에서 저장하고 있습니다. 잠시 후 다시 해 주세요.";
+const std::string kDiskFull =
+    "box 스펙 저장: 스펙을 저장하지 못했습니다. 디스크 공간이 부족합니다.";
+const std::string kTooLarge =
+    "box 스펙 저장: 스펙을 저장하지 못했습니다. 파일 크기 제한을 넘었습니다.";
 
-std::string Path(const HeadlessFolder& folder, const std::string& name) { return (folder.path() / name).string(); }
+std::string Path(const HeadlessFolder& folder, const std::string& name) {
+  return (folder.path() / name).string();
+}
 
 struct Case {
   const char* name;
   std::function<void(const HeadlessFolder&)> make;  // UserInfo.dat and its folder
-  std::string action;                                // a script that saves once
+  std::string action;                               // a script that saves once
   bool asNobody;
   std::optional<std::string> box;  // the transcript's box line; none: stored without a box
   std::string after;               // UserInfo.dat afterwards, read through any link
@@ -54,12 +62,12 @@ void Records(const HeadlessFolder& folder, int count, fs::perms mode) {
 std::vector<Case> Cases() {
   const std::string five = Joined(NumberedLines(5));
   return {
-      {"add to a file without write permission", [](auto& f) { Records(f, 5, fs::perms(0444)); }, kAdd, false,
-       kNoPermission, five},
-      {"modify a file without write permission", [](auto& f) { Records(f, 5, fs::perms(0444)); }, kModify, false,
-       kNoPermission, five},
-      {"delete from a file without write permission", [](auto& f) { Records(f, 5, fs::perms(0444)); }, kDelete, false,
-       kNoPermission, five},
+      {"add to a file without write permission", [](auto& f) { Records(f, 5, fs::perms(0444)); },
+       kAdd, false, kNoPermission, five},
+      {"modify a file without write permission", [](auto& f) { Records(f, 5, fs::perms(0444)); },
+       kModify, false, kNoPermission, five},
+      {"delete from a file without write permission",
+       [](auto& f) { Records(f, 5, fs::perms(0444)); }, kDelete, false, kNoPermission, five},
       {"add where neither folder nor file may be written",
        [](auto& f) {
          Records(f, 5, fs::perms(0644));
@@ -68,9 +76,11 @@ std::vector<Case> Cases() {
        kAdd, true, kNoPermission, five},
       {"add beyond the file-size limit", [](auto& f) { Records(f, 5, fs::perms(0644)); },
        "# limited by the launcher\n" + kAdd, false, kTooLarge, five},
-      {"add to a pipe", [](auto& f) { mkfifo(Path(f, "UserInfo.dat").c_str(), 0666); }, kAdd, false, kNotAFile, ""},
-      {"add to a device behind a link", [](auto& f) { fs::create_symlink("/dev/null", Path(f, "UserInfo.dat")); }, kAdd,
-       false, kNotAFile, ""},
+      {"add to a pipe", [](auto& f) { mkfifo(Path(f, "UserInfo.dat").c_str(), 0666); }, kAdd, false,
+       kNotAFile, ""},
+      {"add to a device behind a link",
+       [](auto& f) { fs::create_symlink("/dev/null", Path(f, "UserInfo.dat")); }, kAdd, false,
+       kNotAFile, ""},
       {"add where the folder is read-only but the file writable",
        [](auto& f) {
          Records(f, 5, fs::perms(0666));
@@ -99,14 +109,17 @@ TEST(SpecSaveHeadless, AFailedSaveIsToldAndTheFileStaysAsItWas) {
     lstat(file.c_str(), &before);
     const bool limited = c.action.starts_with("# limited");
     // The program goes on after the box: the page's menu comes back and its leaving key ends it.
-    const std::string script = c.action + (c.action.find("10 5") != std::string::npos ? "line 2\n" : "line 3\n");
+    const std::string script =
+        c.action + (c.action.find("10 5") != std::string::npos ? "line 2\n" : "line 3\n");
     HeadlessResult result;
     if (limited) {
       // 200 bytes: the five stored lines fit, a sixth does not. The transcript goes through a
       // pipe, which the limit does not bind.
       folder.WriteFile("script.txt", script);
-      const std::string command = "cd '" + folder.path().string() + "' && { prlimit --fsize=200 '" TARVELIN_EXE
-                                  "' --headless script.txt 2> errors.out; echo $? > status.out; } | cat > transcript.out";
+      const std::string command =
+          "cd '" + folder.path().string() +
+          "' && { prlimit --fsize=200 '" TARVELIN_EXE
+          "' --headless script.txt 2> errors.out; echo $? > status.out; } | cat > transcript.out";
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
       result.status = std::stoi(folder.ReadFile("status.out"));
       result.transcript = folder.ReadFile("transcript.out");
@@ -124,13 +137,15 @@ TEST(SpecSaveHeadless, AFailedSaveIsToldAndTheFileStaysAsItWas) {
     EXPECT_EQ(result.lines.back(), "exit 0");
     if (c.box) {
       EXPECT_EQ(result.Count(*c.box), 1) << result.transcript;
-      EXPECT_NE(result.errors.find("tarvelin: UserInfo.dat not stored: "), std::string::npos) << result.errors;
+      EXPECT_NE(result.errors.find("tarvelin: UserInfo.dat not stored: "), std::string::npos)
+          << result.errors;
     } else {
       EXPECT_EQ(result.transcript.find("box "), std::string::npos) << result.transcript;
     }
     struct stat now {};
     lstat(file.c_str(), &now);
-    EXPECT_EQ(now.st_mode, before.st_mode) << "UserInfo.dat is still what it was: file, link or pipe";
+    EXPECT_EQ(now.st_mode, before.st_mode)
+        << "UserInfo.dat is still what it was: file, link or pipe";
     if (S_ISREG(now.st_mode) || S_ISLNK(now.st_mode)) {
       EXPECT_EQ(folder.ReadFile("UserInfo.dat"), c.after);
     }
@@ -138,7 +153,8 @@ TEST(SpecSaveHeadless, AFailedSaveIsToldAndTheFileStaysAsItWas) {
       EXPECT_EQ(now.st_ino, before.st_ino) << "refused, or rewritten in place";
     }
     for (const auto& entry : fs::directory_iterator(folder.path())) {
-      EXPECT_FALSE(entry.path().filename().string().starts_with(".UserInfo.dat.")) << "a temporary was left";
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".UserInfo.dat."))
+          << "a temporary was left";
     }
   }
 }
@@ -156,11 +172,13 @@ TEST(SpecSaveHeadless, AFullDiskIsTold) {
   {
     std::FILE* filler = std::fopen((disk + "/filler").c_str(), "wb");
     std::vector<char> block(512, 'f');
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+           std::fflush(filler) == 0) {
     }
     std::fclose(filler);
   }
-  for (const std::string& action : {kAdd + "line 2\n", kModify + "line 3\n", kDelete + "line 3\n"}) {
+  for (const std::string& action :
+       {kAdd + "line 2\n", kModify + "line 3\n", kDelete + "line 3\n"}) {
     SCOPED_TRACE(action.substr(0, 11));
     const HeadlessResult result = folder.Run(action, "--records-dir disk");
     EXPECT_EQ(result.status, 0) << result.errors;

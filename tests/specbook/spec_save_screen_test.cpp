@@ -42,7 +42,7 @@ class OtherCopyPresenter : public testing_support::FakePresenter {
 TEST(SpecSave, TheScreenRefusesAChangeToARecordTheOtherCopyChangedWithABox) {
   struct Case {
     const char* name;
-    std::vector<std::string> typed;  // before the other copy saves
+    std::vector<std::string> typed;         // before the other copy saves
     std::vector<std::string> afterTrigger;  // after it; then "3" leaves
     std::vector<std::string> meanwhile;
   };
@@ -73,9 +73,13 @@ TEST(SpecSave, TheScreenRefusesAChangeToARecordTheOtherCopyChangedWithABox) {
     const std::string errors = testing::internal::GetCapturedStderr();
     InstallConsoleHost(nullptr);
     EXPECT_EQ(presenter.otherCopy, nullptr) << "the other copy never saved";
-    EXPECT_EQ(presenter.boxes, std::vector<std::string>{"스펙 저장: 다른 창에서 이 스펙을 바꾸거나 지웠기 때문에 저장하지 않았습니다. "
-                                                        "표를 다시 확인해 주세요."});
-    EXPECT_NE(errors.find("tarvelin: UserInfo.dat: the record was changed or removed by another copy"), std::string::npos)
+    EXPECT_EQ(presenter.boxes,
+              std::vector<std::string>{
+                  "스펙 저장: 다른 창에서 이 스펙을 바꾸거나 지웠기 때문에 저장하지 않았습니다. "
+                  "표를 다시 확인해 주세요."});
+    EXPECT_NE(
+        errors.find("tarvelin: UserInfo.dat: the record was changed or removed by another copy"),
+        std::string::npos)
         << errors;
     EXPECT_EQ(ReadBytes(paths::kRecordsFileName), Joined(c.meanwhile));
   }
@@ -97,7 +101,9 @@ TEST(SpecSave, TheScreenKeepsRecordsPastTheFourteenthAndSaysSo) {
   std::vector<std::string> lines = Lines(16);
   lines.erase(lines.begin() + 13);  // record 1 as the screen numbers them: the 14th line
   EXPECT_EQ(ReadBytes(paths::kRecordsFileName), Joined(lines));
-  EXPECT_EQ(errors, "tarvelin: UserInfo.dat holds 2 more records after the 14 that the screens show; kept as they were\n");
+  EXPECT_EQ(
+      errors,
+      "tarvelin: UserInfo.dat holds 2 more records after the 14 that the screens show; kept as they were\n");
   EXPECT_TRUE(presenter.boxes.empty());
 }
 

@@ -24,7 +24,8 @@ using testing_support::Png;
 constexpr const char* kOpenInput = "click 10 5";
 constexpr const char* kOpenModify = "click 10 14";
 
-const std::vector<std::string> kNewFields = {"2024 02 29", "1999", "여자", "석사", "955", "870", "111"};
+const std::vector<std::string> kNewFields = {"2024 02 29", "1999", "여자", "석사",
+                                             "955",        "870",  "111"};
 const std::string kNewLine = cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111");
 
 ino_t Inode(const HeadlessFolder& folder) {
@@ -35,7 +36,8 @@ ino_t Inode(const HeadlessFolder& folder) {
 // A script: the menu click, then each answer as a typed line.
 std::string Script(const char* open, const std::vector<std::string>& answers) {
   std::string script = std::string(open) + "\n";
-  for (const std::string& answer : answers) script += answer.empty() ? "line\n" : "line " + answer + "\n";
+  for (const std::string& answer : answers)
+    script += answer.empty() ? "line\n" : "line " + answer + "\n";
   return script;
 }
 
@@ -54,27 +56,53 @@ struct FileCase {
   std::optional<int> stored;  // numbered lines in UserInfo.dat; none: no file
   const char* open;
   std::vector<std::string> answers;  // the screen's leaving key follows
-  std::optional<std::string> after;  // UserInfo.dat afterwards; none: untouched (same file, same bytes)
+  std::optional<std::string>
+      after;  // UserInfo.dat afterwards; none: untouched (same file, same bytes)
 };
 
 const FileCase kFileCases[] = {
     {"add to an empty folder", std::nullopt, kOpenInput, Concat({"1", "Y"}, kNewFields), kNewLine},
-    {"add with 13 stored", 13, kOpenInput, Concat({"1", "y"}, kNewFields), Joined(NumberedLines(13)) + "\r\n" + kNewLine},
+    {"add with 13 stored", 13, kOpenInput, Concat({"1", "y"}, kNewFields),
+     Joined(NumberedLines(13)) + "\r\n" + kNewLine},
     {"add with 14 stored", 14, kOpenInput, Concat({"1", "Y"}, kNewFields),
      Joined(Without(NumberedLines(14), 0)) + "\r\n" + kNewLine},
-    {"input refused at the confirmation", 3, kOpenInput, {"1", "N", "1", "", "1", "x"}, std::nullopt},
-    {"modify the TOEIC of record 1", 5, kOpenModify, {"1", "Y", "1", "5", "999"},
-     Joined(Concat(Without(NumberedLines(5), 4), {"2000 01 05 1985 " + cp949::FromUtf8("남자 학사") + " 999 605  95"}))},
-    {"modify refused", 5, kOpenModify, {"1", "n", "1", "", "1", "Y", "6", "1", "Y", "0", "5"}, std::nullopt},
+    {"input refused at the confirmation",
+     3,
+     kOpenInput,
+     {"1", "N", "1", "", "1", "x"},
+     std::nullopt},
+    {"modify the TOEIC of record 1",
+     5,
+     kOpenModify,
+     {"1", "Y", "1", "5", "999"},
+     Joined(Concat(Without(NumberedLines(5), 4),
+                   {"2000 01 05 1985 " + cp949::FromUtf8("남자 학사") + " 999 605  95"}))},
+    {"modify refused",
+     5,
+     kOpenModify,
+     {"1", "n", "1", "", "1", "Y", "6", "1", "Y", "0", "5"},
+     std::nullopt},
     {"delete record 2 of 5", 5, kOpenModify, {"2", "Y", "2"}, Joined(Without(NumberedLines(5), 3))},
-    {"delete refused", 5, kOpenModify,
-     {"2", "Y", "0", "2", "Y", "6", "2", "Y", "15", "2", "Y", "x", "2", "N", "2", "", "2", "z"}, std::nullopt},
+    {"delete refused",
+     5,
+     kOpenModify,
+     {"2", "Y", "0", "2", "Y", "6", "2", "Y", "15", "2", "Y", "x", "2", "N", "2", "", "2", "z"},
+     std::nullopt},
     {"delete the only record", 1, kOpenModify, {"2", "Y", "1"}, ""},
     // "ㅛ" is the Y key in Hangul mode; "ㅜ" the N key.
-    {"add answered in Hangul mode", 2, kOpenInput, Concat({"1", "ㅛ"}, kNewFields), Joined(NumberedLines(2)) + "\r\n" + kNewLine},
-    {"modify answered in Hangul mode", 5, kOpenModify, {"1", "ㅛ", "1", "5", "999"},
-     Joined(Concat(Without(NumberedLines(5), 4), {"2000 01 05 1985 " + cp949::FromUtf8("남자 학사") + " 999 605  95"}))},
-    {"delete answered in Hangul mode", 5, kOpenModify, {"2", "ㅛ", "2"}, Joined(Without(NumberedLines(5), 3))},
+    {"add answered in Hangul mode", 2, kOpenInput, Concat({"1", "ㅛ"}, kNewFields),
+     Joined(NumberedLines(2)) + "\r\n" + kNewLine},
+    {"modify answered in Hangul mode",
+     5,
+     kOpenModify,
+     {"1", "ㅛ", "1", "5", "999"},
+     Joined(Concat(Without(NumberedLines(5), 4),
+                   {"2000 01 05 1985 " + cp949::FromUtf8("남자 학사") + " 999 605  95"}))},
+    {"delete answered in Hangul mode",
+     5,
+     kOpenModify,
+     {"2", "ㅛ", "2"},
+     Joined(Without(NumberedLines(5), 3))},
     {"refused in Hangul mode", 5, kOpenModify, {"1", "ㅜ", "2", "ㅜ"}, std::nullopt},
 };
 
@@ -142,16 +170,21 @@ TEST(SpecScreensHeadless, TableSnapshotsWithFourteenRecordsAndEmpty) {
   ASSERT_EQ(rows.size(), 30u);
   ASSERT_EQ(emptyRows.size(), 30u);
   EXPECT_EQ(rows[6], "     ┏━━┳━━━━━┳━━━┳━━━━┳━━━━┳━━━━┳━━━━┳━━━━━┓");
-  EXPECT_EQ(rows[7], "     ┃번호┃　 날짜 　┃ 생년 ┃　성별　┃　학력　┃　토익　┃　텝스　┃ 토플-iBT ┃");
+  EXPECT_EQ(rows[7],
+            "     ┃번호┃　 날짜 　┃ 생년 ┃　성별　┃　학력　┃　토익　┃　텝스　┃ 토플-iBT ┃");
   EXPECT_EQ(rows[8], "     ┣━━╋━━━━━╋━━━╋━━━━╋━━━━╋━━━━╋━━━━╋━━━━━┫");
-  EXPECT_EQ(rows[9], "     ┃  1 ┃2000 01 14┃ 1994 ┃  남자  ┃  학사  ┃   714  ┃   614  ┃    104   ┃");
-  EXPECT_EQ(rows[22], "     ┃ 14 ┃2000 01 01┃ 1981 ┃  남자  ┃  학사  ┃   701  ┃   601  ┃     91   ┃");
+  EXPECT_EQ(rows[9],
+            "     ┃  1 ┃2000 01 14┃ 1994 ┃  남자  ┃  학사  ┃   714  ┃   614  ┃    104   ┃");
+  EXPECT_EQ(rows[22],
+            "     ┃ 14 ┃2000 01 01┃ 1981 ┃  남자  ┃  학사  ┃   701  ┃   601  ┃     91   ┃");
   EXPECT_EQ(rows[23], "     ┗━━┻━━━━━┻━━━┻━━━━┻━━━━┻━━━━┻━━━━┻━━━━━┛");
   EXPECT_EQ(rows[25], "       1. 스펙 입력   2. 나가기");
   EXPECT_EQ(rows[26], "       메뉴 선택 :");
   for (int y : {6, 7, 8, 23, 25, 26}) EXPECT_EQ(emptyRows[y], rows[y]) << "row " << y;
-  EXPECT_EQ(emptyRows[9], "     ┃  1 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
-  EXPECT_EQ(emptyRows[22], "     ┃ 14 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
+  EXPECT_EQ(emptyRows[9],
+            "     ┃  1 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
+  EXPECT_EQ(emptyRows[22],
+            "     ┃ 14 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
 
   // Records bright cyan over the grey frame; the banner picture above the table.
   const Png png = fullRun.SnapPng("spec_table_14");
@@ -162,7 +195,8 @@ TEST(SpecScreensHeadless, TableSnapshotsWithFourteenRecordsAndEmpty) {
   EXPECT_TRUE(CellHasColour(png, 9, 9, kGrey));    // line number 1
   EXPECT_FALSE(CellHasColour(emptyPng, 13, 9, kCyan));
   EXPECT_TRUE(CellHasColour(emptyPng, 9, 22, kGrey));  // line number 14
-  EXPECT_NE(png.At(360, 50), (Png::Rgb{0, 0, 0}));  // the banner at (25, 25) is dark grey, not black
+  EXPECT_NE(png.At(360, 50),
+            (Png::Rgb{0, 0, 0}));  // the banner at (25, 25) is dark grey, not black
 }
 
 }  // namespace

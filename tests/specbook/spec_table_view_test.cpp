@@ -18,7 +18,8 @@ using spec_testing::NumberedLines;
 using SpecTableView = spec_testing::SpecScreenTest;
 
 const char* const kTop = "     ┏━━┳━━━━━┳━━━┳━━━━┳━━━━┳━━━━┳━━━━┳━━━━━┓";
-const char* const kHeader = "     ┃번호┃　 날짜 　┃ 생년 ┃　성별　┃　학력　┃　토익　┃　텝스　┃ 토플-iBT ┃";
+const char* const kHeader =
+    "     ┃번호┃　 날짜 　┃ 생년 ┃　성별　┃　학력　┃　토익　┃　텝스　┃ 토플-iBT ┃";
 const char* const kRule = "     ┣━━╋━━━━━╋━━━╋━━━━╋━━━━╋━━━━╋━━━━╋━━━━━┫";
 const char* const kBottom = "     ┗━━┻━━━━━┻━━━┻━━━━┻━━━━┻━━━━┻━━━━┻━━━━━┛";
 
@@ -26,7 +27,8 @@ const char* const kBottom = "     ┗━━┻━━━━━┻━━━┻━�
 std::string EmptyLine(int n) {
   char number[12];
   std::snprintf(number, sizeof number, "%3d", n);
-  return std::string("     ┃") + number + " ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃";
+  return std::string("     ┃") + number +
+         " ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃";
 }
 
 TEST_F(SpecTableView, EmptyTableIsTheFrameWithFourteenNumberedLines) {
@@ -41,11 +43,14 @@ TEST_F(SpecTableView, EmptyTableIsTheFrameWithFourteenNumberedLines) {
 }
 
 TEST_F(SpecTableView, RecordsStandRightAlignedInsideTheirColumnsNewestFirst) {
-  WriteFile(cp949::FromUtf8("1993 01 30 1993 남자 학사 990 990 120\r\n"
-                            "2020 05 05 1994   여 석사 800      99"));
+  WriteFile(
+      cp949::FromUtf8("1993 01 30 1993 남자 학사 990 990 120\r\n"
+                      "2020 05 05 1994   여 석사 800      99"));
   ShowSpecTable(LoadSpecTable());
-  EXPECT_EQ(TableLine(1), "     ┃  1 ┃2020 05 05┃ 1994 ┃    여  ┃  석사  ┃   800  ┃        ┃     99   ┃");
-  EXPECT_EQ(TableLine(2), "     ┃  2 ┃1993 01 30┃ 1993 ┃  남자  ┃  학사  ┃   990  ┃   990  ┃    120   ┃");
+  EXPECT_EQ(TableLine(1),
+            "     ┃  1 ┃2020 05 05┃ 1994 ┃    여  ┃  석사  ┃   800  ┃        ┃     99   ┃");
+  EXPECT_EQ(TableLine(2),
+            "     ┃  2 ┃1993 01 30┃ 1993 ┃  남자  ┃  학사  ┃   990  ┃   990  ┃    120   ┃");
   EXPECT_EQ(TableLine(3), EmptyLine(3));
 
   // Records bright cyan, frame and numbers grey; columns 80 to 82 and 10 are never written.
@@ -54,7 +59,8 @@ TEST_F(SpecTableView, RecordsStandRightAlignedInsideTheirColumnsNewestFirst) {
   EXPECT_EQ(host_.CellAt(23, 9).attr, kAttrGrey);
   EXPECT_EQ(host_.CellAt(9, 9).attr, kAttrGrey);
   EXPECT_EQ(host_.CellAt(5, 6).attr, kAttrGrey);
-  for (int x : {10, 80, 81, 82}) EXPECT_EQ(host_.CellAt(x, 9).attr, kAttrGrey) << x;  // untouched blanks
+  for (int x : {10, 80, 81, 82})
+    EXPECT_EQ(host_.CellAt(x, 9).attr, kAttrGrey) << x;  // untouched blanks
 }
 
 TEST_F(SpecTableView, FourteenRecordsFillEveryLineWithTheFilesFirstLineLast) {
@@ -65,8 +71,8 @@ TEST_F(SpecTableView, FourteenRecordsFillEveryLineWithTheFilesFirstLineLast) {
     const int i = 15 - n;  // file line
     char expected[160];
     std::snprintf(expected, sizeof expected,
-                  "     ┃%3d ┃2000 01 %02d┃ %4d ┃  남자  ┃  학사  ┃   %3d  ┃   %3d  ┃    %3d   ┃", n, i, 1980 + i,
-                  700 + i, 600 + i, 90 + i);
+                  "     ┃%3d ┃2000 01 %02d┃ %4d ┃  남자  ┃  학사  ┃   %3d  ┃   %3d  ┃    %3d   ┃",
+                  n, i, 1980 + i, 700 + i, 600 + i, 90 + i);
     EXPECT_EQ(TableLine(n), expected);
   }
 }

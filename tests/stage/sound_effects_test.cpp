@@ -45,7 +45,9 @@ class SoundEffectsTest : public testing::TestWithParam<bool> {
   }
 
   // A box as the presenter records it: "caption: text".
-  static std::string Box(int result) { return "Test: " + SoundErrorText(result, sound::ResultText(result)); }
+  static std::string Box(int result) {
+    return "Test: " + SoundErrorText(result, sound::ResultText(result));
+  }
 
   testing_support::ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
   const std::filesystem::path startFolder_ = std::filesystem::current_path();
@@ -70,13 +72,15 @@ TEST_P(SoundEffectsTest, MissingHoverSoundShowsABoxAtStartUpAndAtEveryHover) {
   StartUp();
   ASSERT_EQ(presenter_.boxes.size(), 1u);
   EXPECT_EQ(presenter_.boxes[0], "Test: FMOD error! (7) The sound file does not exist.\n");
-  EXPECT_NE(soundBank.sounds[kSoundKey], nullptr) << "the sound after the missing one is still loaded";
+  EXPECT_NE(soundBank.sounds[kSoundKey], nullptr)
+      << "the sound after the missing one is still loaded";
 
   PlaySfx(kSoundBackgroundMusic);
   for (int hover = 0; hover < 3; ++hover) PlaySfx(kSoundHover);
   ASSERT_EQ(presenter_.boxes.size(), 4u);
   for (size_t i = 1; i < 4; ++i) EXPECT_EQ(presenter_.boxes[i], Box(sound::kErrInvalidHandle));
-  EXPECT_EQ(presenter_.sounds, std::vector<std::string>{"BGM.mp3"}) << "a failed play is not reported as started";
+  EXPECT_EQ(presenter_.sounds, std::vector<std::string>{"BGM.mp3"})
+      << "a failed play is not reported as started";
 }
 
 TEST_P(SoundEffectsTest, FailedInitialisationStillTriesEverySound) {
@@ -87,16 +91,23 @@ TEST_P(SoundEffectsTest, FailedInitialisationStillTriesEverySound) {
   StartUp();
   PlaySfx(kSoundHover);
   sound::ReleaseSystem(other);
-  EXPECT_EQ(presenter_.boxes, (std::vector<std::string>{Box(sound::kErrOutputInUse), Box(sound::kErrNotInitialised),
-                                             Box(sound::kErrNotInitialised), Box(sound::kErrNotInitialised),
-                                             Box(sound::kErrInvalidHandle)}));
+  EXPECT_EQ(presenter_.boxes, (std::vector<std::string>{
+                                  Box(sound::kErrOutputInUse), Box(sound::kErrNotInitialised),
+                                  Box(sound::kErrNotInitialised), Box(sound::kErrNotInitialised),
+                                  Box(sound::kErrInvalidHandle)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BegunEarlyOrNot, SoundEffectsTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "BegunEarly" : "InPlace"; });
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "BegunEarly" : "InPlace";
+                         });
 
 TEST(SoundErrorText, FormatsCodeAndTextAndCutsAt255Characters) {
-  const std::string hangul254 = [] { std::string s; for (int i = 0; i < 254; ++i) s += "가"; return s; }();
+  const std::string hangul254 = [] {
+    std::string s;
+    for (int i = 0; i < 254; ++i) s += "가";
+    return s;
+  }();
   struct Case {
     int code;
     std::string text;
@@ -111,9 +122,9 @@ TEST(SoundErrorText, FormatsCodeAndTextAndCutsAt255Characters) {
       // Three bytes a character: the cut counts characters and never splits one.
       {5, hangul254, "FMOD error! (5) " + hangul254.substr(0, 238 * 3) + "\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(SoundErrorText(c.code, c.text), c.expected) << c.text.size();
+  for (const Case& c : cases)
+    EXPECT_EQ(SoundErrorText(c.code, c.text), c.expected) << c.text.size();
 }
-
 
 // The real program, headless: the music starts after the splash, and every hover over a button
 // plays the hover sound, or shows its box when the file is missing. The program goes on either way.
@@ -134,16 +145,19 @@ class SoundEffectsProgramTest : public testing::Test {
 TEST_F(SoundEffectsProgramTest, HoversPlayTheHoverSound) {
   const testing_support::HeadlessResult result = folder_.Run(kTwoHovers);
   EXPECT_EQ(result.status, 0) << result.errors;
-  EXPECT_EQ(result.lines, (std::vector<std::string>{"play BGM.mp3", "play keymove.wav", "play keymove.wav", "exit 0"}));
+  EXPECT_EQ(result.lines, (std::vector<std::string>{"play BGM.mp3", "play keymove.wav",
+                                                    "play keymove.wav", "exit 0"}));
 }
 
 TEST_F(SoundEffectsProgramTest, MissingHoverSoundShowsItsBoxAtStartAndAtEveryHover) {
   folder_.Remove("keymove.wav");
   const testing_support::HeadlessResult result = folder_.Run(kTwoHovers);
   EXPECT_EQ(result.status, 0) << result.errors;
-  const std::string handleBox = "box Test: FMOD error! (1) " + std::string(sound::ResultText(sound::kErrInvalidHandle));
-  EXPECT_EQ(result.lines, (std::vector<std::string>{"box Test: FMOD error! (7) The sound file does not exist.",
-                                                    "play BGM.mp3", handleBox, handleBox, "exit 0"}));
+  const std::string handleBox =
+      "box Test: FMOD error! (1) " + std::string(sound::ResultText(sound::kErrInvalidHandle));
+  EXPECT_EQ(result.lines,
+            (std::vector<std::string>{"box Test: FMOD error! (7) The sound file does not exist.",
+                                      "play BGM.mp3", handleBox, handleBox, "exit 0"}));
 }
 
 }  // namespace

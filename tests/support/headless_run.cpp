@@ -40,7 +40,8 @@ Png::Rgb Png::At(int x, int y) const {
 Png ReadPng(const fs::path& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) throw std::runtime_error("cannot read " + path.string());
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    throw std::runtime_error("cannot read " + path.string());
   image.format = PNG_FORMAT_RGB;
   Png png;
   png.width = static_cast<int>(image.width);
@@ -55,7 +56,9 @@ std::vector<std::string> HeadlessResult::SnapRows(const std::string& name) const
   return SplitLines(Slurp(folder / (name + ".txt")));
 }
 
-Png HeadlessResult::SnapPng(const std::string& name) const { return ReadPng(folder / (name + ".png")); }
+Png HeadlessResult::SnapPng(const std::string& name) const {
+  return ReadPng(folder / (name + ".png"));
+}
 
 int HeadlessResult::Count(const std::string& line) const {
   int n = 0;
@@ -112,8 +115,9 @@ HeadlessResult HeadlessFolder::RunAsNobody(const std::string& script) const {
 HeadlessResult HeadlessFolder::RunWith(const std::string& launcher, const std::string& script,
                                        const std::string& options) const {
   WriteFile("script.txt", script);
-  const std::string command = "cd '" + path_.string() + "' && " + launcher + "'" TARVELIN_EXE "' --headless script.txt " +
-                              options + " > transcript.out 2> errors.out < /dev/null";
+  const std::string command = "cd '" + path_.string() + "' && " + launcher +
+                              "'" TARVELIN_EXE "' --headless script.txt " + options +
+                              " > transcript.out 2> errors.out < /dev/null";
   const int raw = std::system(command.c_str());
   HeadlessResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

@@ -21,10 +21,10 @@ struct Png {
 Png ReadPng(const std::filesystem::path& path);
 
 struct HeadlessResult {
-  int status = -1;                      // the program's exit status
-  std::string transcript;               // standard output
-  std::string errors;                   // standard error
-  std::vector<std::string> lines;       // transcript split into lines
+  int status = -1;                 // the program's exit status
+  std::string transcript;          // standard output
+  std::string errors;              // standard error
+  std::vector<std::string> lines;  // transcript split into lines
   std::filesystem::path folder;
 
   // NAME.txt of a snap, row by row (UTF-8, trailing blanks removed).
@@ -34,7 +34,8 @@ struct HeadlessResult {
   int Count(const std::string& line) const;
   // How many transcript lines equal `line` between the snaps `fromSnap` and `toSnap`; -1 (and a
   // test failure) when the transcript lacks either snap.
-  int CountBetweenSnaps(const std::string& line, const std::string& fromSnap, const std::string& toSnap) const;
+  int CountBetweenSnaps(const std::string& line, const std::string& fromSnap,
+                        const std::string& toSnap) const;
 };
 
 // A scratch folder holding the shipped data files (sounds, menuinfo.dat); removed at the end.
@@ -58,7 +59,8 @@ class HeadlessFolder {
   HeadlessResult RunAsNobody(const std::string& script) const;
 
  private:
-  HeadlessResult RunWith(const std::string& launcher, const std::string& script, const std::string& options) const;
+  HeadlessResult RunWith(const std::string& launcher, const std::string& script,
+                         const std::string& options) const;
 
   std::filesystem::path path_;
 };

@@ -41,8 +41,11 @@ TerminalProfile TerminalProfile::Plain() {
 }
 
 PtyTerminal::PtyTerminal(int columns, int rows, TerminalProfile profile)
-    : profile_(std::move(profile)), columns_(columns), rows_(rows),
-      model_(columns, rows, terminal::AmbiguousWidth::Narrow, profile_.cellWidth, profile_.cellHeight) {
+    : profile_(std::move(profile)),
+      columns_(columns),
+      rows_(rows),
+      model_(columns, rows, terminal::AmbiguousWidth::Narrow, profile_.cellWidth,
+             profile_.cellHeight) {
   model_.SetSixelLimit(profile_.sixelMaxWidth, profile_.sixelMaxHeight);
 }
 
@@ -54,7 +57,8 @@ PtyTerminal::~PtyTerminal() {
   if (master_ >= 0) ::close(master_);
 }
 
-void PtyTerminal::Start(const std::filesystem::path& folder, const std::vector<std::string>& environment) {
+void PtyTerminal::Start(const std::filesystem::path& folder,
+                        const std::vector<std::string>& environment) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns_);
   size.ws_row = static_cast<unsigned short>(rows_);
@@ -93,20 +97,26 @@ void PtyTerminal::Answer() {
     const std::string& q = queries[answered_];
     std::string reply;
     if (q == "\x1B[6n") {
-      reply = "\x1B[" + std::to_string(model_.CursorY() + 1) + ";" + std::to_string(model_.CursorX() + 1) + "R";
+      reply = "\x1B[" + std::to_string(model_.CursorY() + 1) + ";" +
+              std::to_string(model_.CursorX() + 1) + "R";
     } else if (q == "\x1B[c" || q == "\x1B[0c") {
       reply = profile_.deviceAttributes;
     } else if (q == "\x1B[16t" && profile_.reportsCellSize) {
-      reply = "\x1B[6;" + std::to_string(profile_.cellHeight) + ";" + std::to_string(profile_.cellWidth) + "t";
+      reply = "\x1B[6;" + std::to_string(profile_.cellHeight) + ";" +
+              std::to_string(profile_.cellWidth) + "t";
     } else if (q == "\x1B[14t" && profile_.reportsCellSize) {
-      reply = "\x1B[4;" + std::to_string(rows_ * profile_.cellHeight) + ";" + std::to_string(columns_ * profile_.cellWidth) + "t";
+      reply = "\x1B[4;" + std::to_string(rows_ * profile_.cellHeight) + ";" +
+              std::to_string(columns_ * profile_.cellWidth) + "t";
     } else if (q.starts_with("\x1B[?1;1") && q.ends_with("S") && profile_.graphicsAttributes) {
       reply = "\x1B[?1;0;" + std::to_string(profile_.colourRegisters) + "S";
     } else if (q.starts_with("\x1B[?2;1") && q.ends_with("S") && profile_.graphicsAttributes) {
-      reply = "\x1B[?2;0;" + std::to_string(profile_.sixelMaxWidth) + ";" + std::to_string(profile_.sixelMaxHeight) + "S";
+      reply = "\x1B[?2;0;" + std::to_string(profile_.sixelMaxWidth) + ";" +
+              std::to_string(profile_.sixelMaxHeight) + "S";
     } else if (q.starts_with("\x1B_G") && profile_.kittyGraphics) {
       const size_t id = q.find("i=");
-      reply = "\x1B_Gi=" + (id == std::string::npos ? std::string("0") : q.substr(id + 2, q.find_first_of(",;", id) - id - 2)) +
+      reply = "\x1B_Gi=" +
+              (id == std::string::npos ? std::string("0")
+                                       : q.substr(id + 2, q.find_first_of(",;", id) - id - 2)) +
               ";OK\x1B\\";
     } else {
       unknownQueries_.push_back(q);

@@ -19,10 +19,10 @@ namespace testing_support {
 // How the played terminal answers.
 struct TerminalProfile {
   std::string name;
-  std::string deviceAttributes;   // the reply to CSI c, e.g. "\x1B[?62;4;22c"
-  bool kittyGraphics = false;     // answers the kitty graphics query
+  std::string deviceAttributes;  // the reply to CSI c, e.g. "\x1B[?62;4;22c"
+  bool kittyGraphics = false;    // answers the kitty graphics query
   int cellWidth = 8, cellHeight = 16;
-  bool reportsCellSize = true;    // answers CSI 16 t
+  bool reportsCellSize = true;  // answers CSI 16 t
   // XTSMGRAPHICS: whether it answers at all, its colour registers and its sixel limit (a larger
   // image is not shown, answered or not).
   bool graphicsAttributes = false;
@@ -48,10 +48,13 @@ class PtyTerminal {
 
   // Reads what the program writes, answering queries, until `condition` holds or `limit` passes;
   // whether it held.
-  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  bool WaitFor(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::seconds(20));
   // Whether `text` shows from cell (x, y) on.
   bool ShowsAt(int x, int y, const std::string& text) const;
-  bool WaitUntilShown(int x, int y, const std::string& text) { return WaitFor([&] { return ShowsAt(x, y, text); }); }
+  bool WaitUntilShown(int x, int y, const std::string& text) {
+    return WaitFor([&] { return ShowsAt(x, y, text); });
+  }
   bool ShowsAnywhere(const std::string& text) const;
 
   // Bytes as the terminal sends them to the program.

@@ -36,7 +36,8 @@ int KittyValue(std::string_view keys, std::string_view key, int fallback) {
 char KittyAction(std::string_view keys, std::string_view key, char fallback) {
   const std::string needle = std::string(key) + "=";
   for (size_t at = keys.find(needle); at != std::string_view::npos; at = keys.find(needle, at + 1))
-    if ((at == 0 || keys[at - 1] == ',') && at + needle.size() < keys.size()) return keys[at + needle.size()];
+    if ((at == 0 || keys[at - 1] == ',') && at + needle.size() < keys.size())
+      return keys[at + needle.size()];
   return fallback;
 }
 
@@ -44,10 +45,17 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
-TerminalModel::TerminalModel(int columns, int rows, terminal::AmbiguousWidth ambiguous, int cellWidth, int cellHeight)
-    : columns_(columns), rows_(rows), ambiguous_(ambiguous), cellWidth_(cellWidth), cellHeight_(cellHeight),
-      grid_(static_cast<size_t>(columns) * rows, " "), fg_(static_cast<size_t>(columns) * rows, 39),
-      colours_(static_cast<size_t>(columns) * rows), sixelShown_(static_cast<size_t>(columns) * rows, 0) {}
+TerminalModel::TerminalModel(int columns, int rows, terminal::AmbiguousWidth ambiguous,
+                             int cellWidth, int cellHeight)
+    : columns_(columns),
+      rows_(rows),
+      ambiguous_(ambiguous),
+      cellWidth_(cellWidth),
+      cellHeight_(cellHeight),
+      grid_(static_cast<size_t>(columns) * rows, " "),
+      fg_(static_cast<size_t>(columns) * rows, 39),
+      colours_(static_cast<size_t>(columns) * rows),
+      sixelShown_(static_cast<size_t>(columns) * rows, 0) {}
 
 std::string TerminalModel::Row(int y) const {
   std::string row;
@@ -64,8 +72,10 @@ bool TerminalModel::PictureAt(int x, int y) const {
 
 void TerminalModel::Put(char32_t c, const std::string& utf8) {
   int width = 1;
-  if (terminal::IsWide(c)) width = 2;
-  else if (c >= 0x80 && ambiguous_ == terminal::AmbiguousWidth::Wide) width = 2;
+  if (terminal::IsWide(c))
+    width = 2;
+  else if (c >= 0x80 && ambiguous_ == terminal::AmbiguousWidth::Wide)
+    width = 2;
   if (pendingWrap_ || x_ + width > columns_) {
     x_ = 0;
     y_ = std::min(y_ + 1, rows_ - 1);
@@ -103,8 +113,8 @@ void TerminalModel::Sgr(const std::vector<int>& p) {
         colour = {TermColour::Kind::Indexed, p[i + 2]};
         i += 2;
       } else if (i + 4 < p.size() && p[i + 1] == 2) {
-        colour = {TermColour::Kind::Rgb, 0, static_cast<uint8_t>(p[i + 2]), static_cast<uint8_t>(p[i + 3]),
-                  static_cast<uint8_t>(p[i + 4])};
+        colour = {TermColour::Kind::Rgb, 0, static_cast<uint8_t>(p[i + 2]),
+                  static_cast<uint8_t>(p[i + 3]), static_cast<uint8_t>(p[i + 4])};
         i += 4;
       }
     };
@@ -138,7 +148,8 @@ void TerminalModel::Csi(std::string_view params, char final, std::string_view wh
   const std::vector<int> p = Numbers(params, ';');
   auto arg = [&](size_t i, int fallback) { return i < p.size() && p[i] != 0 ? p[i] : fallback; };
   pendingWrap_ = false;
-  const bool query = final == 'n' || final == 'c' || (final == 't' && (p[0] == 14 || p[0] == 16 || p[0] == 18)) ||
+  const bool query = final == 'n' || final == 'c' ||
+                     (final == 't' && (p[0] == 14 || p[0] == 16 || p[0] == 18)) ||
                      (final == 'S' && prefix == '?') || (final == 'q' && prefix == '>');
   if (query) {
     queries_.emplace_back(whole);
@@ -155,7 +166,10 @@ void TerminalModel::Csi(std::string_view params, char final, std::string_view wh
   }
   if (prefix) return;
   switch (final) {
-    case 'H': y_ = std::clamp(arg(0, 1) - 1, 0, rows_ - 1); x_ = std::clamp(arg(1, 1) - 1, 0, columns_ - 1); break;
+    case 'H':
+      y_ = std::clamp(arg(0, 1) - 1, 0, rows_ - 1);
+      x_ = std::clamp(arg(1, 1) - 1, 0, columns_ - 1);
+      break;
     case 'G': x_ = std::clamp(arg(0, 1) - 1, 0, columns_ - 1); break;
     case 'A': y_ = std::max(y_ - arg(0, 1), 0); break;
     case 'B': y_ = std::min(y_ + arg(0, 1), rows_ - 1); break;
@@ -179,10 +193,9 @@ void TerminalModel::Csi(std::string_view params, char final, std::string_view wh
       }
       break;
     case 'm': Sgr(p); break;
-    case 't': case 'q':
-      break;
-    default:
-      unknown += final;
+    case 't':
+    case 'q': break;
+    default: unknown += final;
   }
 }
 
@@ -207,7 +220,9 @@ void TerminalModel::SixelImage(std::string_view body) {
   for (size_t i = 0; i < data.size(); ++i) {
     const char c = data[i];
     if (c == '#') {
-      while (i + 1 < data.size() && ((data[i + 1] >= '0' && data[i + 1] <= '9') || data[i + 1] == ';')) ++i;
+      while (i + 1 < data.size() &&
+             ((data[i + 1] >= '0' && data[i + 1] <= '9') || data[i + 1] == ';'))
+        ++i;
     } else if (c == '!') {
       size_t end = i + 1;
       while (end < data.size() && data[end] >= '0' && data[end] <= '9') ++end;
@@ -226,11 +241,14 @@ void TerminalModel::SixelImage(std::string_view body) {
   image.width = std::max(image.width, widest);
   image.height = std::max(image.height, bands * 6 - 5);
   sixels_.push_back(image);
-  if (sixelMaxWidth_ > 0 && (image.width > sixelMaxWidth_ || image.height > sixelMaxHeight_)) return;
+  if (sixelMaxWidth_ > 0 && (image.width > sixelMaxWidth_ || image.height > sixelMaxHeight_))
+    return;
   const int bottom = image.y + CeilDiv(image.height, cellHeight_) - 1;
   if (bottom >= rows_ - 1) ++sixelsReachingLastRow;
   for (int y = image.y; y <= std::min(bottom, rows_ - 1); ++y)
-    for (int cx = image.x; cx < std::min(image.x + CeilDiv(image.width, cellWidth_), columns_); ++cx) sixelShown_[Index(cx, y)] = 1;
+    for (int cx = image.x; cx < std::min(image.x + CeilDiv(image.width, cellWidth_), columns_);
+         ++cx)
+      sixelShown_[Index(cx, y)] = 1;
   y_ = std::min(bottom, rows_ - 1);
 }
 
@@ -247,7 +265,8 @@ void TerminalModel::KittyCommand(std::string_view body, std::string_view whole) 
     const int image = KittyValue(keys, "i", 0), placement = KittyValue(keys, "p", 0);
     for (auto it = placements_.begin(); it != placements_.end();) {
       const bool all = what == 'a' || what == 'A';
-      const bool match = (what == 'i' || what == 'I') && it->first.first == image && (placement == 0 || it->first.second == placement);
+      const bool match = (what == 'i' || what == 'I') && it->first.first == image &&
+                         (placement == 0 || it->first.second == placement);
       it = all || match ? placements_.erase(it) : std::next(it);
     }
     return;
@@ -275,22 +294,33 @@ void TerminalModel::Feed(std::string_view bytes) {
         if (end >= in.size()) break;
         std::string_view params = in.substr(pos + 2, end - pos - 2);
         // Intermediate bytes (DECSCUSR's blank) belong to sequences we only accept.
-        if (params.find(' ') == std::string_view::npos) Csi(params, in[end], in.substr(pos, end + 1 - pos));
+        if (params.find(' ') == std::string_view::npos)
+          Csi(params, in[end], in.substr(pos, end + 1 - pos));
         pos = end + 1;
       } else if (kind == ']' || kind == '_' || kind == 'P') {
         size_t end = pos + 2;
         size_t after = 0;
         for (; end < in.size(); ++end) {
-          if (in[end] == 0x07 && kind == ']') { after = end + 1; break; }
-          if (in[end] == 0x1B && end + 1 < in.size() && in[end + 1] == '\\') { after = end + 2; break; }
+          if (in[end] == 0x07 && kind == ']') {
+            after = end + 1;
+            break;
+          }
+          if (in[end] == 0x1B && end + 1 < in.size() && in[end + 1] == '\\') {
+            after = end + 2;
+            break;
+          }
         }
         if (!after) break;
         std::string_view body = in.substr(pos + 2, end - pos - 2);
-        if (kind == ']' && (body.starts_with("2;") || body.starts_with("0;"))) title_ = std::string(body.substr(2));
-        if (kind == '_' && body.starts_with("G")) KittyCommand(body.substr(1), in.substr(pos, after - pos));
+        if (kind == ']' && (body.starts_with("2;") || body.starts_with("0;")))
+          title_ = std::string(body.substr(2));
+        if (kind == '_' && body.starts_with("G"))
+          KittyCommand(body.substr(1), in.substr(pos, after - pos));
         if (kind == 'P') {
-          if (body.starts_with("$q") || body.starts_with("+q")) queries_.emplace_back(in.substr(pos, after - pos));
-          else SixelImage(body);
+          if (body.starts_with("$q") || body.starts_with("+q"))
+            queries_.emplace_back(in.substr(pos, after - pos));
+          else
+            SixelImage(body);
         }
         for (char c : body)
           if (static_cast<uint8_t>(c) < 0x20) stray += c;
@@ -302,9 +332,23 @@ void TerminalModel::Feed(std::string_view bytes) {
       }
       continue;
     }
-    if (b == '\r') { x_ = 0; pendingWrap_ = false; ++pos; continue; }
-    if (b == '\b') { x_ = std::max(x_ - 1, 0); pendingWrap_ = false; ++pos; continue; }
-    if (b < 0x20 || b == 0x7F) { stray += static_cast<char>(b); ++pos; continue; }
+    if (b == '\r') {
+      x_ = 0;
+      pendingWrap_ = false;
+      ++pos;
+      continue;
+    }
+    if (b == '\b') {
+      x_ = std::max(x_ - 1, 0);
+      pendingWrap_ = false;
+      ++pos;
+      continue;
+    }
+    if (b < 0x20 || b == 0x7F) {
+      stray += static_cast<char>(b);
+      ++pos;
+      continue;
+    }
     size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
     if (pos + length > in.size()) break;
     size_t p = pos;

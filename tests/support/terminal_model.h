@@ -25,7 +25,8 @@ struct TermColour {
 
 class TerminalModel {
  public:
-  TerminalModel(int columns, int rows, terminal::AmbiguousWidth ambiguous, int cellWidth = 8, int cellHeight = 16);
+  TerminalModel(int columns, int rows, terminal::AmbiguousWidth ambiguous, int cellWidth = 8,
+                int cellHeight = 16);
 
   // Takes bytes as the terminal would. Every byte that is neither text nor part of a sequence we
   // know (CSI, OSC, APC, DCS) is kept in `stray` for the test to look at.
@@ -68,8 +69,8 @@ class TerminalModel {
   // Every query the terminal was asked, in order, as sent (ESC included).
   const std::vector<std::string>& Queries() const { return queries_; }
 
-  std::string stray;        // control bytes outside known sequences, and C1 characters
-  std::string unknown;      // final bytes of CSI sequences the model does not know
+  std::string stray;              // control bytes outside known sequences, and C1 characters
+  std::string unknown;            // final bytes of CSI sequences the model does not know
   int sixelsReachingLastRow = 0;  // each would have scrolled the screen
 
  private:
@@ -80,7 +81,8 @@ class TerminalModel {
   void Csi(std::string_view params, char final, std::string_view whole);
   void Sgr(const std::vector<int>& p);
   void Put(char32_t c, const std::string& utf8);
-  void Erase(int fromX, int fromY, int toX, int toY);  // cells from (fromX, fromY) to (toX, toY), inclusive, in reading order
+  void Erase(int fromX, int fromY, int toX,
+             int toY);  // cells from (fromX, fromY) to (toX, toY), inclusive, in reading order
   void SixelImage(std::string_view body);
   void KittyCommand(std::string_view body, std::string_view whole);
 

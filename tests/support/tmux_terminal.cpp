@@ -44,7 +44,8 @@ TmuxTerminal::TmuxTerminal(int columns, int rows) : columns_(columns), rows_(row
 TmuxTerminal::~TmuxTerminal() { Tmux("kill-server"); }
 
 std::string TmuxTerminal::Tmux(const std::string& arguments) const {
-  return Capture("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_ + " " + arguments + " 2>/dev/null");
+  return Capture("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_ + " " +
+                 arguments + " 2>/dev/null");
 }
 
 void TmuxTerminal::Run(const std::string& command) {
@@ -81,7 +82,8 @@ std::vector<std::vector<std::string>> TmuxTerminal::Screen() const {
     cells.resize(static_cast<size_t>(columns_), " ");
     screen.push_back(std::move(cells));
   }
-  screen.resize(static_cast<size_t>(rows_), std::vector<std::string>(static_cast<size_t>(columns_), " "));
+  screen.resize(static_cast<size_t>(rows_),
+                std::vector<std::string>(static_cast<size_t>(columns_), " "));
   return screen;
 }
 
@@ -110,7 +112,8 @@ void TmuxTerminal::Resize(int columns, int rows) {
 void TmuxTerminal::SendKey(const std::string& key) const { Tmux("send-keys " + key); }
 void TmuxTerminal::SendText(const std::string& text) const { Tmux("send-keys -l " + Quote(text)); }
 
-bool TmuxTerminal::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+bool TmuxTerminal::WaitFor(const std::function<bool()>& condition,
+                           std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (condition()) return true;
@@ -120,7 +123,8 @@ bool TmuxTerminal::WaitFor(const std::function<bool()>& condition, std::chrono::
 }
 
 std::string SgrMouse(int code, int x, int y, bool press) {
-  return "\x1B[<" + std::to_string(code) + ";" + std::to_string(x + 1) + ";" + std::to_string(y + 1) + (press ? "M" : "m");
+  return "\x1B[<" + std::to_string(code) + ";" + std::to_string(x + 1) + ";" +
+         std::to_string(y + 1) + (press ? "M" : "m");
 }
 
 }  // namespace testing_support

@@ -138,8 +138,8 @@ std::vector<std::wstring> OtherSpellings(const fs::path& folder) {
     break;
   }
   using UnixName = char*(CDECL*)(const wchar_t*);
-  const auto unixName =
-      reinterpret_cast<UnixName>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+  const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
   if (char* name = unixName ? unixName(folder.c_str()) : nullptr) {
     std::wstring z = L"Z:" + ::win32::Wide(name);
     HeapFree(GetProcessHeap(), 0, name);
@@ -166,7 +166,8 @@ TEST(FileReplaceWin32, TheLockHoldsForEverySpellingOfTheFolder) {
     ASSERT_TRUE(first.held()) << first.outcome().detail;
     EXPECT_EQ(LockElsewhere(name), Failure::lockBusy);
     for (const std::wstring& spelling : spellings) {
-      const std::string other = Utf8(spelling + (spelling.back() == L'\\' ? L"" : L"\\") + L"UserInfo.dat");
+      const std::string other =
+          Utf8(spelling + (spelling.back() == L'\\' ? L"" : L"\\") + L"UserInfo.dat");
       EXPECT_EQ(LockElsewhere(other), Failure::lockBusy) << other;
     }
     // Another folder has a lock of its own.
@@ -174,7 +175,8 @@ TEST(FileReplaceWin32, TheLockHoldsForEverySpellingOfTheFolder) {
     EXPECT_EQ(LockElsewhere(folder.Utf8(u8"다른 폴더/UserInfo.dat")), Failure::none);
   }
   for (const std::wstring& spelling : spellings) {
-    if (spelling.size() == 3 && spelling[1] == L':') DefineDosDeviceW(DDD_REMOVE_DEFINITION, spelling.substr(0, 2).c_str(), nullptr);
+    if (spelling.size() == 3 && spelling[1] == L':')
+      DefineDosDeviceW(DDD_REMOVE_DEFINITION, spelling.substr(0, 2).c_str(), nullptr);
   }
   EXPECT_EQ(LockElsewhere(name), Failure::none) << "released with its holder";
   EXPECT_EQ(folder.Entries(), 1) << "the lock leaves nothing behind";
@@ -185,8 +187,8 @@ TEST(FileReplaceWin32, TheLockHoldsForEverySpellingOfTheFolder) {
 class OpenElsewhere {
  public:
   explicit OpenElsewhere(const fs::path& path)
-      : handle_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr)) {}
+      : handle_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr)) {}
   ~OpenElsewhere() { CloseHandle(handle_); }
   bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
   // The file's index on its volume: the same file, not a new one under its name.
@@ -201,8 +203,9 @@ class OpenElsewhere {
 };
 
 uint64_t IndexOf(const fs::path& path) {
-  HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
   BY_HANDLE_FILE_INFORMATION info{};
   GetFileInformationByHandle(file, &info);
   CloseHandle(file);
@@ -210,7 +213,8 @@ uint64_t IndexOf(const fs::path& path) {
 }
 
 TEST(FileReplaceWin32, AFileHeldOpenElsewhereIsRewrittenInPlace) {
-  for (const std::string& bytes : {std::string("new records, longer than the old ones"), std::string("short"), std::string()}) {
+  for (const std::string& bytes : {std::string("new records, longer than the old ones"),
+                                   std::string("short"), std::string()}) {
     KoreanFolder folder;
     const std::string name = folder.Utf8(u8"UserInfo.dat");
     ASSERT_TRUE(files::ReplaceFile(name, "old records\r\nstay whole").ok());
@@ -229,7 +233,8 @@ TEST(FileReplaceWin32, AFileHeldOpenElsewhereIsRewrittenInPlace) {
 // a save too large for the room left fails and leaves the old file whole.
 TEST(FileReplaceWin32, ASaveTooLargeForTheDiskLeavesTheOldFileWhole) {
   const char* limit = std::getenv("TARVELIN_TEST_FILE_LIMIT");
-  if (!limit || !*limit) GTEST_SKIP() << "no file-size limit set (tools/windows/test_wine.sh sets one)";
+  if (!limit || !*limit)
+    GTEST_SKIP() << "no file-size limit set (tools/windows/test_wine.sh sets one)";
   const std::string tooLarge(std::strtoull(limit, nullptr, 10) + 1, 'x');
   const std::string old = "old records\r\nstay whole";
   for (const bool heldOpen : {false, true}) {
@@ -238,9 +243,11 @@ TEST(FileReplaceWin32, ASaveTooLargeForTheDiskLeavesTheOldFileWhole) {
     ASSERT_TRUE(files::ReplaceFile(name, old).ok());
     std::optional<OpenElsewhere> other;
     if (heldOpen) other.emplace(folder.Path(u8"UserInfo.dat"));
-    EXPECT_FALSE(files::ReplaceFile(name, tooLarge).ok()) << (heldOpen ? "in place" : "by a new file");
+    EXPECT_FALSE(files::ReplaceFile(name, tooLarge).ok())
+        << (heldOpen ? "in place" : "by a new file");
     other.reset();
-    EXPECT_EQ(Bytes(folder.Path(u8"UserInfo.dat")), old) << (heldOpen ? "in place" : "by a new file");
+    EXPECT_EQ(Bytes(folder.Path(u8"UserInfo.dat")), old)
+        << (heldOpen ? "in place" : "by a new file");
     EXPECT_EQ(folder.Entries(), 1) << "a temporary file was left behind";
   }
 }

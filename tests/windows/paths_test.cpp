@@ -1,14 +1,13 @@
 // The Windows places of the data and records folders.
-#include <windows.h>
+#include "platform/paths/paths.h"
 
+#include <windows.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "platform/paths/paths.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // line, in UTF-8. Waits up to 20 s for the window; ends with 1 when there is none.
 //
 //   window_texts PART
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -14,22 +14,26 @@
 namespace {
 
 std::string Utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
   return out;
 }
 
 std::wstring TextOf(HWND window) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
 // The visible top-level window whose caption contains the text at `part`.
 BOOL CALLBACK FindCaptioned(HWND window, LPARAM part) {
   auto* found = reinterpret_cast<std::pair<const wchar_t*, HWND>*>(part);
-  if (!IsWindowVisible(window) || TextOf(window).find(found->first) == std::wstring::npos) return TRUE;
+  if (!IsWindowVisible(window) || TextOf(window).find(found->first) == std::wstring::npos)
+    return TRUE;
   found->second = window;
   return FALSE;
 }

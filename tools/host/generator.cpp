@@ -35,7 +35,8 @@ std::optional<std::map<uint16_t, char32_t>> Cp949FromIconv() {
   std::map<uint16_t, char32_t> characters;
   for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
     for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
-      if (const char32_t c = Convert(cd, lead, trail); c != 0) characters.emplace(lead << 8 | trail, c);
+      if (const char32_t c = Convert(cd, lead, trail); c != 0)
+        characters.emplace(lead << 8 | trail, c);
     }
   }
   iconv_close(cd);

@@ -1,4 +1,5 @@
 #include <SDL_syswm.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -30,7 +31,8 @@ std::optional<RawKeyPress> RawKeyPressOf(const SDL_SysWMmsg* message) {
   const int length = XLookupString(&event.xkey, typed, sizeof typed - 1, &keysym, nullptr);
   RawKeyPress press;
   const unsigned state = event.xkey.state;
-  press.switchKey = (state & (ControlMask | Mod1Mask | Mod4Mask)) != 0 || (keysym == XK_space && (state & ShiftMask));
+  press.switchKey = (state & (ControlMask | Mod1Mask | Mod4Mask)) != 0 ||
+                    (keysym == XK_space && (state & ShiftMask));
   for (const NamedKey& key : kEditingKeys) {
     if (key.keysym == keysym) press.sym = key.sym;
   }

@@ -52,8 +52,9 @@ std::vector<uint8_t> Bmp(bool topDown, uint32_t infoSize = 40) {
 }
 
 TEST(DecodeBmp, RowsComeOutTopFirstInRgbWhicheverWayTheyAreStored) {
-  for (const auto& [name, file] : {std::pair{"bottom-up", Bmp(false)}, std::pair{"top-down", Bmp(true)},
-                                   std::pair{"bottom-up, version 5 header", Bmp(false, 124)}}) {
+  for (const auto& [name, file] :
+       {std::pair{"bottom-up", Bmp(false)}, std::pair{"top-down", Bmp(true)},
+        std::pair{"bottom-up, version 5 header", Bmp(false, 124)}}) {
     SCOPED_TRACE(name);
     const auto bitmap = DecodeBmp(file);
     ASSERT_TRUE(bitmap.has_value());
@@ -79,7 +80,8 @@ TEST(DecodeBmp, RefusesWhatIsNotAWhole24BitUncompressedFile) {
       {"zero height", [](auto& b) { Put32(b, 22, 0); }},
       {"height beyond the data", [](auto& b) { Put32(b, 22, 3); }},
       {"huge height", [](auto& b) { Put32(b, 22, 0x40000000); }},
-      {"pixels start past the end", [](auto& b) { Put32(b, 10, static_cast<uint32_t>(b.size()) + 1); }},
+      {"pixels start past the end",
+       [](auto& b) { Put32(b, 10, static_cast<uint32_t>(b.size()) + 1); }},
       {"pixels start inside the header", [](auto& b) { Put32(b, 10, 20); }},
       {"old 12-byte core header", [](auto& b) { Put32(b, 14, 12); }},
   };

@@ -46,9 +46,11 @@ TEST(ConsoleHostText, InvalidBytesShowAsQuestionMarks) {
     std::string bytes;
     std::string shown;
   } cases[] = {
-      {"\x81" "1", "?1"},           // lead byte whose trail is not valid: the trail stands on its own
+      {"\x81"
+       "1",
+       "?1"},  // lead byte whose trail is not valid: the trail stands on its own
       {std::string("a\0b", 3), "a b"},  // a zero byte is a blank
-      {"\x1b[31m", "?[31m"},        // control bytes never pass
+      {"\x1b[31m", "?[31m"},            // control bytes never pass
       {"x\x07y\ty", "x?y?y"},
       {"\x80\xff", "??"},
   };

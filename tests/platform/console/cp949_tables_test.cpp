@@ -33,7 +33,8 @@ TEST(Cp949Tables, EveryTwoByteCodeMatchesTheConverter) {
   for (int lead = 0x80; lead <= 0xFF; ++lead) {
     for (int trail = 0x00; trail <= 0xFF; ++trail) {
       const char32_t expected = lead >= 0x81 && lead <= 0xFE ? IconvCharacter(cd, lead, trail) : 0;
-      const char32_t got = cp949::ToUnicode(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
+      const char32_t got =
+          cp949::ToUnicode(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
       // Trail bytes below 'A' are one-byte characters of their own: never half of a pair.
       if (trail < 0x41) {
         EXPECT_EQ(got, 0u) << std::hex << lead << " " << trail;
@@ -48,7 +49,8 @@ TEST(Cp949Tables, EveryTwoByteCodeMatchesTheConverter) {
   }
   iconv_close(cd);
   EXPECT_GT(characters, 17000);
-  for (const auto& [c, bytes] : firstCode) ASSERT_EQ(cp949::FromUnicode(c), bytes) << std::hex << static_cast<unsigned>(c);
+  for (const auto& [c, bytes] : firstCode)
+    ASSERT_EQ(cp949::FromUnicode(c), bytes) << std::hex << static_cast<unsigned>(c);
 }
 
 TEST(Cp949Tables, TextBothWays) {

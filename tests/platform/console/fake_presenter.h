@@ -39,7 +39,8 @@ class FakePresenter : public console::Presenter {
   void Present(console::ConsoleHost& host) override { host.TakeDamage(); }
   void WaitForInput(console::ConsoleHost& host) override {
     ++waits;
-    if (pending.empty()) throw std::runtime_error("the program waits for input the test did not give");
+    if (pending.empty())
+      throw std::runtime_error("the program waits for input the test did not give");
     // One record at a time, so a test sees exactly what each read takes.
     host.PushInput(pending.front());
     pending.pop_front();
@@ -49,7 +50,8 @@ class FakePresenter : public console::Presenter {
     pausedMs += ms;
   }
   std::tm LocalTime() override { return std::tm{}; }
-  void MessageBox(console::ConsoleHost&, const std::string& caption, const std::string& text) override {
+  void MessageBox(console::ConsoleHost&, const std::string& caption,
+                  const std::string& text) override {
     boxes.push_back(caption + ": " + text);
   }
   void SoundStarted(const std::string& file) override { sounds.push_back(file); }

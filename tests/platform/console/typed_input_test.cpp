@@ -1,9 +1,8 @@
-#include "platform/console/console_host.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
 #include "tests/platform/console/fake_presenter.h"
 
@@ -58,12 +57,8 @@ TEST_F(HostWithKeys, NumbersAreReadAsPercentD) {
     int value;
     std::string rest;
   } cases[] = {
-      {"  42\n", 42, "\n"},
-      {"\n\n  7x\n", 7, "x\n"},
-      {"-3\n", -3, "\n"},
-      {"+12 5\n", 12, " 5\n"},
-      {"abc\n", 0, "abc\n"},
-      {"99999999999\n", 2147483647, "\n"},
+      {"  42\n", 42, "\n"},    {"\n\n  7x\n", 7, "x\n"}, {"-3\n", -3, "\n"},
+      {"+12 5\n", 12, " 5\n"}, {"abc\n", 0, "abc\n"},    {"99999999999\n", 2147483647, "\n"},
   };
   for (const Case& c : cases) {
     presenter.Type(c.typed);

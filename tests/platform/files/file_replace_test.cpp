@@ -50,7 +50,8 @@ class Scratch {
 
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+    for (auto& entry : fs::directory_iterator(path_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -66,7 +67,9 @@ std::string Read(const std::string& path) {
   return bytes.str();
 }
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void Write(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 struct stat StatOf(const std::string& path) {
   struct stat st {};
@@ -108,14 +111,16 @@ void MakePlainFile(const Scratch& s, fs::perms mode) {
 }
 
 const Refusal kRefusals[] = {
-    {"no write bit, root too", Who::root, [](const Scratch& s) { MakePlainFile(s, fs::perms(0444)); },
-     Failure::noPermission},
-    {"another user's file", Who::nobody, [](const Scratch& s) { MakePlainFile(s, fs::perms(0644)); },
-     Failure::noPermission},
-    {"read-only folder without the file", Who::nobody, [](const Scratch& s) { fs::permissions(s.path(), fs::perms(0555)); },
-     Failure::noPermission},
-    {"pipe", Who::nobody, [](const Scratch& s) { mkfifo((s / "data").c_str(), 0666); }, Failure::notRegularFile},
-    {"device behind a link", Who::root, [](const Scratch& s) { fs::create_symlink("/dev/null", s / "data"); },
+    {"no write bit, root too", Who::root,
+     [](const Scratch& s) { MakePlainFile(s, fs::perms(0444)); }, Failure::noPermission},
+    {"another user's file", Who::nobody,
+     [](const Scratch& s) { MakePlainFile(s, fs::perms(0644)); }, Failure::noPermission},
+    {"read-only folder without the file", Who::nobody,
+     [](const Scratch& s) { fs::permissions(s.path(), fs::perms(0555)); }, Failure::noPermission},
+    {"pipe", Who::nobody, [](const Scratch& s) { mkfifo((s / "data").c_str(), 0666); },
+     Failure::notRegularFile},
+    {"device behind a link", Who::root,
+     [](const Scratch& s) { fs::create_symlink("/dev/null", s / "data"); },
      Failure::notRegularFile},
     {"socket", Who::root,
      [](const Scratch& s) {
@@ -127,12 +132,14 @@ const Refusal kRefusals[] = {
        close(fd);
      },
      Failure::notRegularFile},
-    {"folder", Who::root, [](const Scratch& s) { fs::create_directory(s / "data"); }, Failure::notRegularFile},
+    {"folder", Who::root, [](const Scratch& s) { fs::create_directory(s / "data"); },
+     Failure::notRegularFile},
     {"another user's link in a sticky shared folder", Who::root,
      [](const Scratch& s) {
        Write(s / "theirs", kOld);
        fs::create_symlink(s / "theirs", s / "data");
-       ASSERT_EQ(lchown((s / "data").c_str(), testing_support::kNobody, testing_support::kNogroup), 0);
+       ASSERT_EQ(lchown((s / "data").c_str(), testing_support::kNobody, testing_support::kNogroup),
+                 0);
        ASSERT_EQ(chown(s.path().c_str(), kOtherUser, kOtherUser), 0);
        fs::permissions(s.path(), fs::perms(01777));
      },
@@ -140,7 +147,8 @@ const Refusal kRefusals[] = {
 };
 
 TEST(FileReplace, RefusedSavesLeaveEverythingAsItWas) {
-  if (!RunningAsRoot()) GTEST_SKIP() << "the cases set owners and drop privileges, which needs root";
+  if (!RunningAsRoot())
+    GTEST_SKIP() << "the cases set owners and drop privileges, which needs root";
   for (const Refusal& c : kRefusals) {
     SCOPED_TRACE(c.name);
     Scratch s;
@@ -224,7 +232,7 @@ TEST(FileReplace, TheFileKeepsItsGroupAndMode) {
   struct Case {
     const char* name;
     Who who;
-    uid_t owner;     // before
+    uid_t owner;  // before
     mode_t mode;
     uid_t ownerAfter;
     gid_t groupAfter;
@@ -233,8 +241,10 @@ TEST(FileReplace, TheFileKeepsItsGroupAndMode) {
   constexpr uid_t kNobody = testing_support::kNobody;
   const Case cases[] = {
       {"root keeps owner and group", Who::root, kOtherUser, 0640, kOtherUser, kSharedGroup, false},
-      {"a member of the group keeps the group", Who::nobodyInGroup, kOtherUser, 0660, kNobody, kSharedGroup, false},
-      {"an owner outside the group rewrites in place", Who::nobody, kNobody, 0660, kNobody, kSharedGroup, true},
+      {"a member of the group keeps the group", Who::nobodyInGroup, kOtherUser, 0660, kNobody,
+       kSharedGroup, false},
+      {"an owner outside the group rewrites in place", Who::nobody, kNobody, 0660, kNobody,
+       kSharedGroup, true},
       {"a group that grants no more than everybody has", Who::nobody, kOtherUser, 0666, kNobody,
        testing_support::kNogroup, false},
   };
@@ -260,8 +270,13 @@ TEST(FileReplace, LeftoverTemporariesOfTheFileAreRemovedAndNothingElse) {
   Scratch s;
   Write(s / "data", kOld);
   // A user's own files beside it, named as people name them, stay.
-  const std::vector<std::string> kept = {".data.backup", ".data.2024v1", ".data.Ab12Cd", ".data.tarvelin-save-toolong7",
-                                         ".data.tarvelin-save-ab", ".other.tarvelin-save-Ab12Cd", "data",
+  const std::vector<std::string> kept = {".data.backup",
+                                         ".data.2024v1",
+                                         ".data.Ab12Cd",
+                                         ".data.tarvelin-save-toolong7",
+                                         ".data.tarvelin-save-ab",
+                                         ".other.tarvelin-save-Ab12Cd",
+                                         "data",
                                          "data.tarvelin-save-Ab12Cd"};
   for (const std::string& name : kept) Write(s / name, "x");
   Write(s / ".data.tarvelin-save-Ab12Cd", "torn");

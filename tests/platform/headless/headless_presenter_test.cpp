@@ -37,8 +37,11 @@ TEST(HeadlessScript, EveryCommandParses) {
 }
 
 TEST(HeadlessScript, BadLinesAreNamed) {
-  const char* bad[] = {"jump 1 2", "move 1", "move a b", "click 1 2 3", "key", "key ab", "key Return",
-                       "type", "clock 2026-13-01 00:00:00", "clock tomorrow", "snap", "focus now", " move 1 2"};
+  const char* bad[] = {"jump 1 2",       "move 1", "move a b",
+                       "click 1 2 3",    "key",    "key ab",
+                       "key Return",     "type",   "clock 2026-13-01 00:00:00",
+                       "clock tomorrow", "snap",   "focus now",
+                       " move 1 2"};
   for (const char* line : bad) {
     const auto script = ParseScript(std::string("move 0 0\n") + line + "\n");
     EXPECT_NE(script.error.find("line 2"), std::string::npos) << line << " -> " << script.error;
@@ -166,7 +169,8 @@ TEST(HeadlessProgram, EndOfScriptEndsWithStatusZero) {
   EXPECT_EQ(png.width, 720);
   EXPECT_EQ(png.height, 480);
   ASSERT_GE(result.lines.size(), 2u);
-  EXPECT_EQ(result.lines[result.lines.size() - 2].rfind("snap first at ", 0), 0u) << result.transcript;
+  EXPECT_EQ(result.lines[result.lines.size() - 2].rfind("snap first at ", 0), 0u)
+      << result.transcript;
 }
 
 // A request to end ends a headless run at once, even deep in a chart whose one bar would take a
@@ -181,21 +185,26 @@ TEST(HeadlessProgram, SignalsEndARunAtOnce) {
     const std::string transcript = (folder.path() / "transcript.txt").string();
     const pid_t pid = fork();
     if (pid == 0) {
-      if (chdir(folder.path().c_str()) != 0 || !freopen(transcript.c_str(), "w", stdout)) _exit(127);
+      if (chdir(folder.path().c_str()) != 0 || !freopen(transcript.c_str(), "w", stdout))
+        _exit(127);
       execl(TARVELIN_EXE, "tarvelin", "--headless", "script.txt", static_cast<char*>(nullptr));
       _exit(127);
     }
     // The bar grows: one hover sound a step.
     bool growing = false;
-    for (auto until = std::chrono::steady_clock::now() + 20s; !growing && std::chrono::steady_clock::now() < until;) {
+    for (auto until = std::chrono::steady_clock::now() + 20s;
+         !growing && std::chrono::steady_clock::now() < until;) {
       std::this_thread::sleep_for(20ms);
-      growing = folder.Exists("transcript.txt") && folder.ReadFile("transcript.txt").find("play keymove.wav\nplay keymove.wav\n") != std::string::npos;
+      growing = folder.Exists("transcript.txt") &&
+                folder.ReadFile("transcript.txt").find("play keymove.wav\nplay keymove.wav\n") !=
+                    std::string::npos;
     }
     EXPECT_TRUE(growing);
     kill(pid, sig);
     int status = 0;
     pid_t ended = 0;
-    for (auto until = std::chrono::steady_clock::now() + 10s; ended == 0 && std::chrono::steady_clock::now() < until;) {
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         ended == 0 && std::chrono::steady_clock::now() < until;) {
       std::this_thread::sleep_for(10ms);
       ended = waitpid(pid, &status, WNOHANG);
     }

@@ -38,10 +38,10 @@ TEST(SnapshotPng, ShowsTextInItsColoursAndPicturesOverTheCells) {
 
   const Png png = result.SnapPng("menu");
   const Png::Rgb green{0, 255, 0}, cyan{0, 255, 255}, white{255, 255, 255}, grey{192, 192, 192};
-  EXPECT_GT(PixelsOfColour(png, 29, 5, 13, green), 100);   // the title line
-  EXPECT_GT(PixelsOfColour(png, 28, 9, 33, cyan), 300);    // the hint, Hangul glyphs
-  EXPECT_GT(PixelsOfColour(png, 42, 7, 6, white), 50);     // the heading
-  EXPECT_GT(PixelsOfColour(png, 20, 1, 50, grey), 300);    // the top of the frame
+  EXPECT_GT(PixelsOfColour(png, 29, 5, 13, green), 100);  // the title line
+  EXPECT_GT(PixelsOfColour(png, 28, 9, 33, cyan), 300);   // the hint, Hangul glyphs
+  EXPECT_GT(PixelsOfColour(png, 42, 7, 6, white), 50);    // the heading
+  EXPECT_GT(PixelsOfColour(png, 20, 1, 50, grey), 300);   // the top of the frame
   EXPECT_EQ(PixelsOfColour(png, 29, 5, 13, cyan), 0);
   EXPECT_EQ(PixelsOfColour(png, 22, 12, 46, green) + PixelsOfColour(png, 22, 12, 46, white), 0);
 

@@ -40,7 +40,8 @@ UnifontGlyph ReadUnifont(char32_t c) {
     UnifontGlyph glyph;
     const size_t digits = hex.size() / 16;
     glyph.width = static_cast<int>(digits * 4);
-    for (int r = 0; r < 16; ++r) glyph.rows.push_back(std::stoul(hex.substr(r * digits, digits), nullptr, 16));
+    for (int r = 0; r < 16; ++r)
+      glyph.rows.push_back(std::stoul(hex.substr(r * digits, digits), nullptr, 16));
     return glyph;
   }
   ADD_FAILURE() << "no glyph in unifont.hex for " << prefix;
@@ -52,7 +53,8 @@ RgbTriple PixelAt(const console::Bitmap& image, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
-// Expects the glyph at pixel (px, py), `scale` image pixels per glyph pixel across, lit pixels in `on`.
+// Expects the glyph at pixel (px, py), `scale` image pixels per glyph pixel across, lit pixels in
+// `on`.
 void ExpectGlyph(const console::Bitmap& image, int px, int py, const UnifontGlyph& glyph, int scale,
                  RgbTriple on) {
   for (int y = 0; y < 16; ++y) {
@@ -83,12 +85,12 @@ TEST(RenderFrameTest, AsciiGlyphIsUnifontsInItsAttributesColour) {
 
 TEST(RenderFrameTest, EveryAttributeHasItsLegacyConsoleColour) {
   constexpr RgbTriple kExpected[16] = {
-      {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
-      {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-      {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-      {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+      {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0}, {128, 0, 128},
+      {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},     {0, 255, 0}, {0, 255, 255},
+      {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
   };
-  console::ConsoleHost host(16, 2);  // a second row, so that filling the first does not scroll it away
+  console::ConsoleHost host(16,
+                            2);  // a second row, so that filling the first does not scroll it away
   for (uint8_t attr = 0; attr < 16; ++attr) {
     host.SetAttribute(attr);
     host.Write("#");
@@ -120,7 +122,8 @@ TEST(RenderFrameTest, NarrowGlyphOfATwoCellCharacterIsDoubled) {
     char32_t unicode;
   };
   const Case cases[] = {
-      {"\xA6\xAC", U'━'}, {"\xA6\xAD", U'┃'}, {"\xA1\xE1", U'■'}, {"\xA1\xA4", U'·'}, {"\xA1\xDA", U'★'},
+      {"\xA6\xAC", U'━'}, {"\xA6\xAD", U'┃'}, {"\xA1\xE1", U'■'},
+      {"\xA1\xA4", U'·'}, {"\xA1\xDA", U'★'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<unsigned>(c.unicode));
@@ -142,7 +145,8 @@ TEST(RenderFrameTest, HeavyHorizontalLineJoinsAcrossCharacters) {
   const UnifontGlyph line = ReadUnifont(U'━');
   for (int y = 0; y < 16; ++y) {
     if (!line.On(0, y)) continue;
-    for (int x = 0; x < 48; ++x) ASSERT_EQ(PixelAt(image, x, y), (RgbTriple{192, 192, 192})) << x << "," << y;
+    for (int x = 0; x < 48; ++x)
+      ASSERT_EQ(PixelAt(image, x, y), (RgbTriple{192, 192, 192})) << x << "," << y;
   }
 }
 
@@ -169,7 +173,8 @@ TEST(RenderFrameTest, PicturesCoverCellsOnlyWhereTheyLie) {
     for (int x = 0; x < image.width; ++x) {
       const bool under = x >= 6 && x < 11 && y >= 8 && y < 15;
       const RgbTriple expected =
-          under ? RgbTriple{10, static_cast<uint8_t>((y - 8) * 5 + (x - 6)), 200} : PixelAt(textOnly, x, y);
+          under ? RgbTriple{10, static_cast<uint8_t>((y - 8) * 5 + (x - 6)), 200}
+                : PixelAt(textOnly, x, y);
       ASSERT_EQ(PixelAt(image, x, y), expected) << "at (" << x << ", " << y << ")";
     }
   }
@@ -178,9 +183,9 @@ TEST(RenderFrameTest, PicturesCoverCellsOnlyWhereTheyLie) {
 // A console with a bit of everything: text in several colours, two-byte characters and a picture.
 void FillBusyConsole(console::ConsoleHost& host) {
   const char* lines[] = {
-      "\xA6\xAE\xA6\xAC\xA6\xAC\xA6\xAF Tarvelin",     // ┏━━┓
-      "\xC7\xD1\xB1\xB9\xBE\xEE abc \xA1\xDA 123",     // 한국어 abc ★ 123
-      " \xB0\xA1\xB3\xAA\xB4\xD9 ~!@#$%^&*()",          // 가나다 ...
+      "\xA6\xAE\xA6\xAC\xA6\xAC\xA6\xAF Tarvelin",  // ┏━━┓
+      "\xC7\xD1\xB1\xB9\xBE\xEE abc \xA1\xDA 123",  // 한국어 abc ★ 123
+      " \xB0\xA1\xB3\xAA\xB4\xD9 ~!@#$%^&*()",      // 가나다 ...
   };
   for (int i = 0; i < 8; ++i) {
     host.SetAttribute(static_cast<uint8_t>(i * 2 + 1));
@@ -191,7 +196,8 @@ void FillBusyConsole(console::ConsoleHost& host) {
   picture.width = 37;
   picture.height = 21;
   for (int i = 0; i < picture.width * picture.height; ++i) {
-    picture.rgb.insert(picture.rgb.end(), {static_cast<uint8_t>(i), 77, static_cast<uint8_t>(i / 3)});
+    picture.rgb.insert(picture.rgb.end(),
+                       {static_cast<uint8_t>(i), 77, static_cast<uint8_t>(i / 3)});
   }
   host.DrawPicture(picture, 29, 40, picture.width, picture.height);
 }
@@ -216,7 +222,8 @@ TEST(RenderCellsTest, ARectangleOfCellsEqualsTheSameRegionOfTheFrame) {
     for (int y = 0; y < frame.height; ++y) {
       for (int x = 0; x < frame.width; ++x) {
         const bool inside = x >= r.x0 * 8 && x < r.x1 * 8 && y >= r.y0 * 16 && y < r.y1 * 16;
-        ASSERT_EQ(PixelAt(image, x, y), inside ? PixelAt(frame, x, y) : (RgbTriple{0x55, 0x55, 0x55}))
+        ASSERT_EQ(PixelAt(image, x, y),
+                  inside ? PixelAt(frame, x, y) : (RgbTriple{0x55, 0x55, 0x55}))
             << "at (" << x << ", " << y << ")";
       }
     }

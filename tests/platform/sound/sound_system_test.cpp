@@ -1,5 +1,3 @@
-#include "platform/sound/sound.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sound/sound.h"
 #include "tests/platform/sound/sound_test_support.h"
 
 namespace {
@@ -97,7 +96,8 @@ TEST_F(SoundSystemTest, FortyQuickPlaysOverlapUpToThirtyTwoAndThenTakeTheOldest)
   }
   EXPECT_EQ(std::set<int>(channelOfPlay.begin(), channelOfPlay.begin() + 32).size(), 32u);
   // Plays 33 to 40 take the channels of plays 1 to 8, the ones that have played longest.
-  for (int i = 32; i < 40; ++i) EXPECT_EQ(channelOfPlay[i], channelOfPlay[i - 32]) << "play " << i + 1;
+  for (int i = 32; i < 40; ++i)
+    EXPECT_EQ(channelOfPlay[i], channelOfPlay[i - 32]) << "play " << i + 1;
 }
 
 TEST_F(SoundSystemTest, LoopingMusicKeepsItsChannelWhileEffectsCrowdIn) {
@@ -126,7 +126,8 @@ TEST_F(SoundSystemTest, LoopingSoundRepeatsWhileAOneShotOfTheSameLengthEnds) {
   Channel* onceChannel = nullptr;
   ASSERT_EQ(PlaySound(system, loop, &loopChannel), kOk);
   ASSERT_EQ(PlaySound(system, once, &onceChannel), kOk);
-  ASSERT_TRUE(WaitFor([&] { return SoundOn(onceChannel) == nullptr; })) << "a one-shot sound never ended";
+  ASSERT_TRUE(WaitFor([&] { return SoundOn(onceChannel) == nullptr; }))
+      << "a one-shot sound never ended";
   std::this_thread::sleep_for(std::chrono::milliseconds(150));  // more than two lengths of the loop
   EXPECT_EQ(SoundOn(loopChannel), loop);
   EXPECT_EQ(Playing(system), 1);
@@ -152,10 +153,12 @@ TEST_F(SoundSystemTest, FilesThatCannotBeHadFailEachWithItsOwnCode) {
     Result expected;
   } cases[] = {
       {"missing", (folder_.path() / "absent.wav").string(), kErrFileNotFound},
-      {"under a missing folder", (folder_.path() / "absent" / "keymove.wav").string(), kErrFileNotFound},
+      {"under a missing folder", (folder_.path() / "absent" / "keymove.wav").string(),
+       kErrFileNotFound},
       {"a folder", (folder_.path() / "folder.wav").string(), kErrFileUnreadable},
       {"empty", folder_.Write("empty.wav", ""), kErrFormat},
-      {"text", folder_.Write("text.wav", "this is not a sound at all, just a line of text\n"), kErrFormat},
+      {"text", folder_.Write("text.wav", "this is not a sound at all, just a line of text\n"),
+       kErrFormat},
       {"zero bytes", folder_.Write("zeros.mp3", std::string(4096, '\0')), kErrFormat},
       {"WAV without samples", folder_.Write("nosamples.wav", headerOnly), kErrFormat},
   };
@@ -185,12 +188,14 @@ TEST_F(SoundSystemTest, WithoutAnAudioDeviceEverythingPlaysSilently) {
   Sound* blip = Load(system, folder_.Write("blip.wav", testing_support::ToneWav(60)));
   ASSERT_EQ(PlaySound(system, blip, nullptr), kOk);
   EXPECT_EQ(Playing(system), 1);
-  EXPECT_TRUE(WaitFor([&] { return Playing(system) == 0; })) << "the silent output does not keep time";
+  EXPECT_TRUE(WaitFor([&] { return Playing(system) == 0; }))
+      << "the silent output does not keep time";
 }
 
 TEST_F(SoundSystemTest, Mp3IsDecoded) {
   System* system = NewSystem();
-  Sound* sound = Load(system, folder_.Write("silence.mp3", testing_support::SilentMp3(20)), kModeLoop);
+  Sound* sound =
+      Load(system, folder_.Write("silence.mp3", testing_support::SilentMp3(20)), kModeLoop);
   Channel* channel = nullptr;
   ASSERT_EQ(PlaySound(system, sound, &channel), kOk);
   EXPECT_EQ(SoundOn(channel), sound);
@@ -214,7 +219,8 @@ TEST_F(SoundSystemTest, Mp3SoundsPlayTogetherAndEndAsTheirModesSay) {
   EXPECT_EQ(SoundOn(secondChannel), second);
   EXPECT_EQ(Playing(system), 3);
   ASSERT_TRUE(WaitFor([&] { return Playing(system) == 1; })) << "a one-shot MP3 never ended";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // more than two lengths of the music
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(500));  // more than two lengths of the music
   EXPECT_EQ(SoundOn(musicChannel), music);
   // With the music done, the next MP3 plays as it did at first.
   ASSERT_EQ(PlaySound(system, first, &firstChannel), kOk);
@@ -225,7 +231,8 @@ TEST_F(SoundSystemTest, Mp3SoundsPlayTogetherAndEndAsTheirModesSay) {
 TEST_F(SoundSystemTest, ShippedSoundFilesDecodeAndTheMusicLoops) {
   const std::filesystem::path data = TARVELIN_DATA_DIR;
   for (const char* name : {"BGM.mp3", "keymove.wav", "keydown.wav"}) {
-    if (!std::filesystem::exists(data / name)) GTEST_SKIP() << name << " is not in " << data << " yet";
+    if (!std::filesystem::exists(data / name))
+      GTEST_SKIP() << name << " is not in " << data << " yet";
   }
   System* system = NewSystem();
   Sound* music = Load(system, (data / "BGM.mp3").string(), kModeLoop);
@@ -237,7 +244,8 @@ TEST_F(SoundSystemTest, ShippedSoundFilesDecodeAndTheMusicLoops) {
   ASSERT_EQ(PlaySound(system, hover, &hoverChannel), kOk);
   ASSERT_EQ(PlaySound(system, key, nullptr), kOk);
   // The hover sound is short; once it is over, the music still plays.
-  ASSERT_TRUE(WaitFor([&] { return SoundOn(hoverChannel) == nullptr; })) << "keymove.wav never ended";
+  ASSERT_TRUE(WaitFor([&] { return SoundOn(hoverChannel) == nullptr; }))
+      << "keymove.wav never ended";
   EXPECT_EQ(SoundOn(musicChannel), music);
 }
 

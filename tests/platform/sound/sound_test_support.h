@@ -16,8 +16,13 @@ inline std::string ToneWav(int ms) {
   const uint32_t samples = kRate * static_cast<uint32_t>(ms) / 1000;
   const uint32_t dataBytes = samples * 2;
   std::string out;
-  auto put32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
-  auto put16 = [&out](uint16_t v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8); };
+  auto put32 = [&out](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+  };
+  auto put16 = [&out](uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+  };
   out += "RIFF";
   put32(36 + dataBytes);
   out += "WAVEfmt ";
@@ -58,7 +63,8 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvelin-sound-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tarvelin-sound-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
   ~ScratchFolder() { std::filesystem::remove_all(path_); }
@@ -83,8 +89,10 @@ class ScopedEnv {
     setenv(name, value, 1);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;

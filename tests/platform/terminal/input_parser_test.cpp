@@ -34,12 +34,14 @@ std::string Describe(const std::vector<TerminalEvent>& events) {
             // A key press is a down record followed by the same key going up.
             EXPECT_TRUE(r.keyDown);
             EXPECT_TRUE(i + 1 < e.records.size() && !e.records[i + 1].keyDown &&
-                        e.records[i + 1].character == r.character && e.records[i + 1].keyCode == r.keyCode);
+                        e.records[i + 1].character == r.character &&
+                        e.records[i + 1].keyCode == r.keyCode);
             ++i;
-            add("K " + std::to_string(static_cast<uint32_t>(r.character)) + "/" + std::to_string(r.keyCode));
+            add("K " + std::to_string(static_cast<uint32_t>(r.character)) + "/" +
+                std::to_string(r.keyCode));
           } else if (r.kind == InputRecord::Kind::Mouse) {
-            add("M " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.buttons) + " " +
-                std::to_string(r.flags));
+            add("M " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                std::to_string(r.buttons) + " " + std::to_string(r.flags));
           } else {
             add("F");
           }
@@ -79,8 +81,14 @@ const Case kCases[] = {
     {"other control keys give nothing", "\x01\x02\x1C", ""},
     {"hangul from an input method", "가", "K 44032/0"},
     {"several keys", "y\r", "K 121/89 | K 13/13"},
-    {"malformed utf-8 dropped", "\xC3\x28" "a", "K 40/0 | K 97/65"},
-    {"c1 control as utf-8 dropped", "\xC2\x9B" "x", "K 120/88"},
+    {"malformed utf-8 dropped",
+     "\xC3\x28"
+     "a",
+     "K 40/0 | K 97/65"},
+    {"c1 control as utf-8 dropped",
+     "\xC2\x9B"
+     "x",
+     "K 120/88"},
     {"arrow", "\x1B[A", "K 0/38"},
     {"ss3 arrow", "\x1BOD", "K 0/37"},
     {"delete", "\x1B[3~", "K 0/46"},
@@ -101,11 +109,14 @@ const Case kCases[] = {
     {"graphics attributes", "\x1B[?1;0;256S", "GFX 1,0,256"},
     {"kitty answer", "\x1B_Gi=31;OK\x1B\\", "KITTY i=31;OK"},
     {"osc answer ignored", "\x1B]11;rgb:0000/0000/0000\x07z", "K 122/90"},
-    {"paste with controls", "\x1B[200~a\x1B[31mb\r\nc\x1B[201~", "K 97/65 | K 91/0 | K 51/51 | K 49/49 | K 109/77 | K 98/66 | K 13/13 | K 99/67"},
+    {"paste with controls", "\x1B[200~a\x1B[31mb\r\nc\x1B[201~",
+     "K 97/65 | K 91/0 | K 51/51 | K 49/49 | K 109/77 | K 98/66 | K 13/13 | K 99/67"},
     {"unknown csi ignored", "\x1B[99xq", "K 113/81"},
-    {"keys as code points (kitty keyboard protocol)", "\x1B[13u\x1B[27u\x1B[32u\x1B[97u\x1B[97;2u\x1B[44032u\x1B[57414u\x1B[127u\x1B[57399u",
+    {"keys as code points (kitty keyboard protocol)",
+     "\x1B[13u\x1B[27u\x1B[32u\x1B[97u\x1B[97;2u\x1B[44032u\x1B[57414u\x1B[127u\x1B[57399u",
      "K 13/13 | K 27/27 | K 32/32 | K 97/65 | K 65/65 | K 44032/0 | K 13/13 | K 8/8"},
-    {"ctrl keys as code points", "\x1B[99;5u\x1B[122;5u\x1B[120;5u\x1B[27;5;99~\x1B[27;2;13~", "INT | STOP | INT | K 13/13"},
+    {"ctrl keys as code points", "\x1B[99;5u\x1B[122;5u\x1B[120;5u\x1B[27;5;99~\x1B[27;2;13~",
+     "INT | STOP | INT | K 13/13"},
     {"mouse beyond 16 bits never wraps onto a cell", "\x1B[<0;65547;6M\x1B[<0;32769;70000m",
      "M 32767,5 1 0 | M 32767,32767 0 0"},
 };
@@ -152,7 +163,8 @@ TEST(InputParserTest, AnUnendedPasteSwallowsNeitherCtrlCNorLaterClicks) {
   EXPECT_FALSE(parser.Pending());
 
   InputParser quiet;
-  EXPECT_EQ(Describe(quiet.Feed("\x1B[200~a\x1B[<0;5;6M")), "K 97/65 | K 91/0 | K 60/0 | K 48/48 | K 59/0 | K 53/53 | K 59/0 | K 54/54 | K 77/77");
+  EXPECT_EQ(Describe(quiet.Feed("\x1B[200~a\x1B[<0;5;6M")),
+            "K 97/65 | K 91/0 | K 60/0 | K 48/48 | K 59/0 | K 53/53 | K 59/0 | K 54/54 | K 77/77");
   EXPECT_TRUE(quiet.Pending());
   EXPECT_EQ(Describe(quiet.Expire()), "");
   EXPECT_FALSE(quiet.Pending());
@@ -173,7 +185,8 @@ TEST(InputParserTest, ABegunSequenceWaitsLongAndIsNeverTyped) {
   EXPECT_EQ(Describe(parser.Feed("5;12M")), "M 44,11 0 1");
   EXPECT_EQ(parser.Patience(), milliseconds(0));
 
-  for (const std::string begun : {"\x1B[<35;4", "\x1B[", "\x1BO", "\x1B_Gi=31", "\x1B[200", "\xEA\xB0"}) {
+  for (const std::string begun :
+       {"\x1B[<35;4", "\x1B[", "\x1BO", "\x1B_Gi=31", "\x1B[200", "\xEA\xB0"}) {
     EXPECT_EQ(Describe(parser.Feed(begun)), "") << begun;
     EXPECT_EQ(parser.Patience(), terminal::kSequenceWait) << begun;
     EXPECT_EQ(Describe(parser.Expire()), "") << begun;

@@ -84,7 +84,8 @@ class PainterFrame {
 // placement replaced, one short command a step; the logo copied again costs nothing.
 TEST(KittyPainterTest, EachBitmapSentOncePlacementsReplaced) {
   ConsoleHost host(90, 30);
-  const Bitmap logo = Gradient(256, 256, 1), empty = Gradient(256, 30, 2), full = Gradient(256, 30, 3);
+  const Bitmap logo = Gradient(256, 256, 1), empty = Gradient(256, 30, 2),
+               full = Gradient(256, 30, 3);
   PainterFrame frame(PictureMode::Kitty);
   host.DrawPicture(empty, 231, 340, 256, 30);
   host.DrawPicture(logo, 231, 70, 256, 256);
@@ -135,11 +136,13 @@ TEST(KittyPainterTest, ScaledToTheCellsAndChunked) {
   // The bar over the axes lies above them; offsets inside the first cell are scaled too.
   const std::regex place(R"(a=p,i=(\d+),p=\d+,x=0,y=0,w=(\d+),h=(\d+),X=(\d+),Y=(\d+),z=(-?\d+))");
   std::vector<std::smatch> places;
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), place); it != std::sregex_iterator(); ++it) places.push_back(*it);
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), place); it != std::sregex_iterator();
+       ++it)
+    places.push_back(*it);
   ASSERT_EQ(places.size(), 2u);
-  EXPECT_EQ(places[0][4], "6");   // 5 % 8 = 5 console pixels = 6 terminal pixels
-  EXPECT_EQ(places[0][5], "13");  // 90 % 16 = 10 -> 12.5, rounded up
-  EXPECT_EQ(places[1][3], "125"); // 100 rows of the bar
+  EXPECT_EQ(places[0][4], "6");    // 5 % 8 = 5 console pixels = 6 terminal pixels
+  EXPECT_EQ(places[0][5], "13");   // 90 % 16 = 10 -> 12.5, rounded up
+  EXPECT_EQ(places[1][3], "125");  // 100 rows of the bar
   EXPECT_GT(std::stoll(places[1][6]), std::stoll(places[0][6]));
   // Over the text: kitty 0.26 leaves deleted placements under the text on the screen.
   EXPECT_GE(std::stoll(places[0][6]), 0);
@@ -179,20 +182,32 @@ Decoded DecodeSixel(const std::string& s) {
       colour = number();
       if (i < s.size() && s[i] == ';') {
         int v[4];
-        for (int& part : v) { ++i; part = number(); }
+        for (int& part : v) {
+          ++i;
+          part = number();
+        }
         palette[static_cast<size_t>(colour)] = v[1] << 16 | v[2] << 8 | v[3];
       }
-    } else if (c == '$') { x = 0; ++i; }
-    else if (c == '-') { x = 0; ++band; ++i; }
-    else {
+    } else if (c == '$') {
+      x = 0;
+      ++i;
+    } else if (c == '-') {
+      x = 0;
+      ++band;
+      ++i;
+    } else {
       int repeat = 1;
-      if (c == '!') { ++i; repeat = number(); }
+      if (c == '!') {
+        ++i;
+        repeat = number();
+      }
       const int bits = s[i++] - '?';
       EXPECT_GE(bits, 0);
       for (int r = 0; r < repeat; ++r, ++x)
         for (int b = 0; b < 6; ++b)
           if (bits & (1 << b) && band * 6 + b < d.height && x < d.width)
-            d.pixels[static_cast<size_t>(band * 6 + b) * d.width + x] = palette[static_cast<size_t>(colour)];
+            d.pixels[static_cast<size_t>(band * 6 + b) * d.width + x] =
+                palette[static_cast<size_t>(colour)];
     }
   }
   EXPECT_EQ(s.substr(i), "\x1B\\");
@@ -212,13 +227,15 @@ TEST(SixelEncoderTest, DecodesBackToThePicture) {
     }
   mask[4 * w + 7] = 0;
   const std::string sixel = terminal::EncodeSixel(rgb.data(), mask.data(), w, h, 16);
-  for (char c : sixel.substr(1, sixel.size() - 3)) ASSERT_TRUE(c >= 0x20 && c < 0x7F) << "no control bytes inside";
+  for (char c : sixel.substr(1, sixel.size() - 3))
+    ASSERT_TRUE(c >= 0x20 && c < 0x7F) << "no control bytes inside";
   const Decoded d = DecodeSixel(sixel);
   ASSERT_EQ(d.width, w);
   ASSERT_EQ(d.height, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int expected = x == 7 && y == 4 ? -1 : ((x < 5 ? 100 : 0) << 16 | (y < 3 ? 100 : 0) << 8);
+      const int expected =
+          x == 7 && y == 4 ? -1 : ((x < 5 ? 100 : 0) << 16 | (y < 3 ? 100 : 0) << 8);
       EXPECT_EQ(d.pixels[static_cast<size_t>(y) * w + x], expected) << x << "," << y;
     }
 }
@@ -264,19 +281,24 @@ struct Lab {
   double l, a, b;
 };
 Lab ToLab(double r, double g, double b) {
-  auto linear = [](double c) { return c / 255 <= 0.04045 ? c / 255 / 12.92 : std::pow((c / 255 + 0.055) / 1.055, 2.4); };
+  auto linear = [](double c) {
+    return c / 255 <= 0.04045 ? c / 255 / 12.92 : std::pow((c / 255 + 0.055) / 1.055, 2.4);
+  };
   const double lr = linear(r), lg = linear(g), lb = linear(b);
   auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
-  const double fx = f((0.4124 * lr + 0.3576 * lg + 0.1805 * lb) / 0.95047), fy = f(0.2126 * lr + 0.7152 * lg + 0.0722 * lb),
+  const double fx = f((0.4124 * lr + 0.3576 * lg + 0.1805 * lb) / 0.95047),
+               fy = f(0.2126 * lr + 0.7152 * lg + 0.0722 * lb),
                fz = f((0.0193 * lr + 0.1192 * lg + 0.9505 * lb) / 1.08883);
   return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
 // The colour a terminal shows for an SGR colour: the 256-colour palette's cube and greys, or RGB.
 std::array<double, 3> Rgb(const testing_support::TermColour& c) {
-  if (c.kind == testing_support::TermColour::Kind::Rgb) return {double(c.r), double(c.g), double(c.b)};
+  if (c.kind == testing_support::TermColour::Kind::Rgb)
+    return {double(c.r), double(c.g), double(c.b)};
   static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
-  if (c.index >= 232) return {8.0 + 10 * (c.index - 232), 8.0 + 10 * (c.index - 232), 8.0 + 10 * (c.index - 232)};
+  if (c.index >= 232)
+    return {8.0 + 10 * (c.index - 232), 8.0 + 10 * (c.index - 232), 8.0 + 10 * (c.index - 232)};
   if (c.index >= 16) {
     const int i = c.index - 16;
     return {double(kLevels[i / 36]), double(kLevels[i / 6 % 6]), double(kLevels[i % 6])};
@@ -303,7 +325,8 @@ double Coverage(const std::string& symbol) {
 // colour: no cell of a gold picture turns pink or grey-green (each cell's colour as the eye mixes
 // its symbol's two colours, compared in hue and chroma).
 TEST(BlockPainterTest, TwoHundredFiftySixColoursKeepTheHuesOfTrueColour) {
-  const int pictures[] = {105, 109, 111, 112, 113, 114, 115, 116, 117, 106, 107, 108, 126, 119, 134, 135, 136, 137};
+  const int pictures[] = {105, 109, 111, 112, 113, 114, 115, 116, 117,
+                          106, 107, 108, 126, 119, 134, 135, 136, 137};
   double worst = 0;
   int worstPicture = 0;
   for (int id : pictures) {
@@ -322,7 +345,9 @@ TEST(BlockPainterTest, TwoHundredFiftySixColoursKeepTheHuesOfTrueColour) {
           // A colour that covers nothing of the cell does not count.
           const auto fg = c > 0 ? Rgb(term.ForegroundColourAt(x, y)) : std::array<double, 3>{};
           const auto bg = c < 1 ? Rgb(term.BackgroundColourAt(x, y)) : std::array<double, 3>{};
-          shown[trueColour].push_back(ToLab(fg[0] * c + bg[0] * (1 - c), fg[1] * c + bg[1] * (1 - c), fg[2] * c + bg[2] * (1 - c)));
+          shown[trueColour].push_back(ToLab(fg[0] * c + bg[0] * (1 - c),
+                                            fg[1] * c + bg[1] * (1 - c),
+                                            fg[2] * c + bg[2] * (1 - c)));
         }
     }
     for (size_t i = 0; i < shown[0].size(); ++i) {
@@ -334,7 +359,8 @@ TEST(BlockPainterTest, TwoHundredFiftySixColoursKeepTheHuesOfTrueColour) {
 }
 
 TEST(GroupCellsTest, RunsJoinedIntoRectangles) {
-  const std::vector<GridPos> cells = {{2, 1}, {3, 1}, {4, 1}, {2, 2}, {3, 2}, {4, 2}, {7, 2}, {2, 3}, {3, 3}};
+  const std::vector<GridPos> cells = {{2, 1}, {3, 1}, {4, 1}, {2, 2}, {3, 2},
+                                      {4, 2}, {7, 2}, {2, 3}, {3, 3}};
   const std::vector<CellRect> expected = {{2, 1, 3, 2}, {7, 2, 1, 1}, {2, 3, 2, 1}};
   EXPECT_EQ(terminal::GroupCells(cells), expected);
 }

@@ -29,7 +29,8 @@ void Put(ConsoleHost& host, int x, int y, const char* utf8, uint8_t attr = 7) {
 // The main menu's frame and the spec table's grid, as the screens draw them.
 void DrawFrames(ConsoleHost& host) {
   Put(host, 20, 1, "┏━━━━━━━━━━━━━━━━━━━━━━━┓");
-  for (int y = 2; y <= 18; ++y) Put(host, 20, y, "┃　　　　　　　　　　　　　　　　　　　　　　　┃");
+  for (int y = 2; y <= 18; ++y)
+    Put(host, 20, y, "┃　　　　　　　　　　　　　　　　　　　　　　　┃");
   Put(host, 20, 19, "┗━━━━━━━━━━━━━━━━━━━━━━━┛");
   Put(host, 29, 5, "Tarvelin v1.0", 10);
   Put(host, 42, 7, "<설명>", 15);
@@ -46,8 +47,10 @@ void DrawFrames(ConsoleHost& host) {
 std::string Utf8Of(const ConsoleHost& host, int x, int y) {
   const Cell& cell = host.CellAt(x, y);
   std::string s;
-  if (cell.part == Cell::Part::Single) s += static_cast<char>(cell.byte);
-  else cp949::AppendUtf8(s, cp949::ToUnicode(cell.byte, host.CellAt(x + 1, y).byte));
+  if (cell.part == Cell::Part::Single)
+    s += static_cast<char>(cell.byte);
+  else
+    cp949::AppendUtf8(s, cp949::ToUnicode(cell.byte, host.CellAt(x + 1, y).byte));
   return s;
 }
 
@@ -76,7 +79,8 @@ TEST(ScreenWriterTest, EveryCharacterKeepsItsColumnInNarrowAndWideTerminals) {
         if (expected == "　") continue;  // the full-width blank is written as two blanks
         ASSERT_EQ(term.At(x, y), expected) << "column " << x << " row " << y;
         if (expected == "┃") ++bars;
-        if (cell.part == Cell::Part::Lead && width == AmbiguousWidth::Narrow && expected.size() == 3 &&
+        if (cell.part == Cell::Part::Lead && width == AmbiguousWidth::Narrow &&
+            expected.size() == 3 &&
             (expected == "┃" || expected == "━" || expected == "┏" || expected == "┓")) {
           const std::string fill = expected == "┃" || expected == "┓" ? " " : "━";
           EXPECT_EQ(term.At(x + 1, y), fill) << "column " << x + 1 << " row " << y;
@@ -155,7 +159,8 @@ TEST(ScreenWriterTest, OnlyWhatChangedIsWritten) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 90; ++x) {
       const Cell& cell = host.CellAt(x, y);
-      if (cell.part == Cell::Part::Trail || cell.byte == ' ' || Utf8Of(host, x, y) == "　") continue;
+      if (cell.part == Cell::Part::Trail || cell.byte == ' ' || Utf8Of(host, x, y) == "　")
+        continue;
       ASSERT_EQ(term.At(x, y), Utf8Of(host, x, y)) << x << "," << y;
     }
 }
@@ -164,7 +169,9 @@ TEST(ScreenWriterTest, ControlBytesNeverReachTheTerminal) {
   ConsoleHost host(90, 30);
   std::string hostile;
   for (int b = 1; b < 0x100; ++b) hostile += static_cast<char>(b);
-  hostile += "\x1B]2;owned\x07\x1B[2J\x9B" "31m\xC2\x9B";
+  hostile +=
+      "\x1B]2;owned\x07\x1B[2J\x9B"
+      "31m\xC2\x9B";
   host.Write(hostile);
   ScreenWriter writer(AmbiguousWidth::Narrow, PictureMode::None);
   writer.SetTerminalSize(90, 30);
@@ -222,7 +229,8 @@ TEST(ScreenWriterTest, CellsUnderPicturesAreLeftToThePainter) {
       EXPECT_EQ(out, "");
     } else {
       EXPECT_TRUE(cells.empty());
-      EXPECT_NE(out.find("49m"), std::string::npos) << "see-through cells on the default background";
+      EXPECT_NE(out.find("49m"), std::string::npos)
+          << "see-through cells on the default background";
     }
     host.DrawPicture(bitmap, 12, 8, 20, 20);
     out.clear();
@@ -246,7 +254,8 @@ TEST(ScreenWriterTest, ClockChangesCostAMoveAndTheCharacters) {
   TerminalModel term(100, 32, AmbiguousWidth::Narrow);
   auto showClock = [&](int seconds) {
     char clock[64];
-    std::snprintf(clock, sizeof clock, "2024년 5월 17일 %d시 %d분 %d초", 9 + seconds / 3600, seconds / 60 % 60, seconds % 60);
+    std::snprintf(clock, sizeof clock, "2024년 5월 17일 %d시 %d분 %d초", 9 + seconds / 3600,
+                  seconds / 60 % 60, seconds % 60);
     std::string text = cp949::FromUtf8(clock);
     text.resize(31, ' ');  // padded as the menu pads it
     Put(host, 30, 3, (cp949::ToUtf8(text) + "\n").c_str(), 15);

@@ -8,7 +8,8 @@ using terminal::AmbiguousWidth;
 using terminal::PictureMode;
 using terminal::ProbeAnswers;
 
-// What the terminal's answers decide: how pictures are shown, how wide box drawing is, how big a cell is.
+// What the terminal's answers decide: how pictures are shown, how wide box drawing is, how big a
+// cell is.
 TEST(TerminalProbeTest, AnswersDecideTheTraits) {
   struct Case {
     const char* name;
@@ -28,28 +29,48 @@ TEST(TerminalProbeTest, AnswersDecideTheTraits) {
     return a;
   };
   const Case cases[] = {
-      {"kitty", answers([](ProbeAnswers& a) { a.kittyAnswered = true; a.sixel = true; a.cellWidth = 10; a.cellHeight = 21; }),
+      {"kitty", answers([](ProbeAnswers& a) {
+         a.kittyAnswered = true;
+         a.sixel = true;
+         a.cellWidth = 10;
+         a.cellHeight = 21;
+       }),
        nullptr, PictureMode::Kitty, AmbiguousWidth::Narrow, 10, 21},
-      {"xterm with sixel", answers([](ProbeAnswers& a) { a.sixel = true; a.cellWidth = 8; a.cellHeight = 17; }), nullptr,
-       PictureMode::Sixel, AmbiguousWidth::Narrow, 8, 17},
-      {"tmux", answers([](ProbeAnswers&) {}), nullptr, PictureMode::Blocks, AmbiguousWidth::Narrow, 8, 16},
-      {"wide box drawing", answers([](ProbeAnswers& a) { a.cursorColumnAfterProbe = 3; }), nullptr, PictureMode::Blocks,
-       AmbiguousWidth::Wide, 8, 16},
-      {"text area only", answers([](ProbeAnswers& a) { a.areaWidth = 900; a.areaHeight = 640; }), nullptr,
-       PictureMode::Blocks, AmbiguousWidth::Narrow, 9, 20},
-      {"window pixels only", answers([](ProbeAnswers& a) { a.windowPixelWidth = 700; a.windowPixelHeight = 480; }),
-       nullptr, PictureMode::Blocks, AmbiguousWidth::Narrow, 7, 15},
-      {"nonsense cell size", answers([](ProbeAnswers& a) { a.cellWidth = 1; a.cellHeight = 5000; }), nullptr,
-       PictureMode::Blocks, AmbiguousWidth::Narrow, 8, 16},
-      {"forced blocks in kitty", answers([](ProbeAnswers& a) { a.kittyAnswered = true; }), "blocks", PictureMode::Blocks,
-       AmbiguousWidth::Narrow, 8, 16},
-      {"forced none", answers([](ProbeAnswers& a) { a.sixel = true; }), "none", PictureMode::None, AmbiguousWidth::Narrow,
+      {"xterm with sixel", answers([](ProbeAnswers& a) {
+         a.sixel = true;
+         a.cellWidth = 8;
+         a.cellHeight = 17;
+       }),
+       nullptr, PictureMode::Sixel, AmbiguousWidth::Narrow, 8, 17},
+      {"tmux", answers([](ProbeAnswers&) {}), nullptr, PictureMode::Blocks, AmbiguousWidth::Narrow,
        8, 16},
-      {"unknown force ignored", answers([](ProbeAnswers& a) { a.sixel = true; }), "fancy", PictureMode::Sixel,
+      {"wide box drawing", answers([](ProbeAnswers& a) { a.cursorColumnAfterProbe = 3; }), nullptr,
+       PictureMode::Blocks, AmbiguousWidth::Wide, 8, 16},
+      {"text area only", answers([](ProbeAnswers& a) {
+         a.areaWidth = 900;
+         a.areaHeight = 640;
+       }),
+       nullptr, PictureMode::Blocks, AmbiguousWidth::Narrow, 9, 20},
+      {"window pixels only", answers([](ProbeAnswers& a) {
+         a.windowPixelWidth = 700;
+         a.windowPixelHeight = 480;
+       }),
+       nullptr, PictureMode::Blocks, AmbiguousWidth::Narrow, 7, 15},
+      {"nonsense cell size", answers([](ProbeAnswers& a) {
+         a.cellWidth = 1;
+         a.cellHeight = 5000;
+       }),
+       nullptr, PictureMode::Blocks, AmbiguousWidth::Narrow, 8, 16},
+      {"forced blocks in kitty", answers([](ProbeAnswers& a) { a.kittyAnswered = true; }), "blocks",
+       PictureMode::Blocks, AmbiguousWidth::Narrow, 8, 16},
+      {"forced none", answers([](ProbeAnswers& a) { a.sixel = true; }), "none", PictureMode::None,
        AmbiguousWidth::Narrow, 8, 16},
+      {"unknown force ignored", answers([](ProbeAnswers& a) { a.sixel = true; }), "fancy",
+       PictureMode::Sixel, AmbiguousWidth::Narrow, 8, 16},
   };
   for (const Case& c : cases) {
-    const auto traits = terminal::DecideTraits(c.answers, terminal::ForcedPictureMode(c.forced), false);
+    const auto traits =
+        terminal::DecideTraits(c.answers, terminal::ForcedPictureMode(c.forced), false);
     EXPECT_EQ(traits.pictures, c.pictures) << c.name;
     EXPECT_EQ(traits.ambiguous, c.ambiguous) << c.name;
     EXPECT_EQ(traits.cellWidth, c.cellWidth) << c.name;
@@ -63,7 +84,8 @@ TEST(TerminalProbeTest, SixelLimitFromTheAnswer) {
   const struct {
     int width, height;
     int expectedWidth, expectedHeight;
-  } cases[] = {{0, 0, 1000, 1000}, {2000, 1600, 2000, 1600}, {800, 480, 800, 480}, {5, 100, 1000, 1000}};
+  } cases[] = {
+      {0, 0, 1000, 1000}, {2000, 1600, 2000, 1600}, {800, 480, 800, 480}, {5, 100, 1000, 1000}};
   for (const auto& c : cases) {
     ProbeAnswers a;
     a.deviceAttributes = true;

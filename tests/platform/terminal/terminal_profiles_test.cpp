@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "platform/console/cp949.h"
-
 #include "tests/support/headless_run.h"
 #include "tests/support/pty_terminal.h"
 #include "tests/support/tmux_terminal.h"
@@ -32,9 +31,11 @@ bool MenuShown(const PtyTerminal& term) { return term.ShowsAt(29, 5, "Tarvelin v
 // Whether the cell shows anything but a blank on black: text, a picture, a block symbol's colour.
 bool Shows(const testing_support::TerminalModel& model, int x, int y) {
   const testing_support::TermColour background = model.BackgroundColourAt(x, y);
-  const bool black = background.kind == testing_support::TermColour::Kind::Default ||
-                     (background.kind == testing_support::TermColour::Kind::Indexed && background.index == 0) ||
-                     (background.kind == testing_support::TermColour::Kind::Rgb && background.r + background.g + background.b == 0);
+  const bool black =
+      background.kind == testing_support::TermColour::Kind::Default ||
+      (background.kind == testing_support::TermColour::Kind::Indexed && background.index == 0) ||
+      (background.kind == testing_support::TermColour::Kind::Rgb &&
+       background.r + background.g + background.b == 0);
   return model.PictureAt(x, y) || (model.At(x, y) != " " && model.At(x, y) != "") || !black;
 }
 
@@ -45,7 +46,8 @@ std::string LeftOutside(const PtyTerminal& term, int columns, int rows) {
   for (int y = 0; y < model.Rows(); ++y)
     for (int x = 0; x < model.Columns(); ++x) {
       if (x < columns && y < rows) continue;
-      if (Shows(model, x, y)) return std::to_string(x) + "," + std::to_string(y) + ": '" + model.At(x, y) + "'";
+      if (Shows(model, x, y))
+        return std::to_string(x) + "," + std::to_string(y) + ": '" + model.At(x, y) + "'";
     }
   return "";
 }
@@ -65,7 +67,8 @@ TEST_P(ProfileTest, CompanySearchLeavesNothingOutsideTheMenu) {
   // The lower right picture shows, past the menu's console.
   ASSERT_TRUE(term.WaitFor([&] { return Shows(term.Model(), 100, 40); }));
   Click(term, 30, 10);
-  EXPECT_TRUE(term.WaitFor([&] { return MenuShown(term) && LeftOutside(term, 90, 30).empty(); }, 10s))
+  EXPECT_TRUE(
+      term.WaitFor([&] { return MenuShown(term) && LeftOutside(term, 90, 30).empty(); }, 10s))
       << LeftOutside(term, 90, 30);
 }
 
@@ -91,8 +94,11 @@ TEST_P(ProfileTest, AsksOnlyWhatTheTerminalKnows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ProfileTest,
-                         testing::Values(TerminalProfile::XtermSixel(), TerminalProfile::Kitty(), TerminalProfile::Plain()),
-                         [](const testing::TestParamInfo<TerminalProfile>& info) { return info.param.name; });
+                         testing::Values(TerminalProfile::XtermSixel(), TerminalProfile::Kitty(),
+                                         TerminalProfile::Plain()),
+                         [](const testing::TestParamInfo<TerminalProfile>& info) {
+                           return info.param.name;
+                         });
 
 // Pictures wider or taller than the terminal's sixel limit (xterm's is 1000 x 1000 pixels unless it
 // says otherwise) go as tiles that each fit, so none vanishes: company search's banner is 990
@@ -126,7 +132,9 @@ TEST(SixelLimitTest, LargePicturesGoAsTilesWithinTheLimit) {
     auto allShown = [&] {
       for (int x = 4; x <= 125; ++x)
         for (int y : {2, 3, 10, 40})
-          if ((y < 6 || (x >= 20 && x <= 54) || (x >= 76 && x <= 108)) && !term.Model().PictureAt(x, y)) return false;
+          if ((y < 6 || (x >= 20 && x <= 54) || (x >= 76 && x <= 108)) &&
+              !term.Model().PictureAt(x, y))
+            return false;
       return true;
     };
     EXPECT_TRUE(term.WaitFor(allShown, 10s));
@@ -152,9 +160,10 @@ TEST(SlowLinkTest, ReportsInPiecesNeverBecomeTypedText) {
       int y;
       const char* prompt;
       const char* answer;
-    } answers[] = {{26, "메뉴 선택 :", "1"},     {8, "계속 하시겠습니까", "Y"},  {11, "날짜를", nullptr},
-                   {13, "생년를", "1999"},      {15, "성별을", "여자"},          {17, "최종학력을", "석사"},
-                   {19, "TOEIC 점수를", "955"}, {21, "TEPS  점수를", "870"},     {23, "TOPLE iBT", "111"}};
+    } answers[] = {
+        {26, "메뉴 선택 :", "1"},    {8, "계속 하시겠습니까", "Y"}, {11, "날짜를", nullptr},
+        {13, "생년를", "1999"},      {15, "성별을", "여자"},        {17, "최종학력을", "석사"},
+        {19, "TOEIC 점수를", "955"}, {21, "TEPS  점수를", "870"},   {23, "TOPLE iBT", "111"}};
     for (const auto& a : answers) {
       ASSERT_TRUE(term.WaitUntilShown(7, a.y, a.prompt)) << a.prompt;
       if (a.answer) {
@@ -170,8 +179,13 @@ TEST(SlowLinkTest, ReportsInPiecesNeverBecomeTypedText) {
       std::this_thread::sleep_for(gap);
       term.Send("46;12M\r");
     }
-    ASSERT_TRUE(term.WaitFor([&] { return folder.Exists("UserInfo.dat") && folder.ReadFile("UserInfo.dat").size() == 37; }, 10s));
-    EXPECT_EQ(folder.ReadFile("UserInfo.dat"), cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
+    ASSERT_TRUE(term.WaitFor(
+        [&] {
+          return folder.Exists("UserInfo.dat") && folder.ReadFile("UserInfo.dat").size() == 37;
+        },
+        10s));
+    EXPECT_EQ(folder.ReadFile("UserInfo.dat"),
+              cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
   }
 }
 

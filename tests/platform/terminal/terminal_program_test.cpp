@@ -52,31 +52,43 @@ class TerminalProgramTest : public testing::Test {
   // are left in files beside it.
   void Start(const std::string& environment = "") {
     term_.Run("cd '" + folder_.path().string() + "' && stty -g > stty.before; " + environment +
-              " SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal 2> stderr.txt; echo $? > status.txt; "
+              " SDL_AUDIODRIVER=dummy '" TARVELIN_EXE
+              "' --terminal 2> stderr.txt; echo $? > status.txt; "
               "stty -g > stty.after; exec sleep 600");
   }
 
-  bool ShowsAt(int x, int y, const std::string& text) const { return ShownIn(term_.Screen(), x, y, text); }
+  bool ShowsAt(int x, int y, const std::string& text) const {
+    return ShownIn(term_.Screen(), x, y, text);
+  }
   // The same on a screen already taken, for looking through it cell by cell.
   template <typename Screen>
   static bool ShownIn(const Screen& screen, int x, int y, const std::string& text) {
     std::string shown;
-    for (int i = x; i < kColumns && shown.size() < text.size(); ++i) shown += screen[static_cast<size_t>(y)][static_cast<size_t>(i)];
+    for (int i = x; i < kColumns && shown.size() < text.size(); ++i)
+      shown += screen[static_cast<size_t>(y)][static_cast<size_t>(i)];
     return shown.starts_with(text);
   }
-  bool WaitUntilShown(int x, int y, const std::string& text, std::chrono::milliseconds limit = 15s) const {
+  bool WaitUntilShown(int x, int y, const std::string& text,
+                      std::chrono::milliseconds limit = 15s) const {
     return TmuxTerminal::WaitFor([&] { return ShowsAt(x, y, text); }, limit);
   }
   // The status the program ended with, once it has.
   std::string Status() const {
     std::string status;
-    TmuxTerminal::WaitFor([&] { return (status = folder_.Exists("status.txt") ? folder_.ReadFile("status.txt") : "") != ""; }, 10s);
+    TmuxTerminal::WaitFor(
+        [&] {
+          return (status = folder_.Exists("status.txt") ? folder_.ReadFile("status.txt") : "") !=
+                 "";
+        },
+        10s);
     while (!status.empty() && status.back() == '\n') status.pop_back();
     return status;
   }
   void ExpectRestored() const {
-    EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_button_flag}"),
-              "0 1 0 0 0");
+    EXPECT_EQ(
+        term_.Format(
+            "#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_button_flag}"),
+        "0 1 0 0 0");
     ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return Written(folder_, "stty.after"); }, 5s));
     EXPECT_EQ(folder_.ReadFile("stty.after"), folder_.ReadFile("stty.before"));
   }
@@ -103,7 +115,8 @@ TEST_F(TerminalProgramTest, MenuMouseKeyboardAndExit) {
   }
   EXPECT_EQ(screen[19][20], "┗");
   EXPECT_EQ(term_.Format("#{pane_title}"), "Tarvelin v1.0");
-  EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag}"), "1 0 1 1");
+  EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag}"),
+            "1 0 1 1");
 
   // Resting on the spec input button shows its help text; a click opens the screen.
   term_.SendBytes(SgrMouse(35, 10, 5));
@@ -124,16 +137,24 @@ TEST_F(TerminalProgramTest, MenuMouseKeyboardAndExit) {
     int y;
     const char* prompt;
     const char* answer;
-  } answers[] = {{26, "메뉴 선택 :", "1"},         {8, "계속 하시겠습니까", "ㅛ"},  {11, "날짜를", "2024 02 29"},
-                 {13, "생년를", "1999"},          {15, "성별을", "여자"},          {17, "최종학력을", "석사"},
-                 {19, "TOEIC 점수를", "955"},     {21, "TEPS  점수를", "870"},     {23, "TOPLE iBT", "111"}};
+  } answers[] = {
+      {26, "메뉴 선택 :", "1"},    {8, "계속 하시겠습니까", "ㅛ"}, {11, "날짜를", "2024 02 29"},
+      {13, "생년를", "1999"},      {15, "성별을", "여자"},         {17, "최종학력을", "석사"},
+      {19, "TOEIC 점수를", "955"}, {21, "TEPS  점수를", "870"},    {23, "TOPLE iBT", "111"}};
   for (const auto& a : answers) {
-    ASSERT_TRUE(WaitUntilShown(7, a.y, a.prompt)) << a.prompt << testing::PrintToString(term_.Rows());
+    ASSERT_TRUE(WaitUntilShown(7, a.y, a.prompt))
+        << a.prompt << testing::PrintToString(term_.Rows());
     TypeLine(a.answer);
   }
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return folder_.Exists("UserInfo.dat") && folder_.ReadFile("UserInfo.dat").size() == 37; }, 10s));
-  EXPECT_EQ(folder_.ReadFile("UserInfo.dat"), cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
-  ASSERT_TRUE(WaitUntilShown(11, 9, "┃ 2024 02 29┃  1999 ┃   여자  ┃")) << testing::PrintToString(term_.Rows());
+  ASSERT_TRUE(TmuxTerminal::WaitFor(
+      [&] {
+        return folder_.Exists("UserInfo.dat") && folder_.ReadFile("UserInfo.dat").size() == 37;
+      },
+      10s));
+  EXPECT_EQ(folder_.ReadFile("UserInfo.dat"),
+            cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
+  ASSERT_TRUE(WaitUntilShown(11, 9, "┃ 2024 02 29┃  1999 ┃   여자  ┃"))
+      << testing::PrintToString(term_.Rows());
 
   // Back to the menu, and out through the exit button.
   TypeLine("2");
@@ -168,8 +189,10 @@ TEST_F(TerminalProgramTest, InterruptAndSignalsPutTheTerminalBack) {
     TmuxTerminal term(kColumns, kRows);
     HeadlessFolder folder;
     if (way.overBox) folder.Remove("keydown.wav");
-    term.Run("cd '" + folder.path().string() + "' && stty -g > stty.before; SDL_AUDIODRIVER=dummy sh -c "
-             "'echo $$ > pid.txt; exec \"$0\" --terminal' '" TARVELIN_EXE "'; echo $? > status.txt; stty -g > stty.after; "
+    term.Run("cd '" + folder.path().string() +
+             "' && stty -g > stty.before; SDL_AUDIODRIVER=dummy sh -c "
+             "'echo $$ > pid.txt; exec \"$0\" --terminal' '" TARVELIN_EXE
+             "'; echo $? > status.txt; stty -g > stty.after; "
              "exec sleep 600");
     ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term.Format("#{alternate_on}") == "1"; }, 10s));
     if (way.overBox) {
@@ -184,7 +207,8 @@ TEST_F(TerminalProgramTest, InterruptAndSignalsPutTheTerminalBack) {
     ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return Written(folder, "stty.after"); }, 10s));
     const std::string status = folder.ReadFile("status.txt");
     EXPECT_EQ(status.substr(0, status.find('\n')), way.status);
-    EXPECT_EQ(term.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag}"), "0 1 0 0");
+    EXPECT_EQ(term.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag}"),
+              "0 1 0 0");
     EXPECT_EQ(folder.ReadFile("stty.after"), folder.ReadFile("stty.before"));
   }
 }
@@ -197,11 +221,14 @@ TEST_F(TerminalProgramTest, SuspendAndContinue) {
   term_.SendKey("Enter");
   ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
   term_.SendKey("C-z");
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
-    for (const std::string& row : term_.Rows())
-      if (row.find("Stopped") != std::string::npos) return true;
-    return false;
-  }, 5s)) << testing::PrintToString(term_.Rows());
+  ASSERT_TRUE(TmuxTerminal::WaitFor(
+      [&] {
+        for (const std::string& row : term_.Rows())
+          if (row.find("Stopped") != std::string::npos) return true;
+        return false;
+      },
+      5s))
+      << testing::PrintToString(term_.Rows());
   EXPECT_EQ(term_.Format("#{alternate_on} #{mouse_any_flag}"), "0 0");
   term_.SendText("fg");
   term_.SendKey("Enter");
@@ -211,11 +238,14 @@ TEST_F(TerminalProgramTest, SuspendAndContinue) {
   ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "0"; }, 5s));
   term_.SendText("echo status=$?");
   term_.SendKey("Enter");
-  EXPECT_TRUE(TmuxTerminal::WaitFor([&] {
-    for (const std::string& row : term_.Rows())
-      if (row.find("status=130") != std::string::npos) return true;
-    return false;
-  }, 5s)) << testing::PrintToString(term_.Rows());
+  EXPECT_TRUE(TmuxTerminal::WaitFor(
+      [&] {
+        for (const std::string& row : term_.Rows())
+          if (row.find("status=130") != std::string::npos) return true;
+        return false;
+      },
+      5s))
+      << testing::PrintToString(term_.Rows());
 
   // Killed while stopped (the shell sends SIGTERM and SIGCONT together): it ends, the terminal
   // put back and the shell's line settings as they were.
@@ -226,7 +256,8 @@ TEST_F(TerminalProgramTest, SuspendAndContinue) {
   ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "0"; }, 5s));
   term_.SendText("kill %1; wait; stty -g > stty.after");
   term_.SendKey("Enter");
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return Written(folder_, "stty.after"); }, 5s)) << testing::PrintToString(term_.Rows());
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return Written(folder_, "stty.after"); }, 5s))
+      << testing::PrintToString(term_.Rows());
   EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
   EXPECT_EQ(folder_.ReadFile("stty.after"), folder_.ReadFile("stty.before"));
 }
@@ -237,13 +268,15 @@ TEST_F(TerminalProgramTest, SuspendOverABox) {
   term_.Run("cd '" + folder_.path().string() + "' && exec bash --norc --noprofile -i");
   term_.SendText("SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal 2> stderr.txt");
   term_.SendKey("Enter");
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return ShowsBox(term_); }, 10s)) << testing::PrintToString(term_.Rows());
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return ShowsBox(term_); }, 10s))
+      << testing::PrintToString(term_.Rows());
   term_.SendKey("C-z");
   ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "0"; }, 5s))
       << testing::PrintToString(term_.Rows());
   term_.SendText("fg");
   term_.SendKey("Enter");
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "1" && ShowsBox(term_); }, 5s))
+  ASSERT_TRUE(TmuxTerminal::WaitFor(
+      [&] { return term_.Format("#{alternate_on}") == "1" && ShowsBox(term_); }, 5s))
       << testing::PrintToString(term_.Rows());
   term_.SendKey("Enter");
   ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0")) << testing::PrintToString(term_.Rows());
@@ -254,7 +287,10 @@ TEST_F(TerminalProgramTest, SuspendOverABox) {
 // Bytes from the data files are shown as harmless characters: no title change, no bell, no
 // leaving the alternate screen, no colours or clearing from the file.
 TEST_F(TerminalProgramTest, HostileBytesInDataFilesStayText) {
-  const std::string hostile = "\x1B]2;pwned\x07\x1B[?1049l\x1B[2J\x9B" "31m\x9D" "0;x\x9C\x07";
+  const std::string hostile =
+      "\x1B]2;pwned\x07\x1B[?1049l\x1B[2J\x9B"
+      "31m\x9D"
+      "0;x\x9C\x07";
   // Pairs of lines: the first is dropped, the second is the button's help text.
   std::string help = "-\r\n" + hostile + "\r\n";
   std::string menuinfo;
@@ -284,11 +320,15 @@ TEST_F(TerminalProgramTest, MessageBoxOverTheScreen) {
   folder_.Remove("keymove.wav");
   Start();
   auto boxShown = [&] { return TmuxTerminal::WaitFor([&] { return ShowsBox(term_); }, 10s); };
-  auto boxClosed = [&] { return TmuxTerminal::WaitFor([&] { return !ShowsBox(term_) && ShowsAt(29, 5, "Tarvelin v1.0"); }, 10s); };
+  auto boxClosed = [&] {
+    return TmuxTerminal::WaitFor(
+        [&] { return !ShowsBox(term_) && ShowsAt(29, 5, "Tarvelin v1.0"); }, 10s);
+  };
   // Loading the hover sound failed.
   ASSERT_TRUE(boxShown()) << testing::PrintToString(term_.Rows());
   bool caption = false;
-  for (const std::string& row : term_.Rows()) caption = caption || row.find(" Test") != std::string::npos;
+  for (const std::string& row : term_.Rows())
+    caption = caption || row.find(" Test") != std::string::npos;
   EXPECT_TRUE(caption);
   term_.SendKey("Enter");
   ASSERT_TRUE(boxClosed()) << "Enter";
@@ -322,7 +362,9 @@ TEST_F(TerminalProgramTest, MessageBoxOverTheScreen) {
 TEST_F(TerminalProgramTest, SaveFailureLineWaitsForTheTerminalToBePutBack) {
   folder_.WriteFile("UserInfo.dat", cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
   std::filesystem::permissions(folder_.path() / "UserInfo.dat", std::filesystem::perms(0444));
-  term_.Run("cd '" + folder_.path().string() + "' && SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal; "
+  term_.Run("cd '" + folder_.path().string() +
+            "' && SDL_AUDIODRIVER=dummy '" TARVELIN_EXE
+            "' --terminal; "
             "echo $? > status.txt; exec sleep 600");
   auto strayLine = [&] {
     for (const std::string& row : term_.Rows())
@@ -338,10 +380,12 @@ TEST_F(TerminalProgramTest, SaveFailureLineWaitsForTheTerminalToBePutBack) {
   TypeLine("Y");
   ASSERT_TRUE(WaitUntilShown(7, 10, "몇 번의 스펙을 삭제"));
   TypeLine("1");
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return ShowsBox(term_); }, 10s)) << testing::PrintToString(term_.Rows());
+  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return ShowsBox(term_); }, 10s))
+      << testing::PrintToString(term_.Rows());
   EXPECT_FALSE(strayLine()) << testing::PrintToString(term_.Rows());
   term_.SendKey("Enter");
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return !ShowsBox(term_) && ShowsAt(7, 26, "메뉴 선택 :"); }, 10s));
+  ASSERT_TRUE(TmuxTerminal::WaitFor(
+      [&] { return !ShowsBox(term_) && ShowsAt(7, 26, "메뉴 선택 :"); }, 10s));
   EXPECT_FALSE(strayLine()) << testing::PrintToString(term_.Rows());
 
   TypeLine("3");
@@ -350,7 +394,8 @@ TEST_F(TerminalProgramTest, SaveFailureLineWaitsForTheTerminalToBePutBack) {
   EXPECT_EQ(Status(), "1");
   EXPECT_EQ(term_.Format("#{alternate_on}"), "0");
   bool told = false;
-  for (const std::string& row : term_.Rows()) told = told || row.find("UserInfo.dat not stored") != std::string::npos;
+  for (const std::string& row : term_.Rows())
+    told = told || row.find("UserInfo.dat not stored") != std::string::npos;
   EXPECT_TRUE(told) << testing::PrintToString(term_.Rows());
 }
 
@@ -363,13 +408,16 @@ TEST_F(TerminalProgramTest, FarMouseCellsAndUnendedPastesLoseNothing) {
   term_.SendBytes(SgrMouse(0, 65546, 5));
   term_.SendBytes(SgrMouse(0, 65546, 5, false));
   term_.SendBytes("\x1B[200~pasted, never ended");
-  std::this_thread::sleep_for(300ms);  // the paste's burst is over
+  std::this_thread::sleep_for(300ms);    // the paste's burst is over
   term_.SendBytes(SgrMouse(35, 10, 5));  // resting on the spec input button shows its help text
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
-    for (const std::string& row : term_.Rows())
-      if (row.find("새 스펙 기록을 추가합니다.") != std::string::npos) return true;
-    return false;
-  }, 10s)) << testing::PrintToString(term_.Rows());
+  ASSERT_TRUE(TmuxTerminal::WaitFor(
+      [&] {
+        for (const std::string& row : term_.Rows())
+          if (row.find("새 스펙 기록을 추가합니다.") != std::string::npos) return true;
+        return false;
+      },
+      10s))
+      << testing::PrintToString(term_.Rows());
   EXPECT_TRUE(ShowsAt(29, 5, "Tarvelin v1.0"));
   term_.SendBytes("\x1B[200~again");
   term_.SendKey("C-c");
@@ -423,13 +471,18 @@ TEST(TerminalProgramOnAPty, AnAbsurdTerminalSizeShowsTheMenu) {
 TEST_F(TerminalProgramTest, TooSmallTerminalAsksToBeEnlarged) {
   term_.Resize(80, 24);
   Start();
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
-    for (const std::string& row : term_.Rows())
-      if (row.find("Please make this terminal at least 90 x 30.") != std::string::npos) return true;
-    return false;
-  }, 10s)) << testing::PrintToString(term_.Rows());
+  ASSERT_TRUE(TmuxTerminal::WaitFor(
+      [&] {
+        for (const std::string& row : term_.Rows())
+          if (row.find("Please make this terminal at least 90 x 30.") != std::string::npos)
+            return true;
+        return false;
+      },
+      10s))
+      << testing::PrintToString(term_.Rows());
   bool korean = false;
-  for (const std::string& row : term_.Rows()) korean = korean || row.find("터미널 창을 90 x 30 이상으로 키워 주세요.") != std::string::npos;
+  for (const std::string& row : term_.Rows())
+    korean = korean || row.find("터미널 창을 90 x 30 이상으로 키워 주세요.") != std::string::npos;
   EXPECT_TRUE(korean);
   term_.Resize(kColumns, kRows);
   ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0")) << testing::PrintToString(term_.Rows());
@@ -479,18 +532,23 @@ TEST(TerminalProgramInTmux, TrueColourWhereTmuxPassesItOn) {
     SCOPED_TRACE(attached ? "a client that takes RGB" : "no client");
     HeadlessFolder folder;
     TmuxTerminal inner(kColumns, kRows);
-    const std::string waitForClient = "until [ \"$(tmux display -p '#{session_attached}')\" != 0 ]; do sleep 0.1; done; ";
+    const std::string waitForClient =
+        "until [ \"$(tmux display -p '#{session_attached}')\" != 0 ]; do sleep 0.1; done; ";
     inner.Run("cd '" + folder.path().string() + "' && " + (attached ? waitForClient : "") +
               "SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal; exec sleep 600");
     std::unique_ptr<TmuxTerminal> outer;
     if (attached) {
       outer = std::make_unique<TmuxTerminal>(kColumns + 2, kRows + 2);
-      outer->Run("unset TMUX; TERM=xterm-256color tmux -u -f /dev/null -L " + inner.Socket() + " attach");
+      outer->Run("unset TMUX; TERM=xterm-256color tmux -u -f /dev/null -L " + inner.Socket() +
+                 " attach");
     }
-    ASSERT_TRUE(TmuxTerminal::WaitFor([&] {
-      const auto rows = inner.Rows();
-      return rows.size() > 5 && rows[5].find("Tarvelin v1.0") != std::string::npos;
-    }, 20s)) << testing::PrintToString(inner.Rows());
+    ASSERT_TRUE(TmuxTerminal::WaitFor(
+        [&] {
+          const auto rows = inner.Rows();
+          return rows.size() > 5 && rows[5].find("Tarvelin v1.0") != std::string::npos;
+        },
+        20s))
+        << testing::PrintToString(inner.Rows());
     // Row 3 crosses the spec input and company search buttons.
     const std::string row = inner.RowsWithColours()[3];
     EXPECT_EQ(row.find("48;2;") != std::string::npos, attached) << row;

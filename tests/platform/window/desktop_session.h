@@ -41,8 +41,8 @@ class XServer {
       const std::string fd = std::to_string(fds[1]);
       // -noreset: a program that ends does not reset the server under the next one.
       const std::string depth = screen + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", depth.c_str(), "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", depth.c_str(), "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -88,15 +88,18 @@ class XServer {
   }
 
   // A window's width and height.
-  std::pair<int, int> Size(const std::string& id) const { return Geometry(id, "WIDTH=", "HEIGHT="); }
+  std::pair<int, int> Size(const std::string& id) const {
+    return Geometry(id, "WIDTH=", "HEIGHT=");
+  }
   // A window's top-left corner on the screen.
   std::pair<int, int> Position(const std::string& id) const { return Geometry(id, "X=", "Y="); }
 
   // A property of a window as xprop prints it after "NAME = " (its value only), in xprop's own
   // format unless `format` and `display` say how (xprop -f NAME FORMAT DISPLAY).
-  std::string Property(const std::string& id, const std::string& name, const std::string& format = "",
-                       const std::string& display = "") const {
-    const std::string how = format.empty() ? "" : " -f " + name + " " + format + " '" + display + "'";
+  std::string Property(const std::string& id, const std::string& name,
+                       const std::string& format = "", const std::string& display = "") const {
+    const std::string how =
+        format.empty() ? "" : " -f " + name + " " + format + " '" + display + "'";
     const std::string out = Run("xprop -notype -id " + id + how + " " + name);
     const size_t at = out.find_first_of("=:");
     return at == std::string::npos ? "" : out.substr(at + 1);
@@ -109,11 +112,13 @@ class XServer {
   }
 
  private:
-  std::pair<int, int> Geometry(const std::string& id, const std::string& first, const std::string& second) const {
+  std::pair<int, int> Geometry(const std::string& id, const std::string& first,
+                               const std::string& second) const {
     const std::string shell = "\n" + Xdotool("getwindowgeometry --shell " + id);
     const size_t a = shell.find("\n" + first), b = shell.find("\n" + second);
     if (a == std::string::npos || b == std::string::npos) return {0, 0};
-    return {std::atoi(shell.c_str() + a + 1 + first.size()), std::atoi(shell.c_str() + b + 1 + second.size())};
+    return {std::atoi(shell.c_str() + a + 1 + first.size()),
+            std::atoi(shell.c_str() + b + 1 + second.size())};
   }
 
   std::string Run(const std::string& tool) const {
@@ -271,8 +276,8 @@ class WindowProgram {
   }
   void MovePointer(const std::string& id, int x, int y, bool sync = true) const {
     const auto [wx, wy] = CellMiddle(id, x, y);
-    server_.Xdotool(std::string("mousemove ") + (sync ? "--sync " : "") + "--window " + id + " " + std::to_string(wx) + " " +
-                    std::to_string(wy));
+    server_.Xdotool(std::string("mousemove ") + (sync ? "--sync " : "") + "--window " + id + " " +
+                    std::to_string(wx) + " " + std::to_string(wy));
   }
 
   const XServer& server_;

@@ -1,13 +1,13 @@
 // The display server's errors about events sent to windows already gone: ignored, where Xlib's
 // default would end the program; every other error still reaches the handler before ours.
 // (gtest before Xlib, whose macros such as None would break gtest's names.)
-#include <gtest/gtest.h>
+#include "platform/window/display_errors.h"
 
-#include "tests/platform/window/desktop_session.h"
+#include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
-#include "platform/window/display_errors.h"
+#include "tests/platform/window/desktop_session.h"
 
 namespace testing_support {
 namespace {
@@ -31,7 +31,8 @@ TEST(DisplayErrors, ASendToAWindowAlreadyGoneIsIgnoredAndOtherErrorsGoOnToTheHan
   window::IgnoreSendsToGoneWindows();
   errorsSeen = 0;
 
-  const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  const Window gone =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
   XDestroyWindow(display, gone);
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -29,8 +29,8 @@ std::string Keys(const Records& records) {
 // The events one key press brings, in the order SDL gives them to the presenter.
 struct Step {
   enum Kind { Press, Deliver, Edit, Commit, Settle, Wait } kind;
-  std::string text = "";  // Press: the key ("Return", "BackSpace", "S+space" or a character); Edit, Commit: the text;
-                          // Deliver: "KP" for a keypad key
+  std::string text = "";  // Press: the key ("Return", "BackSpace", "S+space" or a character); Edit,
+                          // Commit: the text; Deliver: "KP" for a keypad key
 };
 
 RawKeyPress RawKey(const std::string& name) {
@@ -55,7 +55,9 @@ std::string KeysAfter(const std::vector<Step>& steps) {
   ForwardedKeys::Clock::time_point now{};
   std::string composition;
   Records records;
-  auto add = [&records](const Records& more) { records.insert(records.end(), more.begin(), more.end()); };
+  auto add = [&records](const Records& more) {
+    records.insert(records.end(), more.begin(), more.end());
+  };
   SDL_Keycode lastKey = SDLK_UNKNOWN;
   for (const Step& step : steps) {
     switch (step.kind) {
@@ -66,7 +68,8 @@ std::string KeysAfter(const std::vector<Step>& steps) {
       case Step::Deliver: {
         SDL_KeyboardEvent event{};
         event.state = SDL_PRESSED;
-        event.keysym.sym = step.text.empty() ? lastKey : SDLK_KP_1;  // "KP": SDL's own name for the key
+        event.keysym.sym =
+            step.text.empty() ? lastKey : SDLK_KP_1;  // "KP": SDL's own name for the key
         if (forwarded.Deliver(event, composition)) add(InputTranslator::KeyPress(lastKey));
         break;
       }
@@ -80,12 +83,8 @@ std::string KeysAfter(const std::vector<Step>& steps) {
         add(InputTranslator::Text(step.text.c_str()));
         forwarded.Committed();
         break;
-      case Step::Settle:
-        add(forwarded.Settle(composition, now));
-        break;
-      case Step::Wait:
-        now += ForwardedKeys::kAnswerTime;
-        break;
+      case Step::Settle: add(forwarded.Settle(composition, now)); break;
+      case Step::Wait: now += ForwardedKeys::kAnswerTime; break;
     }
   }
   add(forwarded.Settle(composition, now + ForwardedKeys::kAnswerTime));
@@ -102,42 +101,95 @@ TEST(ForwardedKeys, KeysTheInputMethodHandsBackReachTheProgramAfterItsCommittedT
   } const cases[] = {
       // ibus-hangul in Hangul mode: SDL delivers none of the keys it hands back.
       {"Enter commits the syllable and ends the line",
-       {{S::Press, "g"}, {S::Edit, "ㅎ"}, {S::Settle}, {S::Press, "k"}, {S::Edit, "하"}, {S::Settle},
-        {S::Press, "Return"}, {S::Edit, ""}, {S::Commit, "하"}, {S::Edit, ""}, {S::Settle}},
+       {{S::Press, "g"},
+        {S::Edit, "ㅎ"},
+        {S::Settle},
+        {S::Press, "k"},
+        {S::Edit, "하"},
+        {S::Settle},
+        {S::Press, "Return"},
+        {S::Edit, ""},
+        {S::Commit, "하"},
+        {S::Edit, ""},
+        {S::Settle}},
        "<U+54616><Enter>"},
-      {"Enter on an empty composition", {{S::Press, "Return"}, {S::Edit, ""}, {S::Settle}}, "<Enter>"},
+      {"Enter on an empty composition",
+       {{S::Press, "Return"}, {S::Edit, ""}, {S::Settle}},
+       "<Enter>"},
       {"Enter twice after a commit",
-       {{S::Press, "Return"}, {S::Edit, ""}, {S::Settle}, {S::Press, "Return"}, {S::Edit, ""}}, "<Enter><Enter>"},
+       {{S::Press, "Return"}, {S::Edit, ""}, {S::Settle}, {S::Press, "Return"}, {S::Edit, ""}},
+       "<Enter><Enter>"},
       {"Backspace deletes a jamo of the syllable",
-       {{S::Edit, "한"}, {S::Press, "BackSpace"}, {S::Edit, "하"}, {S::Settle}, {S::Press, "BackSpace"},
-        {S::Edit, "ㅎ"}, {S::Settle}, {S::Press, "BackSpace"}, {S::Edit, ""}, {S::Settle}},
+       {{S::Edit, "한"},
+        {S::Press, "BackSpace"},
+        {S::Edit, "하"},
+        {S::Settle},
+        {S::Press, "BackSpace"},
+        {S::Edit, "ㅎ"},
+        {S::Settle},
+        {S::Press, "BackSpace"},
+        {S::Edit, ""},
+        {S::Settle}},
        ""},
       {"Backspace with nothing composed deletes a character",
-       {{S::Press, "BackSpace"}, {S::Edit, ""}, {S::Settle}, {S::Press, "BackSpace"}}, "<BS><BS>"},
+       {{S::Press, "BackSpace"}, {S::Edit, ""}, {S::Settle}, {S::Press, "BackSpace"}},
+       "<BS><BS>"},
       {"a digit after a syllable",
-       {{S::Edit, "남"}, {S::Press, "1"}, {S::Edit, ""}, {S::Commit, "남"}, {S::Settle}, {S::Press, "9"}},
+       {{S::Edit, "남"},
+        {S::Press, "1"},
+        {S::Edit, ""},
+        {S::Commit, "남"},
+        {S::Settle},
+        {S::Press, "9"}},
        "<U+45224>19"},
       {"a jamo that begins the next syllable is composed, not typed",
-       {{S::Edit, "한"}, {S::Press, "g"}, {S::Commit, "한"}, {S::Edit, "ㅎ"}, {S::Settle}}, "<U+54620>"},
-      {"the switch to Hangul types nothing", {{S::Press, "S+space"}, {S::Edit, ""}, {S::Settle}}, ""},
+       {{S::Edit, "한"}, {S::Press, "g"}, {S::Commit, "한"}, {S::Edit, "ㅎ"}, {S::Settle}},
+       "<U+54620>"},
+      {"the switch to Hangul types nothing",
+       {{S::Press, "S+space"}, {S::Edit, ""}, {S::Settle}},
+       ""},
       // An input method that answers a moment after it took the key (fcitx5 on a busy machine).
       {"a jamo answered late is composed, not typed",
-       {{S::Edit, "남"}, {S::Press, "w"}, {S::Settle}, {S::Commit, "남"}, {S::Edit, "ㅈ"}, {S::Settle}}, "<U+45224>"},
+       {{S::Edit, "남"},
+        {S::Press, "w"},
+        {S::Settle},
+        {S::Commit, "남"},
+        {S::Edit, "ㅈ"},
+        {S::Settle}},
+       "<U+45224>"},
       {"a key taken without a word is given back once the answer time has passed",
-       {{S::Press, "5"}, {S::Settle}, {S::Wait}, {S::Settle}, {S::Press, "6"}, {S::Edit, ""}}, "56"},
+       {{S::Press, "5"}, {S::Settle}, {S::Wait}, {S::Settle}, {S::Press, "6"}, {S::Edit, ""}},
+       "56"},
       // Latin mode, or no input method: SDL delivers the keys itself.
       {"a key SDL delivers is not given twice",
-       {{S::Press, "Return"}, {S::Deliver}, {S::Settle}, {S::Press, "BackSpace"}, {S::Deliver}}, "<Enter><BS>"},
+       {{S::Press, "Return"}, {S::Deliver}, {S::Settle}, {S::Press, "BackSpace"}, {S::Deliver}},
+       "<Enter><BS>"},
       {"a typed character SDL delivers as text",
-       {{S::Press, "7"}, {S::Deliver}, {S::Commit, "7"}, {S::Settle}}, "7"},
-      {"a keypad digit, which SDL names otherwise", {{S::Press, "1"}, {S::Deliver, "KP"}, {S::Commit, "1"}}, "1"},
+       {{S::Press, "7"}, {S::Deliver}, {S::Commit, "7"}, {S::Settle}},
+       "7"},
+      {"a keypad digit, which SDL names otherwise",
+       {{S::Press, "1"}, {S::Deliver, "KP"}, {S::Commit, "1"}},
+       "1"},
       // fcitx5: Enter passes, delivered before the syllable is committed; it waits for it.
       {"Enter delivered while composing comes after the syllable",
-       {{S::Edit, "자"}, {S::Press, "Return"}, {S::Deliver}, {S::Commit, "자"}, {S::Edit, ""}, {S::Settle}},
+       {{S::Edit, "자"},
+        {S::Press, "Return"},
+        {S::Deliver},
+        {S::Commit, "자"},
+        {S::Edit, ""},
+        {S::Settle}},
        "<U+51088><Enter>"},
       {"a digit delivered with its text while composing comes after the syllable",
-       {{S::Edit, "한"}, {S::Press, "1"}, {S::Deliver}, {S::Commit, "1"}, {S::Commit, "한"}, {S::Edit, ""}, {S::Settle},
-        {S::Press, "2"}, {S::Deliver}, {S::Commit, "2"}},
+       {{S::Edit, "한"},
+        {S::Press, "1"},
+        {S::Deliver},
+        {S::Commit, "1"},
+        {S::Commit, "한"},
+        {S::Edit, ""},
+        {S::Settle},
+        {S::Press, "2"},
+        {S::Deliver},
+        {S::Commit, "2"}},
        "<U+54620>12"},
   };
   for (const Case& c : cases) EXPECT_EQ(KeysAfter(c.steps), c.expected) << c.what;

@@ -21,7 +21,8 @@
 namespace testing_support {
 
 inline bool ProgramsInstalled(const std::string& names) {
-  return std::system(("for p in " + names + "; do command -v $p > /dev/null || exit 1; done").c_str()) == 0;
+  return std::system(
+             ("for p in " + names + "; do command -v $p > /dev/null || exit 1; done").c_str()) == 0;
 }
 
 // A session bus (SDL speaks to input methods only where there is one, as on every desktop), an
@@ -34,7 +35,8 @@ class InputMethodSession {
     std::filesystem::create_directories(config_);
     if (FILE* bus = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r")) {
       char line[512];
-      if (std::fgets(line, sizeof line, bus)) busAddress_ = std::string(line, std::strcspn(line, "\n"));
+      if (std::fgets(line, sizeof line, bus))
+        busAddress_ = std::string(line, std::strcspn(line, "\n"));
       if (std::fgets(line, sizeof line, bus)) busPid_ = std::atoi(line);
       pclose(bus);
     }
@@ -54,7 +56,9 @@ class InputMethodSession {
 
   // Waits until the input method says that the window with the keyboard focus is the program's
   // and types through the Hangul engine in Hangul mode (20 s at most).
-  bool HangulFocused() const { return WaitUntil(std::chrono::seconds(20), [this] { return HangulFocusedNow(); }); }
+  bool HangulFocused() const {
+    return WaitUntil(std::chrono::seconds(20), [this] { return HangulFocusedNow(); });
+  }
 
  protected:
   virtual bool HangulFocusedNow() const = 0;
@@ -70,7 +74,8 @@ class InputMethodSession {
 
   // Starts `command` (a shell command line) in the session, with `environment` (NAME=VALUE)
   // besides the session's own; then waits until `ready` holds.
-  void Start(const std::string& command, const std::vector<std::string>& environment, const std::function<bool()>& ready) {
+  void Start(const std::string& command, const std::vector<std::string>& environment,
+             const std::function<bool()>& ready) {
     if (busAddress_.empty() || busPid_ <= 0) return;
     daemonPid_ = fork();
     if (daemonPid_ == 0) {
@@ -79,7 +84,8 @@ class InputMethodSession {
       setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
       setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_.c_str(), 1);
       for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
-      if (!std::freopen("/dev/null", "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(127);
+      if (!std::freopen("/dev/null", "w", stderr) || !std::freopen("/dev/null", "w", stdout))
+        _exit(127);
       execlp("sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -89,8 +95,9 @@ class InputMethodSession {
   // A shell command run in the session, as the user's desktop runs it; its standard output, and
   // whether it succeeded.
   bool Run(const std::string& command, std::string* out = nullptr) const {
-    const std::string line = "export DISPLAY=" + display_ + " XDG_CONFIG_HOME='" + config_.string() +
-                             "' DBUS_SESSION_BUS_ADDRESS='" + busAddress_ + "'; { " + command + "; } 2> /dev/null";
+    const std::string line = "export DISPLAY=" + display_ + " XDG_CONFIG_HOME='" +
+                             config_.string() + "' DBUS_SESSION_BUS_ADDRESS='" + busAddress_ +
+                             "'; { " + command + "; } 2> /dev/null";
     FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return false;
     char buffer[4096];
@@ -115,27 +122,30 @@ class InputMethodSession {
 // user's own settings are neither read nor written).
 class IbusSession : public InputMethodSession {
  public:
-  IbusSession(const std::filesystem::path& folder, const std::string& display) : InputMethodSession(folder, display) {
+  IbusSession(const std::filesystem::path& folder, const std::string& display)
+      : InputMethodSession(folder, display) {
     std::filesystem::create_directories(config_ / "glib-2.0" / "settings");
     std::ofstream(config_ / "glib-2.0" / "settings" / "keyfile")
         << "[org/freedesktop/ibus/engine/hangul]\ninitial-input-mode='hangul'\n";
     // (`ibus engine NAME` fails when it cannot set the keyboard layout, even with the engine set:
     // the engine is asked for afterwards.)
-    Start("ibus-daemon --panel=disable --emoji-extension=disable --config=/usr/libexec/ibus-memconf",
-          {"GSETTINGS_BACKEND=keyfile"}, [this] {
-            RunOnIbus("ibus engine hangul");
-            std::string engine;
-            return RunOnIbus("ibus engine", &engine) && engine == "hangul\n";
-          });
+    Start(
+        "ibus-daemon --panel=disable --emoji-extension=disable --config=/usr/libexec/ibus-memconf",
+        {"GSETTINGS_BACKEND=keyfile"}, [this] {
+          RunOnIbus("ibus engine hangul");
+          std::string engine;
+          return RunOnIbus("ibus engine", &engine) && engine == "hangul\n";
+        });
     // Until the program's window has the focus, ibus's focused input context is its own.
     ready_ = ready_ && RunOnIbus(kFocusedContext, &ownContext_);
     // SDL 2.26 takes IBUS_ADDRESS for the name of the file holding the address, so the program
     // finds the daemon through its configuration folder.
-    environment_ = {"XDG_CONFIG_HOME=" + config_.string(), "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
-                    "XMODIFIERS=@im=ibus"};
+    environment_ = {"XDG_CONFIG_HOME=" + config_.string(),
+                    "DBUS_SESSION_BUS_ADDRESS=" + busAddress_, "XMODIFIERS=@im=ibus"};
   }
   static bool Installed() {
-    return ProgramsInstalled("ibus-daemon ibus gdbus dbus-daemon") && std::filesystem::exists("/usr/share/ibus/component/hangul.xml");
+    return ProgramsInstalled("ibus-daemon ibus gdbus dbus-daemon") &&
+           std::filesystem::exists("/usr/share/ibus/component/hangul.xml");
   }
 
  protected:
@@ -143,8 +153,8 @@ class IbusSession : public InputMethodSession {
   // ibus's own is the program's, and has the Hangul engine when that is the global one.
   bool HangulFocusedNow() const override {
     std::string context, engine;
-    return RunOnIbus(kFocusedContext, &context) && !context.empty() && context != ownContext_ && RunOnIbus("ibus engine", &engine) &&
-           engine == "hangul\n";
+    return RunOnIbus(kFocusedContext, &context) && !context.empty() && context != ownContext_ &&
+           RunOnIbus("ibus engine", &engine) && engine == "hangul\n";
   }
 
  private:
@@ -153,7 +163,9 @@ class IbusSession : public InputMethodSession {
       "--method org.freedesktop.DBus.Properties.Get org.freedesktop.IBus CurrentInputContext";
   // A command run with ibus's own bus address, which the daemon writes to its configuration folder.
   bool RunOnIbus(const std::string& command, std::string* out = nullptr) const {
-    return Run("export IBUS_ADDRESS=\"$(sed -n 's/^IBUS_ADDRESS=//p' '" + config_.string() + "'/ibus/bus/*)\"; " + command, out);
+    return Run("export IBUS_ADDRESS=\"$(sed -n 's/^IBUS_ADDRESS=//p' '" + config_.string() +
+                   "'/ibus/bus/*)\"; " + command,
+               out);
   }
   std::string ownContext_;
 };
@@ -162,27 +174,33 @@ class IbusSession : public InputMethodSession {
 // makes it type through the Hangul engine.
 class FcitxSession : public InputMethodSession {
  public:
-  FcitxSession(const std::filesystem::path& folder, const std::string& display) : InputMethodSession(folder, display) {
+  FcitxSession(const std::filesystem::path& folder, const std::string& display)
+      : InputMethodSession(folder, display) {
     std::filesystem::create_directories(config_ / "fcitx5");
-    std::ofstream(config_ / "fcitx5" / "profile") << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=hangul\n\n"
-                                                      "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
-                                                      "[Groups/0/Items/1]\nName=hangul\nLayout=\n\n"
-                                                      "[GroupOrder]\n0=Default\n";
+    std::ofstream(config_ / "fcitx5" / "profile")
+        << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=hangul\n\n"
+           "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+           "[Groups/0/Items/1]\nName=hangul\nLayout=\n\n"
+           "[GroupOrder]\n0=Default\n";
     std::ofstream(config_ / "fcitx5" / "config") << "[Behavior]\nActiveByDefault=True\n";
-    Start("fcitx5 --disable=classicui,notificationitem,kimpanel,clipboard,emoji,quickphrase,spell,unicode,wayland,waylandim",
-          {},
-          // SDL finds fcitx5 by the name of its input method service, and gives up on it when
-          // it does not make an input context within 300 ms, which the first one after fcitx5
-          // starts can take on a busy machine: fcitx5 is ready once it has made one.
-          [this] {
-            return Run("gdbus call --session --dest org.freedesktop.portal.Fcitx --object-path /org/freedesktop/portal/inputmethod "
-                       "--method org.fcitx.Fcitx.InputMethod1.CreateInputContext \"[('program', 'test')]\"");
-          });
-    environment_ = {"XDG_CONFIG_HOME=" + config_.string(), "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
-                    "XMODIFIERS=@im=fcitx", "SDL_IM_MODULE=fcitx"};
+    Start(
+        "fcitx5 --disable=classicui,notificationitem,kimpanel,clipboard,emoji,quickphrase,spell,unicode,wayland,waylandim",
+        {},
+        // SDL finds fcitx5 by the name of its input method service, and gives up on it when
+        // it does not make an input context within 300 ms, which the first one after fcitx5
+        // starts can take on a busy machine: fcitx5 is ready once it has made one.
+        [this] {
+          return Run(
+              "gdbus call --session --dest org.freedesktop.portal.Fcitx --object-path /org/freedesktop/portal/inputmethod "
+              "--method org.fcitx.Fcitx.InputMethod1.CreateInputContext \"[('program', 'test')]\"");
+        });
+    environment_ = {"XDG_CONFIG_HOME=" + config_.string(),
+                    "DBUS_SESSION_BUS_ADDRESS=" + busAddress_, "XMODIFIERS=@im=fcitx",
+                    "SDL_IM_MODULE=fcitx"};
   }
   static bool Installed() {
-    return ProgramsInstalled("fcitx5 fcitx5-remote dbus-daemon dbus-send gdbus") && std::filesystem::exists("/usr/share/fcitx5/inputmethod/hangul.conf");
+    return ProgramsInstalled("fcitx5 fcitx5-remote dbus-daemon dbus-send gdbus") &&
+           std::filesystem::exists("/usr/share/fcitx5/inputmethod/hangul.conf");
   }
 
  protected:
@@ -192,7 +210,8 @@ class FcitxSession : public InputMethodSession {
     std::string engine, state;
     return Run("dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.DebugInfo"
                " | grep 'program:tarvelin ' | grep -q 'focus:1'") &&
-           Run("fcitx5-remote -n", &engine) && engine == "hangul\n" && Run("fcitx5-remote", &state) && state == "2\n";
+           Run("fcitx5-remote -n", &engine) && engine == "hangul\n" &&
+           Run("fcitx5-remote", &state) && state == "2\n";
   }
 };
 

@@ -14,8 +14,8 @@ struct ViewCase {
 };
 
 void ExpectView(const View& v, const ViewCase& c) {
-  SCOPED_TRACE(std::to_string(c.frameW) + "x" + std::to_string(c.frameH) + " in " + std::to_string(c.width) + "x" +
-               std::to_string(c.height));
+  SCOPED_TRACE(std::to_string(c.frameW) + "x" + std::to_string(c.frameH) + " in " +
+               std::to_string(c.width) + "x" + std::to_string(c.height));
   EXPECT_EQ(v.scale, c.scale);
   EXPECT_EQ(v.shownWidth, c.shownW);
   EXPECT_EQ(v.shownHeight, c.shownH);
@@ -33,8 +33,8 @@ TEST(ViewGeometry, PicksTheLargestIntegerScaleThatFitsAndBelowOneAFractionCentre
       {1040, 800, 1920, 1032, 1, 1040, 800, 440, 116},
       // Company search on a 1366 x 768 laptop, its title bar kept free: 0.9, the whole console.
       {1040, 800, 1366, 720, 0, 936, 720, 215, 0},
-      {720, 480, 700, 600, 0, 700, 467, 0, 66},       // the width decides
-      {720, 480, 300, 200, 0, 360, 240, 0, 0},        // never below half: cut instead
+      {720, 480, 700, 600, 0, 700, 467, 0, 66},  // the width decides
+      {720, 480, 300, 200, 0, 360, 240, 0, 0},   // never below half: cut instead
   };
   for (const ViewCase& c : cases) ExpectView(View::Fit(c.frameW, c.frameH, c.width, c.height), c);
 }
@@ -44,18 +44,17 @@ TEST(ViewGeometry, AWindowFollowsTheDesktopsScaleInWholeSteps) {
   const struct {
     double scale, from, to, expected;
   } cases[] = {
-      {2, 1, 2, 4},        // 100 % to 200 %
-      {4, 2, 1, 2},        // and back
-      {2, 1, 1.25, 3},     // 2.5 rounds up
-      {3, 1.25, 1, 2},     // 2.4, and back where it was
-      {2, 1, 1.5, 3},
-      {1, 2, 1, 1},        // never below 1 for a whole step
-      {1, 1, 1.75, 2},
-      {0.9, 1, 2, 1.8},    // a fraction follows as it is
-      {0.6, 1.5, 1, 0.5},  // but not below half
+      {2, 1, 2, 4},                          // 100 % to 200 %
+      {4, 2, 1, 2},                          // and back
+      {2, 1, 1.25, 3},                       // 2.5 rounds up
+      {3, 1.25, 1, 2},                       // 2.4, and back where it was
+      {2, 1, 1.5, 3},     {1, 2, 1, 1},      // never below 1 for a whole step
+      {1, 1, 1.75, 2},    {0.9, 1, 2, 1.8},  // a fraction follows as it is
+      {0.6, 1.5, 1, 0.5},                    // but not below half
   };
   for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(FollowingScale(c.scale, c.from, c.to), c.expected) << c.scale << " from " << c.from << " to " << c.to;
+    EXPECT_DOUBLE_EQ(FollowingScale(c.scale, c.from, c.to), c.expected)
+        << c.scale << " from " << c.from << " to " << c.to;
   }
 }
 
@@ -65,7 +64,7 @@ TEST(ViewGeometry, AMaximizedWindowIsFilledByTheLargestScaleIntegerOrNot) {
       {720, 480, 1920, 1080, 0, 1620, 1080, 150, 0},  // 2.25
       {720, 480, 1440, 1000, 2, 1440, 960, 0, 20},    // the width holds exactly twice
       {1040, 800, 1366, 740, 0, 962, 740, 202, 0},
-      {720, 480, 600, 400, 0, 600, 400, 0, 0},        // smaller than the console
+      {720, 480, 600, 400, 0, 600, 400, 0, 0},  // smaller than the console
   };
   for (const ViewCase& c : cases) ExpectView(View::Fill(c.frameW, c.frameH, c.width, c.height), c);
 }
@@ -89,8 +88,8 @@ void ExpectCells(const View& v, const std::vector<CellCase>& cases) {
 TEST(ViewGeometry, WindowPixelsMapToTheCellUnderThemAndTheLetterboxToNone) {
   const View v = View::At(720, 480, 2, 1500, 1000);  // offsets 30, 20; cells 16 x 32
   ExpectCells(v, {
-                     {30, 20, true, 0, 0},                 // first pixel of the first cell
-                     {45, 51, true, 0, 0},                 // last pixel of the first cell
+                     {30, 20, true, 0, 0},  // first pixel of the first cell
+                     {45, 51, true, 0, 0},  // last pixel of the first cell
                      {46, 52, true, 1, 1},
                      {29, 500, false, 0, 0},               // letterbox left
                      {500, 19, false, 0, 0},               // letterbox top
@@ -107,8 +106,8 @@ TEST(ViewGeometry, AtAFractionalScaleEachPixelBelongsToTheCellItsCentreShows) {
   ASSERT_EQ(v.scale, 0);
   ExpectCells(v, {
                      {215, 0, true, 0, 0},
-                     {215 + 6, 13, true, 0, 0},     // centre 6.5 < 7.2; 13.5 < 14.4
-                     {215 + 7, 14, true, 1, 1},     // centre 7.5 > 7.2; 14.5 > 14.4
+                     {215 + 6, 13, true, 0, 0},  // centre 6.5 < 7.2; 13.5 < 14.4
+                     {215 + 7, 14, true, 1, 1},  // centre 7.5 > 7.2; 14.5 > 14.4
                      {214, 100, false, 0, 0},
                      {215 + 935, 719, true, 129, 49},  // the whole console shows
                      {215 + 936, 100, false, 0, 0},
@@ -134,8 +133,8 @@ TEST(ViewGeometry, AtAFractionalScaleEachPixelBelongsToTheCellItsCentreShows) {
 TEST(ViewGeometry, WindowSpansOfFrameAreasCoverEveryPixelTheyTouch) {
   const View v = View::Fit(1040, 800, 1366, 720);
   EXPECT_EQ(v.WindowX(0), 215);
-  EXPECT_EQ(v.WindowXEnd(8), 215 + 8);    // 7.2 rounded up
-  EXPECT_EQ(v.WindowX(8), 215 + 7);       // 7.2 rounded down: the shared pixel is in both
+  EXPECT_EQ(v.WindowXEnd(8), 215 + 8);  // 7.2 rounded up
+  EXPECT_EQ(v.WindowX(8), 215 + 7);     // 7.2 rounded down: the shared pixel is in both
   EXPECT_EQ(v.WindowXEnd(1040), 215 + 936);
   EXPECT_EQ(v.WindowY(16), 14);
   EXPECT_EQ(v.WindowYEnd(16), 15);

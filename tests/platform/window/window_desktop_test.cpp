@@ -21,7 +21,8 @@ namespace {
 class WindowDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool") || !ProgramInstalled("xwininfo")) {
+    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool") ||
+        !ProgramInstalled("xwininfo")) {
       GTEST_SKIP() << "needs Xvfb, xdotool and xwininfo (tools/setup.sh)";
     }
     ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
@@ -116,7 +117,8 @@ TEST_F(WindowDesktopTest, ASoundFailureIsADialogOverTheWindowAndTheProgramGoesOn
   char hexId[32];
   std::snprintf(hexId, sizeof hexId, "0x%lx", std::stoul(id));
   EXPECT_NE(server_.Property(box, "WM_TRANSIENT_FOR").find(hexId), std::string::npos);
-  EXPECT_NE(server_.Property(box, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
+  EXPECT_NE(server_.Property(box, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"),
+            std::string::npos);
   auto centre = [&](const std::string& window) {
     const auto [x, y] = server_.Position(window);
     const auto [w, h] = server_.Size(window);
@@ -144,7 +146,8 @@ TEST_F(WindowDesktopTest, ASoundFailureIsADialogOverTheWindowAndTheProgramGoesOn
     gone = !server_.HasWindowNamed("Test");
   }
   ASSERT_TRUE(gone) << "Enter did not close the box";
-  EXPECT_TRUE(program.WaitUntilIdle()) << "the click made while the box was up was taken; status " << program.WaitForExit();
+  EXPECT_TRUE(program.WaitUntilIdle())
+      << "the click made while the box was up was taken; status " << program.WaitForExit();
   program.Signal(SIGTERM);
   EXPECT_EQ(program.WaitForExit(), 128 + SIGTERM);
 }
@@ -156,7 +159,8 @@ TEST_F(WindowDesktopTest, TheWindowCarriesTheEmblemAsItsIcon) {
   // _NET_WM_ICON: width, height, then one 0xAARRGGBB number per pixel, row by row.
   std::istringstream numbers(server_.Property(program.WindowId(), "_NET_WM_ICON", "32c", " = $0+"));
   std::vector<uint32_t> icon;
-  for (std::string number; std::getline(numbers, number, ',');) icon.push_back(static_cast<uint32_t>(std::stoul(number)));
+  for (std::string number; std::getline(numbers, number, ',');)
+    icon.push_back(static_cast<uint32_t>(std::stoul(number)));
   std::ifstream file(TARVELIN_SOURCE_DIR "/assets/icons/64.png", std::ios::binary);
   const std::vector<uint8_t> png{std::istreambuf_iterator<char>(file), {}};
   const std::optional<raster::RgbaImage> emblem = raster::ReadPng(png);
@@ -167,7 +171,8 @@ TEST_F(WindowDesktopTest, TheWindowCarriesTheEmblemAsItsIcon) {
   int differing = 0;
   for (size_t i = 0; i < 64 * 64; ++i) {
     const uint8_t* p = &emblem->rgba[i * 4];
-    differing += icon[2 + i] != (uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]);
+    differing +=
+        icon[2 + i] != (uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]);
   }
   EXPECT_EQ(differing, 0);
   program.Click(44, 24);
@@ -204,7 +209,8 @@ TEST_F(WindowDesktopTest, SignalsEndTheProgramAtOnceEvenWithTheDialogUp) {
 // A 1366 x 768 laptop screen: company search's 1040 x 800 shows whole at 0.9, around the
 // window's centre, and clicks find their cells there.
 TEST(WindowOnALaptopScreen, CompanySearchShowsWholeBelowScaleOneAroundTheSameCentre) {
-  if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool"))
+    GTEST_SKIP() << "needs Xvfb and xdotool";
   XServer server("1366x768");
   ASSERT_TRUE(server.Running());
   HeadlessFolder folder;
@@ -226,7 +232,8 @@ TEST(WindowOnALaptopScreen, CompanySearchShowsWholeBelowScaleOneAroundTheSameCen
   EXPECT_GE(top, 0);
   EXPECT_LE(top + 720, 768);
   EXPECT_EQ(centre().first, menuCentre.first);
-  EXPECT_NEAR(centre().second, menuCentre.second, 24);  // moved only to keep the title bar on screen
+  EXPECT_NEAR(centre().second, menuCentre.second,
+              24);  // moved only to keep the title bar on screen
   EXPECT_TRUE(ReadPng(program.Dump()).rgb == expected.rgb);
 
   program.Click(19, 6);  // the first picture's top-left cell leads back to the menu
@@ -239,21 +246,25 @@ TEST(WindowOnALaptopScreen, CompanySearchShowsWholeBelowScaleOneAroundTheSameCen
 // Typing through a Korean input method in Hangul mode, as a Korean user does: jamo composed into
 // syllables, digits and spaces between them, Enter ending each line (committing the syllable
 // being composed), Backspace taking back a jamo or, with nothing composed, a character (a whole
-// syllable), and the confirmation answered with the Y key, which types "ㅛ" in Hangul mode. The record
-// lands in UserInfo.dat with 남자 and 학사 in code page 949, two bytes a syllable. (The Wine test,
-// tools/windows/test_wine.sh, types the same keys into Tarvelin.exe and wants the same bytes.)
+// syllable), and the confirmation answered with the Y key, which types "ㅛ" in Hangul mode. The
+// record lands in UserInfo.dat with 남자 and 학사 in code page 949, two bytes a syllable. (The Wine
+// test, tools/windows/test_wine.sh, types the same keys into Tarvelin.exe and wants the same
+// bytes.)
 class WindowWithAnInputMethod : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdotool"))
+      GTEST_SKIP() << "needs Xvfb and xdotool";
     ASSERT_TRUE(server_.Running());
   }
 
   void TypeARecord(const InputMethodSession& inputMethod) {
     WindowProgram program(server_, folder_.path(), inputMethod.Environment());
-    ASSERT_TRUE(program.WaitUntilIdle()) << "the menu never waited for input; status " << program.WaitForExit();
+    ASSERT_TRUE(program.WaitUntilIdle())
+        << "the menu never waited for input; status " << program.WaitForExit();
     server_.Xdotool("windowfocus --sync " + program.WindowId());
-    ASSERT_TRUE(inputMethod.HangulFocused()) << "the input method never took the window's keys in Hangul mode";
+    ASSERT_TRUE(inputMethod.HangulFocused())
+        << "the input method never took the window's keys in Hangul mode";
     program.Click(10, 5);  // the spec input button
     ASSERT_TRUE(program.WaitUntilIdle());
     // One key at a time, as typed: the input method answers each before the next.
@@ -265,15 +276,17 @@ class WindowWithAnInputMethod : public ::testing::Test {
     keys("y Return");  // "ㅛ" in Hangul mode, taken as Y
     keys("2 0 2 4 space 0 1 space 3 0 Return");
     keys("1 9 x BackSpace 5 BackSpace 9 3 Return");  // a jamo taken back, then a digit
-    keys("s k a w k Return");                         // 남자
-    keys("g k r t k 9 BackSpace BackSpace t k Return");  // 학사, then 사 taken back whole and typed again
+    keys("s k a w k Return");                        // 남자
+    // 학사, then 사 taken back whole and typed again
+    keys("g k r t k 9 BackSpace BackSpace t k Return");
     keys("9 0 0 Return");
     keys("4 5 0 Return");
     keys("1 1 0 Return");
     keys("2 Return");  // leave
     program.Click(44, 24);
     EXPECT_EQ(program.WaitForExit(), 1);
-    EXPECT_EQ(folder_.ReadFile("UserInfo.dat"), "2024 01 30 1993 \xB3\xB2\xC0\xDA \xC7\xD0\xBB\xE7 900 450 110");
+    EXPECT_EQ(folder_.ReadFile("UserInfo.dat"),
+              "2024 01 30 1993 \xB3\xB2\xC0\xDA \xC7\xD0\xBB\xE7 900 450 110");
   }
 
   XServer server_;

@@ -118,15 +118,19 @@ class WindowPresenterTest : public ::testing::Test {
         const int fy = (y - offsetY) >= 0 ? (y - offsetY) / scale : -1;
         if (fy == skipRow && fy >= 0) continue;
         uint8_t want[3] = {0, 0, 0};
-        if (fx >= 0 && fy >= 0 && fx < frame.width && fy < frame.height) std::memcpy(want, frame.Pixel(fx, fy), 3);
+        if (fx >= 0 && fy >= 0 && fx < frame.width && fy < frame.height)
+          std::memcpy(want, frame.Pixel(fx, fy), 3);
         Uint32 value = 0;
-        std::memcpy(&value, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+        std::memcpy(&value,
+                    static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
+                        x * surface->format->BytesPerPixel,
                     surface->format->BytesPerPixel);
         uint8_t got[3];
         SDL_GetRGB(value, surface->format, &got[0], &got[1], &got[2]);
         if (std::memcmp(want, got, 3) != 0 && mismatches++ == 0) {
-          first << "window pixel (" << x << ", " << y << "): got " << int(got[0]) << "," << int(got[1]) << ","
-                << int(got[2]) << " want " << int(want[0]) << "," << int(want[1]) << "," << int(want[2]);
+          first << "window pixel (" << x << ", " << y << "): got " << int(got[0]) << ","
+                << int(got[1]) << "," << int(got[2]) << " want " << int(want[0]) << ","
+                << int(want[1]) << "," << int(want[2]);
         }
       }
     }
@@ -136,7 +140,9 @@ class WindowPresenterTest : public ::testing::Test {
   raster::Rgb WindowPixel(int x, int y) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     Uint32 value = 0;
-    std::memcpy(&value, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+    std::memcpy(&value,
+                static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
+                    x * surface->format->BytesPerPixel,
                 surface->format->BytesPerPixel);
     raster::Rgb c{};
     SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
@@ -237,8 +243,9 @@ TEST_F(WindowPresenterTest, AConsoleTooLargeForTheDisplayShowsWholeBelowScaleOne
   Print(12, 6, 11, "정보통신업");
   host_.Present();
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  const std::vector<uint8_t> partial(static_cast<uint8_t*>(surface->pixels),
-                                     static_cast<uint8_t*>(surface->pixels) + surface->h * surface->pitch);
+  const std::vector<uint8_t> partial(
+      static_cast<uint8_t*>(surface->pixels),
+      static_cast<uint8_t*>(surface->pixels) + surface->h * surface->pitch);
   PushWindowEvent(window_, SDL_WINDOWEVENT_EXPOSED);
   Settle();
   surface = SDL_GetWindowSurface(window_);
@@ -290,8 +297,8 @@ TEST_F(WindowPresenterTest, AResizedWindowScalesByWholeStepsLetterboxedAndTheMou
 
   // Cell (44, 24) at scale 2 spans window x 30 + 704 .. 30 + 719, y 20 + 768 .. 20 + 799.
   PushButton(30 + 44 * 16 + 15, 20 + 24 * 32, true);
-  PushButton(10, 500, false);         // in the letterbox: no record, but the button is up
-  PushMotion(30 + 16 + 3, 20 + 32);   // cell (1, 1)
+  PushButton(10, 500, false);        // in the letterbox: no record, but the button is up
+  PushMotion(30 + 16 + 3, 20 + 32);  // cell (1, 1)
   Settle();
   ASSERT_EQ(host_.QueuedRecords(), 2u);
   InputRecord r = host_.ReadRecord();
