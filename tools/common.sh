@@ -18,6 +18,8 @@ test_packages=(
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream devscripts
 )
+# The layout check (tools/check_format.sh).
+format_packages=(clang-format)
 # The Debian package (tools/package.sh).
 deb_packages=(dpkg-dev file)
 # Tarvelin.exe (tools/windows/build.sh), its packages and its tests under Wine.

@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 # Every build below treats a compiler warning in our code as an error; a plain tools/build.sh does
 # not, so that a new compiler's new warning never stops a user's build.
 export TARVELIN_WARNINGS_AS_ERRORS=ON
+# The C++ files laid out as .clang-format says, before anything is built.
+tools/check_format.sh
 tools/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 # Each program benchmark once, short: its figures printed, no goals enforced; one that cannot
