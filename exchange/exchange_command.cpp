@@ -1,5 +1,6 @@
 #include "exchange/exchange_command.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "exchange/import_report.h"
 #include "exchange/records_export.h"
 #include "exchange/records_import.h"
+#include "exchange/spec_file_import.h"
 #include "platform/files/file_read.h"
 #include "platform/paths/paths.h"
 #include "records/spec_table_file.h"
@@ -76,48 +78,27 @@ std::string Counted(size_t count) {
   return std::to_string(count) + (count == 1 ? " record" : " records");
 }
 
+// A UserInfo.dat by its name's ending; else CSV or JSON by its content.
+ImportedRecords ReadRecordsFile(std::string_view bytes, const std::string& name) {
+  const std::string ending = ".dat";
+  bool dat = name.size() > ending.size();
+  for (size_t i = 0; dat && i < ending.size(); ++i)
+    dat = std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) ==
+          ending[i];
+  return dat ? ReadSpecFileImport(bytes) : ReadImportedRecords(bytes);
+}
+
 int Import(const ExchangeCommand& command) {
   const std::string& name = command.importFile;
   std::optional<std::string> text = ReadInput(name);
   if (!text) return Fail(2, "cannot read " + name + ": " + std::strerror(errno));
-  ImportedRecords imported = ReadImportedRecords(*text);
-  if (imported.error) {
-    return Fail(2, name + ", line " + std::to_string(imported.error->line) + ": " +
-                       imported.error->message + "; nothing was imported");
-  }
-  const ImportReportFacts facts{name, RecordsFileShown(), command.dryRun, command.replace};
-  if (imported.oldestFirst.empty()) {
-    // Replacing every stored record with none is more likely a file emptied by mistake.
-    if (command.replace)
-      return Fail(
-          2,
-          name +
-              " holds no records; --replace would remove every stored record, so nothing was changed");
-    return Print(ImportReportOfNothing(facts, imported));
-  }
-
-  // A dry run works on the file as it stands now; the import itself on the file as it stands
-  // under the lock, so that a copy of the program saving meanwhile loses nothing and the
-  // 14-record rule counts its records too.
-  ImportPlan plan;
-  if (command.dryRun) {
-    std::string fileBytes;
-    if (!LoadRecords(fileBytes)) return 1;
-    plan = PlanImport(ReadSpecRecords(fileBytes), imported, command.replace);
-    return Print(ImportReport(facts, imported, plan));
-  }
-  const SpecSave save = UpdateSpecRecords(
-      [&](const std::vector<SpecRecord>& stored) -> std::optional<std::vector<SpecRecord>> {
-        plan = PlanImport(stored, imported, command.replace);
-        if (!plan.changes) return std::nullopt;
-        return plan.result;
-      });
-  if (!save.ok()) return Fail(1, "cannot save: " + save.file.detail + "; nothing was imported");
-
+  const ImportOutcome outcome = ImportRecords(*text, name, command.dryRun, command.replace);
+  if (!outcome.fault.empty()) return Fail(outcome.status, outcome.fault);
+  if (command.dryRun || !outcome.saved) return Print(outcome.report);
   // The records are saved: the status says so whatever becomes of the report, which a closed pipe
   // only cuts short.
   KeepRunningWhenOutputCloses();
-  if (!Write(ImportReport(facts, imported, plan)) && errno != EPIPE) {
+  if (!Write(outcome.report) && errno != EPIPE) {
     Fail(0, std::string("the records were saved, but this report could not be written: ") +
                 std::strerror(errno));
   }
@@ -125,6 +106,45 @@ int Import(const ExchangeCommand& command) {
 }
 
 }  // namespace
+
+ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, bool dryRun,
+                            bool replace) {
+  ImportedRecords imported = ReadRecordsFile(bytes, name);
+  if (imported.error) {
+    return {2, "",
+            name + ", line " + std::to_string(imported.error->line) + ": " +
+                imported.error->message + "; nothing was imported"};
+  }
+  const ImportReportFacts facts{name, RecordsFileShown(), dryRun, replace};
+  if (imported.oldestFirst.empty()) {
+    // Replacing every stored record with none is more likely a file emptied by mistake.
+    if (replace)
+      return {2, "",
+              name +
+                  " holds no records; --replace would remove every stored record, so nothing was "
+                  "changed"};
+    return {0, ImportReportOfNothing(facts, imported), ""};
+  }
+
+  // A dry run works on the file as it stands now; the import itself on the file as it stands
+  // under the lock, so that a copy of the program saving meanwhile loses nothing and the
+  // 14-record rule counts its records too.
+  ImportPlan plan;
+  if (dryRun) {
+    files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
+    if (!read.outcome.ok()) return {1, "", "cannot read: " + read.outcome.detail};
+    plan = PlanImport(ReadSpecRecords(read.bytes), imported, replace);
+    return {0, ImportReport(facts, imported, plan), ""};
+  }
+  const SpecSave save = UpdateSpecRecords(
+      [&](const std::vector<SpecRecord>& stored) -> std::optional<std::vector<SpecRecord>> {
+        plan = PlanImport(stored, imported, replace);
+        if (!plan.changes) return std::nullopt;
+        return plan.result;
+      });
+  if (!save.ok()) return {1, "", "cannot save: " + save.file.detail + "; nothing was imported"};
+  return {0, ImportReport(facts, imported, plan), "", true};
+}
 
 int RunExchangeCommand(const ExchangeCommand& command) {
   UseBinaryStandardStreams();

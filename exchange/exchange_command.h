@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // The records from the command line, with no presenter and no sound: `--list`, `--export csv|json
 // [--excel]` and `--import FILE [--dry-run] [--replace]`. Output goes to standard output, faults to
@@ -20,3 +21,15 @@ struct ExchangeCommand {
 // cannot be imported (nothing is written then); 1 UserInfo.dat could not be read or saved, or the
 // output of --list, --export or a dry run could not be written.
 int RunExchangeCommand(const ExchangeCommand& command);
+
+// What an import made of a file's bytes (`name` as the user named the file: a name ending in
+// ".dat" is read as a UserInfo.dat, any other as CSV or JSON), with the status of
+// RunExchangeCommand: the report that --import prints, or the fault that it tells instead.
+struct ImportOutcome {
+  int status = 0;
+  std::string report;
+  std::string fault;
+  bool saved = false;  // the import went through under the save lock (the file changed or not)
+};
+ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, bool dryRun,
+                            bool replace);

@@ -47,6 +47,7 @@ std::string HowOrdered(const ImportedRecords& imported) {
   if (imported.oldestFirst.empty()) return "";
   if (imported.order == ImportOrder::byDate)
     return "Rows taken in date order: every date reads as a year, month and day.\n";
+  if (imported.order == ImportOrder::asStored) return "Rows taken oldest first, as stored.\n";
   std::string line = imported.order == ImportOrder::byNumber
                          ? "Rows taken in the order of their numbers, 1 the newest"
                          : "Rows taken newest first, as exported";

@@ -14,6 +14,7 @@ enum class ImportOrder {
   newestFirst,  // as exported: no numbers, and not every date reads as a date
   byNumber,     // by their numbers, 1 the newest
   byDate,       // every date reads as a date (year, month, day): by date, then as above
+  asStored,     // a UserInfo.dat: oldest first, as it keeps them
 };
 
 // A value stored otherwise than it was given: cut to its field's width, or with a character that
