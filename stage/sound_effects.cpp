@@ -11,6 +11,7 @@
 
 SoundBank soundBank;
 bool backgroundMusicOn = true;
+bool startUpWaitsForSound = true;
 
 namespace {
 
@@ -60,6 +61,8 @@ StartUpResults OpenSystemAndLoadEverySound() {
 
 // The results of the steps taken so far, from the early work when it was begun.
 StartUpResults startUp;
+// Whether the steps left their results to the first sound played (startUpWaitsForSound).
+bool reportedAtFirstSound = false;
 
 bool KnownSound(int soundId) { return soundId >= kSoundBackgroundMusic && soundId <= kSoundKey; }
 
@@ -97,19 +100,40 @@ void PrepareSounds() {
   }
 }
 
-void InitSoundSystem() {
+namespace {
+
+void ReportSystemResults() {
   startUp = preparing.valid() ? preparing.get() : OpenSystem();
   CheckSound(startUp.create);
   CheckSound(startUp.init);
 }
 
-void LoadSounds() {
+void ReportLoadResults() {
   if (!startUp.soundsLoaded) LoadEverySound(startUp);
   for (int result : startUp.loads) CheckSound(result);
   startUp = StartUpResults{};
 }
 
+}  // namespace
+
+void InitSoundSystem() {
+  if (!startUpWaitsForSound && preparing.valid()) {
+    reportedAtFirstSound = true;
+    return;
+  }
+  ReportSystemResults();
+}
+
+void LoadSounds() {
+  if (!reportedAtFirstSound) ReportLoadResults();
+}
+
 void PlaySfx(int soundId) {
+  if (reportedAtFirstSound) {
+    reportedAtFirstSound = false;
+    ReportSystemResults();
+    ReportLoadResults();
+  }
   if (soundId == kSoundBackgroundMusic && !backgroundMusicOn) return;
   sound::Sound* chosen = KnownSound(soundId) ? soundBank.sounds[soundId] : nullptr;
   const int result = sound::PlaySound(soundBank.system, chosen, &soundBank.channel);

@@ -37,7 +37,9 @@ echo "ok: lintian finds no error in $(basename "$deb")"
 hardening=$(grep -E ' hardening-no-(relro|fortify-functions|bindnow|pie)' "$work/lintian" || true)
 [ -z "$hardening" ] || fail "lintian finds the program unhardened: $hardening"
 dpkg-deb -x "$deb" "$work/unpacked"
-hardening-check --nocfprotection "$work/unpacked/usr/bin/tarvelin" > "$work/hardening" || fail "hardening-check: $(cat "$work/hardening")"
+modules=$(find "$work/unpacked/usr/lib" -name tarvelin-sdl.so)
+[ -n "$modules" ] || fail "the package lacks the window and sound module (tarvelin-sdl.so)"
+hardening-check --nocfprotection "$work/unpacked/usr/bin/tarvelin" $modules > "$work/hardening" || fail "hardening-check: $(cat "$work/hardening")"
 echo "ok: the packaged program is hardened (hardening-check, lintian)"
 
 dpkg-query -W -f='${Status}' tarvelin 2> /dev/null | grep -q 'install ok installed' &&

@@ -16,6 +16,9 @@ for file in bin/tarvelin share/tarvelin/{BGM.mp3,keymove.wav,keydown.wav,menuinf
     share/doc/tarvelin/copyright share/doc/tarvelin/changelog.gz; do
   [ -f "$root/$file" ] || { echo "FAIL: the install lacks $file" >&2; exit 1; }
 done
+# The window and the sound engine, under lib/ (or lib/ARCH/ on a Debian prefix).
+[ -n "$(find "$root/lib" -path '*/tarvelin/tarvelin-sdl.so')" ] ||
+  { echo "FAIL: the install lacks lib/tarvelin/tarvelin-sdl.so" >&2; exit 1; }
 ls "$root"/share/applications/*.desktop "$root"/share/metainfo/*.metainfo.xml > /dev/null
 
 mkdir "$work/home"

@@ -1,0 +1,47 @@
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/sdl_module/sdl_module.h"
+
+// Set by the build: the module's path relative to the installed executable's folder, from the
+// install layout, so that an install under any prefix or DESTDIR finds it; a build tree puts the
+// module at the same place relative to the program.
+
+namespace sdl_module {
+
+namespace {
+
+struct Outcome {
+  const Entries* entries = nullptr;
+  std::string error;
+};
+
+Outcome LoadOnce() {
+  std::error_code failed;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failed);
+  if (failed) return {nullptr, "cannot tell where the program is: " + failed.message()};
+  const std::string path =
+      (executable.parent_path() / TARVELIN_SDL_MODULE_FROM_BIN).lexically_normal().string();
+  // Never unloaded: the window and the sound engine are used until the process ends.
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) return {nullptr, ::dlerror()};
+  using EntriesFunction = const Entries* (*)();
+  const auto function = reinterpret_cast<EntriesFunction>(::dlsym(module, kEntriesSymbol));
+  if (function == nullptr) return {nullptr, path + ": not the program's SDL module"};
+  const Entries* entries = function();
+  if (entries == nullptr || entries->size != sizeof(Entries))
+    return {nullptr, path + ": the SDL module of another build of the program"};
+  return {entries, ""};
+}
+
+}  // namespace
+
+const Entries* Load(std::string* error) {
+  static const Outcome outcome = LoadOnce();  // C++ makes the other threads wait for the first
+  if (outcome.entries == nullptr && error != nullptr) *error = outcome.error;
+  return outcome.entries;
+}
+
+}  // namespace sdl_module

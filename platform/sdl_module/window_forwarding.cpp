@@ -1,0 +1,16 @@
+// The window presenter, from the SDL module.
+#include "platform/sdl_module/sdl_module.h"
+#include "platform/window/window_presenter.h"
+
+namespace window {
+
+std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error,
+                                                          std::span<const uint8_t> emblemPng) {
+  std::string reason;
+  const sdl_module::Entries* module = sdl_module::Load(&reason);
+  if (module != nullptr) return module->createWindowPresenter(error, emblemPng);
+  if (error != nullptr) *error = "no window can be shown: " + reason;
+  return nullptr;
+}
+
+}  // namespace window
