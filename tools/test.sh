@@ -5,24 +5,31 @@ cd "$(dirname "$0")/.."
 # Every build below treats a compiler warning in our code as an error; a plain tools/build.sh does
 # not, so that a new compiler's new warning never stops a user's build.
 export TARVELIN_WARNINGS_AS_ERRORS=ON
+# Runs a step and says on standard error how long it took: the log shows where the time goes.
+step() {
+  local start=$SECONDS
+  "$@"
+  printf 'time: %dm%02ds  %s\n' $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)) "$*" >&2
+}
 # The C++ files laid out as .clang-format says, before anything is built.
-tools/check_format.sh
-tools/build.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+step tools/check_format.sh
+step tools/build.sh
+step ctest --test-dir build --output-on-failure -j"$(nproc)"
 # Each program benchmark once, short: its figures printed, no goals enforced; one that cannot
 # measure fails (the README has the full runs).
-xvfb-run -a build/bench/window_program_bench --short assets/data
-build/bench/terminal_program_bench --short assets/data
-build/bench/headless_program_bench assets/data
-build/bench/save_kill_bench 20
-build/bench/two_copies_bench 5
+step xvfb-run -a build/bench/window_program_bench --short assets/data
+step build/bench/terminal_program_bench --short assets/data
+step build/bench/headless_program_bench assets/data
+step build/bench/save_kill_bench 20
+step build/bench/two_copies_bench 5
 # The suite again under the address and undefined-behaviour sanitizers, in build-asan/.
-tools/test_sanitized.sh
+step tools/test_sanitized.sh
 # Each reader under the fuzzer for a bounded time (tools/fuzz.sh TARGET SECONDS runs one longer).
-tools/fuzz.sh all 24
+step tools/fuzz.sh all 24
 # A minute of random use, three copies of the sanitized program on one folder (the README has the
 # hour-long run).
-build-asan/bench/headless_stress --seconds 60 --copies 3
+step build-asan/bench/headless_stress --seconds 60 --copies 3
 # Tarvelin.exe, cross-built with mingw-w64, under Wine: its unit tests, headless runs against this
 # build's, the window under Xvfb, the installer (the first run builds the Windows libraries).
-tools/windows/test_wine.sh
+step tools/windows/test_wine.sh
+printf 'time: %dm%02ds  in all\n' $((SECONDS / 60)) $((SECONDS % 60)) >&2
