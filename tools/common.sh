@@ -24,6 +24,9 @@ format_packages=(clang-format)
 deb_packages=(dpkg-dev file)
 # Tarvelin.exe (tools/windows/build.sh), its packages and its tests under Wine.
 windows_build_packages=(cmake ninja-build pkg-config unifont libgtest-dev)
+# The Windows libraries, cross-built from Debian's sources (tools/windows/build_deps.sh).
+windows_deps_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                       dpkg-dev pkg-config make cmake ninja-build)
 windows_package_packages=(zip nsis)
 wine_test_packages=(wine wine64 python3 xvfb xdotool x11-utils openbox dbus-daemon libglib2.0-bin
                     ibus ibus-hangul locales)

@@ -7,7 +7,11 @@ cd "$(dirname "$0")/../.."
 . tools/common.sh
 install_missing "${windows_build_packages[@]}"
 deps="$(nice -n 10 tools/windows/build_deps.sh)"
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# CMake keeps the library paths it found the first time: a build folder made with another prefix
+# of the libraries is configured afresh.
+fresh=()
+grep -qxF "TARVELIN_WINDOWS_DEPS:PATH=$deps" build-windows/CMakeCache.txt 2>/dev/null || fresh=(--fresh)
+cmake "${fresh[@]}" -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64-x86_64.cmake" -DTARVELIN_WINDOWS_DEPS="$deps" \
   -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" "${ccache_launcher[@]}" >/dev/null
 targets=("$@")

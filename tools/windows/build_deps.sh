@@ -10,8 +10,8 @@ root="${TARVELIN_WINDOWS_DEPS_ROOT:-/opt/tarvelin-windows}"
 host=x86_64-w64-mingw32
 jobs="$(nproc)"
 
-"$here/../install_missing_packages.sh" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
-  binutils-mingw-w64-x86-64 dpkg-dev pkg-config make >&2
+. "$here/../common.sh"
+install_missing "${windows_deps_packages[@]}" >&2
 
 # Source package, and the binary package whose candidate version names the source we build.
 sources=(zlib:zlib1g-dev libpng1.6:libpng-dev libsdl2:libsdl2-dev libsdl2-mixer:libsdl2-mixer-dev)
@@ -25,30 +25,15 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-
-# Source lines beside every configured Debian binary source (deb822 .sources files).
-add_source_lines() {
-  local list=/etc/apt/sources.list.d/tarvelin-deb-src.sources
-  [ -f "$list" ] && return 0
-  local text=""
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ "$f" = "$list" ] || text+="$(awk 'BEGIN { RS = ""; ORS = "\n\n" }
-                                        /Types:[^\n]*deb-src/ { next }
-                                        { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f")"$'\n\n'
-  done
-  printf '%s' "$text" | $sudo tee "$list" >/dev/null
-  $sudo apt-get update -qq
-}
-add_source_lines >&2
+"$here/../add_source_lines.sh" >&2
 
 work="$(mktemp -d "${TMPDIR:-/var/tmp}/tarvelin-windows-deps.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 # Built straight into the prefix, whose .pc and CMake files name it; the stamp written last marks
 # it whole, and a prefix without it is built again from nothing.
-$sudo rm -rf "$prefix"
-$sudo mkdir -p "$prefix"
-[ -w "$prefix" ] || $sudo chown "$(id -u):$(id -g)" "$prefix"
+as_root rm -rf "$prefix"
+as_root mkdir -p "$prefix"
+[ -w "$prefix" ] || as_root chown "$(id -u):$(id -g)" "$prefix"
 
 # Unpacks a source package into $work/NAME: the candidate's version, or bookworm's when the
 # security archive no longer serves that version's source.
@@ -73,7 +58,15 @@ src="$(fetch libpng1.6 "$(version_of libpng-dev)")"
 
 unset CPPFLAGS LDFLAGS
 src="$(fetch libsdl2 "$(version_of libsdl2-dev)")"
-( cd "$src" && ./configure "${cross[@]}" --disable-video-vulkan --disable-video-opengles >&2 && build_and_install )
+# Only what the program uses: a window drawn through GDI (no render drivers, no OpenGL or Vulkan),
+# its events, timers and threads, and sound (WASAPI, DirectSound, winmm, the dummy driver for the
+# tests). No joysticks, haptics, sensors or HID devices, which SDL would otherwise look for at
+# start-up, and none of the power, locale, file system or URL queries.
+sdl_features=(--disable-render --disable-video-opengl --disable-video-opengles --disable-video-vulkan
+              --disable-video-offscreen --disable-joystick --disable-haptic --disable-hidapi
+              --disable-sensor --disable-xinput --disable-power --disable-filesystem --disable-locale
+              --disable-misc --disable-diskaudio)
+( cd "$src" && ./configure "${cross[@]}" "${sdl_features[@]}" >&2 && build_and_install )
 
 src="$(fetch libsdl2-mixer "$(version_of libsdl2-mixer-dev)")"
 # Debian's source has no generated configure: its CMake build, with WAV built in and MP3 through
