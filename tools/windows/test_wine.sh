@@ -9,6 +9,10 @@ cd "$(dirname "$0")/../.."
 . tools/common.sh
 install_missing "${wine_test_packages[@]}" >&2
 [ -x build/app/tarvelin ] || tools/build.sh
+cases=tests/windows/wine_cases.txt
+for name in "$@"; do
+  grep -q "^$name *|" "$cases" || { echo "test_wine.sh: no case named $name in $cases" >&2; exit 2; }
+done
 tools/windows/build.sh tarvelin tarvelin_tests window_texts >&2
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tarvelin-wine.XXXXXX")"
@@ -30,7 +34,7 @@ wineboot -i >/dev/null 2>&1
 
 # Each case's driver runs with its arguments; its output goes to a file, as a wine server it
 # starts may hold a pipe open long after the driver ends. "ok" with the first line it printed, if
-# any, or "FAIL" with each line, and what the case checks.
+# any, or "FAIL" with each line, and what the case checks; then how long the case took.
 passed=0
 failed=0
 while IFS='|' read -r name command checks; do
@@ -39,19 +43,19 @@ while IFS='|' read -r name command checks; do
   (($# == 0)) || [[ " $* " == *" $name "* ]] || continue
   read -ra driver <<<"$command"
   out="$work/$name.out"
-  status=0
+  status=0 start=$SECONDS
   TARVELIN_WINE_CASE="$name" "tests/windows/cases/${driver[0]}" "${driver[@]:1}" > "$out" || status=$?
   if ((status == 0)); then
     note="$(head -n1 "$out")"
-    echo "ok   $name${note:+ ($note)}"
+    echo "ok   $name${note:+ ($note)}  $((SECONDS - start)) s"
     passed=$((passed + 1))
   else
     [ -s "$out" ] || echo "status $status" > "$out"
     sed "/^ /!s/^/FAIL $name: /" "$out"
-    echo "     (the case checks:$checks)"
+    echo "     (the case checks:$checks)  $((SECONDS - start)) s"
     failed=$((failed + 1))
   fi
-done < tests/windows/wine_cases.txt
+done < "$cases"
 
 echo "$passed passed, $failed failed"
 ((failed == 0))
