@@ -18,8 +18,8 @@ namespace {
 
 using spec_testing::Fields;
 
-const std::string kOld = SpecRecordLine(spec_testing::MakeRecord(
-    {"2023 01 02", "1990", "남자", "학사", "900", "800", "100"}));
+const std::string kOld = SpecRecordLine(
+    spec_testing::MakeRecord({"2023 01 02", "1990", "남자", "학사", "900", "800", "100"}));
 const std::string kNew =
     SpecRecordLine(spec_testing::MakeRecord({"2024 02 29", "1999", "여", "석사", "955", "", "99"}));
 
