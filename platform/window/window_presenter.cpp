@@ -454,12 +454,12 @@ void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
     case SDL_WINDOWEVENT: HandleWindowEvent(host, event.window); break;
     case SDL_SYSWMEVENT:
       if (const auto press = RawKeyPressOf(event.syswm.msg))
-        Push(host, keyboard_.RawPress(*press, Clock::now()));
+        Push(host, keyboard_.RawPress(*press, event.syswm.timestamp, Clock::now()));
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: Push(host, keyboard_.Key(event.key)); break;
     case SDL_TEXTINPUT: Push(host, keyboard_.Committed(event.text.text)); break;
-    case SDL_TEXTEDITING: keyboard_.Composing(event.edit.text); break;
+    case SDL_TEXTEDITING: Push(host, keyboard_.Composing(event.edit.text)); break;
     case SDL_MOUSEMOTION:
       Push(host, pointer_.Motion(view_.CellAt(event.motion.x, event.motion.y)));
       break;

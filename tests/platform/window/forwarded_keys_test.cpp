@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,11 +28,12 @@ std::string Keys(const Records& records) {
   return out;
 }
 
-// The events one key press brings, in the order SDL gives them to the presenter.
+// The events key presses bring, in the order SDL gives them to the presenter.
 struct Step {
   enum Kind { Press, Deliver, Edit, Commit, Settle, Wait } kind;
   std::string text = "";  // Press: the key ("Return", "BackSpace", "S+space" or a character); Edit,
-                          // Commit: the text; Deliver: "KP" for a keypad key
+                          // Commit: the text; Deliver: "KP" for a keypad key, "late" for a key
+                          // SDL delivers after giving up waiting for the input method
 };
 
 RawKeyPress RawKey(const std::string& name) {
@@ -48,12 +51,15 @@ RawKeyPress RawKey(const std::string& name) {
   return key;
 }
 
-// Runs the steps as the presenter does: composition kept from the edits, commits and deliveries
-// turned into records, every press judged once its events are in.
+// Runs the steps as the presenter does: commits and deliveries turned into records, and the
+// records of every press judged as they come.
 std::string KeysAfter(const std::vector<Step>& steps) {
   ForwardedKeys forwarded;
   ForwardedKeys::Clock::time_point now{};
-  std::string composition;
+  auto ticks = [&now] {
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+  };
   Records records;
   auto add = [&records](const Records& more) {
     records.insert(records.end(), more.begin(), more.end());
@@ -63,31 +69,29 @@ std::string KeysAfter(const std::vector<Step>& steps) {
     switch (step.kind) {
       case Step::Press:
         lastKey = RawKey(step.text).sym;
-        add(forwarded.Press(RawKey(step.text), composition, now));
+        add(forwarded.Press(RawKey(step.text), ticks(), now));
         break;
       case Step::Deliver: {
         SDL_KeyboardEvent event{};
         event.state = SDL_PRESSED;
         event.keysym.sym =
-            step.text.empty() ? lastKey : SDLK_KP_1;  // "KP": SDL's own name for the key
-        if (forwarded.Deliver(event, composition)) add(InputTranslator::KeyPress(lastKey));
+            step.text == "KP" ? SDLK_KP_1 : lastKey;  // "KP": SDL's own name for the key
+        // SDL stamps a key-down it gives after waiting for the input method in vain that much
+        // later than the raw press.
+        event.timestamp = ticks() + (step.text == "late" ? 300 : 0);
+        if (forwarded.Deliver(event)) add(InputTranslator::KeyPress(lastKey));
         break;
       }
-      case Step::Edit:
-        composition = step.text;
-        forwarded.Edited();
-        break;
+      case Step::Edit: add(forwarded.Edited(step.text)); break;
       case Step::Commit:
         if (forwarded.HoldText(step.text)) break;
-        composition.clear();
-        add(InputTranslator::Text(step.text.c_str()));
-        forwarded.Committed();
+        add(forwarded.Committed(InputTranslator::Text(step.text.c_str())));
         break;
-      case Step::Settle: add(forwarded.Settle(composition, now)); break;
+      case Step::Settle: add(forwarded.Settle(now)); break;
       case Step::Wait: now += ForwardedKeys::kAnswerTime; break;
     }
   }
-  add(forwarded.Settle(composition, now + ForwardedKeys::kAnswerTime));
+  add(forwarded.Settle(now + ForwardedKeys::kAnswerTime));
   return Keys(records);
 }
 
@@ -191,6 +195,142 @@ TEST(ForwardedKeys, KeysTheInputMethodHandsBackReachTheProgramAfterItsCommittedT
         {S::Deliver},
         {S::Commit, "2"}},
        "<U+54620>12"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeysAfter(c.steps), c.expected) << c.what;
+}
+
+// On a busy machine SDL reads every key press waiting for it before the input method's answers.
+TEST(ForwardedKeys, PressesThatComeBeforeTheAnswersAreJudgedInOrder) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    const char* expected;
+  } const cases[] = {
+      // ibus-hangul
+      {"jamo and Enter, all pressed before the first answer",
+       {{S::Press, "s"},
+        {S::Press, "k"},
+        {S::Press, "a"},
+        {S::Edit, "ㄴ"},
+        {S::Edit, "나"},
+        {S::Edit, "남"},
+        {S::Press, "w"},
+        {S::Press, "k"},
+        {S::Press, "Return"},
+        {S::Edit, ""},
+        {S::Commit, "남"},
+        {S::Edit, "ㅈ"},
+        {S::Edit, "자"},
+        {S::Edit, ""},
+        {S::Commit, "자"},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Settle}},
+       "<U+45224><U+51088><Enter>"},
+      {"a digit and a space with nothing composed, then a jamo",
+       {{S::Press, "4"},
+        {S::Press, " "},
+        {S::Press, "g"},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Edit, "ㅎ"},
+        {S::Settle}},
+       "4 "},
+      {"digits after a syllable",
+       {{S::Edit, "사"},
+        {S::Press, "9"},
+        {S::Press, "0"},
+        {S::Edit, ""},
+        {S::Commit, "사"},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Settle}},
+       "<U+49324>90"},
+      {"Backspace on the jamo being composed, then a digit",
+       {{S::Press, "x"},
+        {S::Edit, "ㅌ"},
+        {S::Settle},
+        {S::Press, "BackSpace"},
+        {S::Press, "5"},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Settle}},
+       "5"},
+      {"Enter while composing, then a digit",
+       {{S::Edit, "자"},
+        {S::Press, "Return"},
+        {S::Press, "9"},
+        {S::Edit, ""},
+        {S::Commit, "자"},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Settle}},
+       "<U+51088><Enter>9"},
+      // fcitx5: keys it lets pass are delivered before the answer to the jamo before them.
+      {"Enter delivered before the jamo before it is composed",
+       {{S::Edit, "ㅅ"},
+        {S::Press, "k"},
+        {S::Press, "Return"},
+        {S::Deliver},
+        {S::Edit, "사"},
+        {S::Commit, "사"},
+        {S::Edit, ""},
+        {S::Settle}},
+       "<U+49324><Enter>"},
+      {"a digit delivered with its text before the jamo before it is composed",
+       {{S::Press, "t"},
+        {S::Press, "9"},
+        {S::Deliver},
+        {S::Commit, "9"},
+        {S::Edit, "ㅅ"},
+        {S::Commit, "ㅅ"},
+        {S::Edit, ""},
+        {S::Settle}},
+       "<U+12613>9"},
+      // SDL gives a key itself when the input method has not answered within 300 ms; the input
+      // method still has the key.
+      {"a jamo SDL gave up on is composed, not typed as well",
+       {{S::Edit, "나"},
+        {S::Press, "a"},
+        {S::Deliver, "late"},
+        {S::Commit, "a"},
+        {S::Edit, "남"},
+        {S::Settle},
+        {S::Press, "Return"},
+        {S::Edit, ""},
+        {S::Commit, "남"},
+        {S::Edit, ""},
+        {S::Edit, ""}},
+       "<U+45224><Enter>"},
+      {"a digit SDL gave up on is typed once, after the syllable",
+       {{S::Edit, "남"},
+        {S::Press, "9"},
+        {S::Deliver, "late"},
+        {S::Commit, "9"},
+        {S::Edit, ""},
+        {S::Commit, "남"},
+        {S::Edit, ""},
+        {S::Edit, ""},
+        {S::Settle}},
+       "<U+45224>9"},
+      {"a key SDL gave up on that the input method never answers is typed once",
+       {{S::Press, "7"},
+        {S::Deliver, "late"},
+        {S::Commit, "7"},
+        {S::Settle},
+        {S::Wait},
+        {S::Settle}},
+       "7"},
+      {"keys the input method never answers are typed in order",
+       {{S::Press, "a"}, {S::Press, "1"}, {S::Settle}, {S::Wait}, {S::Settle}},
+       "a1"},
   };
   for (const Case& c : cases) EXPECT_EQ(KeysAfter(c.steps), c.expected) << c.what;
 }
