@@ -146,6 +146,19 @@ class Browser:
         self.call("Input.dispatchKeyEvent", type="keyDown", text="\r", **keys)
         self.call("Input.dispatchKeyEvent", type="keyUp", **keys)
 
+    def press_backspace(self):
+        keys = {"key": "Backspace", "code": "Backspace", "windowsVirtualKeyCode": 8, "nativeVirtualKeyCode": 8}
+        self.call("Input.dispatchKeyEvent", type="rawKeyDown", **keys)
+        self.call("Input.dispatchKeyEvent", type="keyUp", **keys)
+
+    def compose(self, text):
+        """An input method's composition: `text` is what it is composing now (empty: nothing)."""
+        self.call("Input.imeSetComposition", text=text, selectionStart=len(text), selectionEnd=len(text))
+
+    def insert_text(self, text):
+        """Text as an input method commits it (ending a composition) or a phone keyboard types it."""
+        self.call("Input.insertText", text=text)
+
     def file_bytes(self, path):
         """The bytes of a file in the page's file system; None when there is none."""
         value = self.evaluate(f"""(() => {{

@@ -6,6 +6,7 @@ the Linux build's headless snapshots of the same screens.
 
 Every wait is for a condition (the canvas showing a screen), bounded only so that a broken page
 fails instead of hanging."""
+import base64
 import functools
 import http.server
 import os
@@ -145,13 +146,20 @@ class PageTest(unittest.TestCase):
 
     def wait_for_file(self, path):
         """The bytes of a file of the page once it is there."""
+        return self.wait_for(lambda: self.browser.file_bytes(path), f"the page never wrote {path}")
+
+    def wait_for_stored(self, path):
+        """The bytes of a file of the page once the browser's storage (IndexedDB) holds it."""
+        return self.wait_for(lambda: self.browser.evaluate(STORED_FILE % path), f"{path} never reached the browser's storage")
+
+    def wait_for(self, value, failure):
         started = time.monotonic()
         while time.monotonic() - started < SCREEN_DEADLINE:
-            data = self.browser.file_bytes(path)
-            if data is not None:
-                return data
+            found = value()
+            if found is not None:
+                return found if isinstance(found, bytes) else base64.b64decode(found)
             time.sleep(0.05)
-        self.fail(f"the page never wrote {path}")
+        self.fail(failure)
 
     def click_cell(self, x, y):
         """A left click on the middle of console cell (x, y), the canvas at scale 1."""
@@ -162,32 +170,85 @@ class PageTest(unittest.TestCase):
         self.browser.mouse("mousePressed", px, py, "left", 1)
         self.browser.mouse("mouseReleased", px, py, "left", 1)
 
-    @unittest.skip("fails: the Enter after the last field (TOEFL iBT) is lost when typed as soon as its "
-                   "prompt shows, and nothing is saved; with seconds between answers the record is saved")
-    def test_typed_record_is_stored_and_survives_a_reload(self):
-        answers = ["1", "Y", "2024 02 29", "1999", "여자", "석사", "955", "870", "111"]
+    def open_spec_input(self):
+        """Opens the page and the spec input screen from its menu; the menu and its clock rows."""
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, clock_rows)
+        self.click_cell(10, 5)
+        return menu, clock_rows
+
+    def add_record(self, answers, typing):
+        """Adds a record on the spec input screen, each answer typed by `typing` once the screen asks
+        for it, and checks that the page stored the same UserInfo.dat as the Linux build does for
+        those answers; the stored bytes."""
         script = "clock 2024-05-01 09:30:00\nclick 10 5\nsnap asked0\n"
         script += "".join(f"line {answer}\nsnap asked{i + 1}\n" for i, answer in enumerate(answers))
         snaps, stored = headless_run(script)
         self.assertEqual(len(stored), 37, "the headless run stored one record")
-        menu = headless_screen("clock 2024-05-01 09:30:00")
-        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
-
-        self.browser.navigate(self.url)
-        self.wait_for_screen(menu, clock_rows)
-        self.click_cell(10, 5)
-        # Each answer is typed once the screen asks for it: typed earlier, it would be dropped.
         for i, answer in enumerate(answers):
             self.wait_for_screen(snaps[f"asked{i}"], [])
-            self.browser.type_text(answer)
-            self.browser.press_enter()
+            typing(answer)
         self.assertEqual(self.wait_for_file("/records/UserInfo.dat"), stored)
         self.wait_for_screen(snaps[f"asked{len(answers)}"], [])
+        return stored
+
+    def test_typed_record_is_stored_and_survives_a_reload(self):
+        menu, clock_rows = self.open_spec_input()
+
+        def keys(answer):  # each character a key press, as a desktop keyboard types
+            self.browser.type_text(answer)
+            self.browser.press_enter()
+        stored = self.add_record(["1", "Y", "2024 02 29", "1999", "여자", "석사", "955", "870", "111"], keys)
 
         # Stored in the browser: a reload reads the same bytes back.
+        self.assertEqual(self.wait_for_stored("/records/UserInfo.dat"), stored)
         self.browser.reload()
         self.wait_for_screen(menu, clock_rows)
         self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), stored)
+
+    def test_korean_typed_through_an_input_method(self):
+        self.open_spec_input()
+        # How an input method (or a phone keyboard) types each answer: syllables composed and
+        # committed, some taken back while composing and after, "ㅛ" (the Y key in Hangul mode) as
+        # the answer to the Y/N question.
+        compose, insert, backspace = self.browser.compose, self.browser.insert_text, self.browser.press_backspace
+        typing = {
+            "ㅛ": [(compose, "ㅛ"), (insert, "ㅛ")],
+            "2024 05 01": [(insert, "2024 05 01")],
+            "남자": [(compose, "ㄴ"), (compose, "나"), (compose, "남"), (insert, "남"),
+                     (compose, "ㅈ"), (compose, "자"), (insert, "자")],
+            "학사": [(compose, "ㅎ"), (compose, "하"), (compose, "핫"), (backspace, None), (compose, "하"),
+                     (compose, "학"), (insert, "학"), (insert, "삭"), (backspace, None),
+                     (compose, "ㅅ"), (compose, "사"), (insert, "사")],
+        }
+
+        def type_answer(answer):
+            for step, text in typing.get(answer, [(self.browser.type_text, answer)]):
+                step(*([] if text is None else [text]))
+            self.browser.press_enter()
+        self.add_record(["1", "ㅛ", "2024 05 01", "1998", "남자", "학사", "850", "700", "100"], type_answer)
+
+
+# The bytes (base64) of a file as IDBFS keeps it in the browser's storage (an Int8Array); null while
+# it is not there.
+STORED_FILE = """new Promise((resolve, reject) => {
+  const open = indexedDB.open('/records');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result;
+    const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('%s');
+    get.onerror = () => reject(get.error);
+    get.onsuccess = () => {
+      const entry = get.result;
+      if (!entry) return resolve(null);
+      const bytes = new Uint8Array(entry.contents.buffer, entry.contents.byteOffset, entry.contents.length);
+      resolve(btoa(String.fromCharCode.apply(null, bytes)));
+    };
+    db.close();
+  };
+})"""
 
 
 if __name__ == "__main__":

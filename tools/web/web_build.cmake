@@ -24,7 +24,9 @@ function(tarvelin_web_page target)
     # The screens block while they wait for the user; every wait yields to the browser.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sFORCE_FILESYSTEM -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
+    # What the page's text field calls (platform/window/page_typing_web.cpp).
+    "-sEXPORTED_FUNCTIONS=['_main','_TarvelinTextComposing','_TarvelinTextCommitted','_TarvelinKeyPressed']"
     # SDL's audio needs these JavaScript functions (names with a '$', kept out of the shell's way).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/library_functions.txt
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/data@/"

@@ -1,0 +1,92 @@
+// Typing: a text field over the canvas that the page keeps focused, so that phone keyboards open
+// and input methods (Korean among them) compose into it. What they type goes to the program as the
+// window's own text events (platform/window/page_typing_web.cpp): the syllable being composed,
+// drawn at the cursor, and the text committed. The field itself stays empty. Keys that type no
+// text (Enter, Backspace, arrows) reach the program through SDL's own key events.
+'use strict';
+
+(() => {
+  const canvas = document.getElementById('canvas');
+  const field = document.createElement('input');
+  field.id = 'typing';
+  field.type = 'text';
+  field.autocomplete = 'off';
+  field.spellcheck = false;
+  field.setAttribute('autocapitalize', 'off');
+  field.setAttribute('autocorrect', 'off');
+  field.setAttribute('enterkeyhint', 'enter');
+  field.setAttribute('aria-label', '입력');
+  canvas.after(field);
+
+  // Until the program runs, what is typed has nowhere to go.
+  let running = false;
+  const send = (name, type, value) => {
+    if (running) Module.ccall(name, null, [type], [value]);
+  };
+  const commit = (text) => {
+    if (text) send('TarvelinTextCommitted', 'string', text);
+  };
+
+  // The field lies over the canvas, so that an input method puts its candidate box there.
+  const follow = () => {
+    const r = canvas.getBoundingClientRect();
+    Object.assign(field.style, { left: `${r.left}px`, top: `${r.top}px`, width: `${r.width}px`, height: `${r.height}px` });
+  };
+  new ResizeObserver(follow).observe(canvas);
+  addEventListener('resize', follow);
+
+  // The field keeps the focus: taken back whenever it went nowhere else (a button or a file
+  // picker of the page keeps it), and given on every touch or click on the canvas, which is what
+  // lets a phone open its keyboard.
+  const focus = () => field.focus({ preventScroll: true });
+  field.addEventListener('blur', (event) => {
+    if (!event.relatedTarget) setTimeout(() => { if (document.activeElement === document.body) focus(); });
+  });
+  canvas.addEventListener('pointerup', focus);
+  addEventListener('focus', focus);
+
+  // A key's text comes from the field's input below; SDL would take it a second time.
+  field.addEventListener('keypress', (event) => event.stopPropagation());
+
+  field.addEventListener('compositionstart', (event) => send('TarvelinTextComposing', 'string', event.data || ''));
+  field.addEventListener('compositionupdate', (event) => send('TarvelinTextComposing', 'string', event.data || ''));
+  field.addEventListener('compositionend', (event) => {
+    // Ended without text (all of it taken back): nothing is composed any more.
+    if (event.data) commit(event.data);
+    else send('TarvelinTextComposing', 'string', '');
+    field.value = '';
+  });
+
+  const kEnter = 13;
+  const kBackspace = 8;
+  field.addEventListener('beforeinput', (event) => {
+    // A composition edits the field as the input method likes; its end commits it (above).
+    if (event.isComposing || event.inputType.includes('Composition')) return;
+    event.preventDefault();
+    switch (event.inputType) {
+      case 'insertText':
+      case 'insertReplacementText':
+      case 'insertFromPaste':
+      case 'insertFromDrop':
+        commit(event.data || (event.dataTransfer && event.dataTransfer.getData('text/plain')) || '');
+        break;
+      // Phone keyboards give Enter and Backspace as edits when they send no key for them.
+      case 'insertLineBreak':
+      case 'insertParagraph':
+        send('TarvelinKeyPressed', 'number', kEnter);
+        break;
+      case 'deleteContentBackward':
+        send('TarvelinKeyPressed', 'number', kBackspace);
+        break;
+      default:
+        break;
+    }
+  });
+
+  Module.postRun = [].concat(Module.postRun || [], () => {
+    running = true;
+    follow();
+    focus();
+  });
+  focus();
+})();
