@@ -32,4 +32,8 @@ step build-asan/bench/headless_stress --seconds 60 --copies 3
 # Tarvelin.exe, cross-built with mingw-w64, under Wine: its unit tests, headless runs against this
 # build's, the window under Xvfb, the installer (the first run builds the Windows libraries).
 step tools/windows/test_wine.sh
+# The web page, built with emscripten (the first run builds its WebAssembly libraries), served from
+# this machine and driven in headless chromium; the start-up benchmark once, its figures printed.
+step tools/web/test.sh
+step python3 bench/web_page_bench.py build-web/site build/app/tarvelin assets/data 1
 printf 'time: %dm%02ds  in all\n' $((SECONDS / 60)) $((SECONDS % 60)) >&2

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""The web page's start and size: how long from opening the page to the first frame of the menu
+(the splash included), in headless chromium with a new profile each time (a first visit, nothing
+cached), and how large the page's WebAssembly is.
+
+    web_page_bench.py SITE_DIR TARVELIN_EXE DATA_DIR [RUNS]
+
+The menu's frame is the one the Linux build's headless snapshot shows (the clock's row aside). The
+page itself looks at every frame the program draws (a script run before the page's own, around the
+canvas's putImageData) and notes when the first menu frame was drawn, counted from the start of the
+navigation; reading the canvas from outside would slow the page down while it is measured. Exits
+with status 1 when the page never shows the menu."""
+import base64
+import gzip
+import os
+import statistics
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+from devtools import Browser  # noqa: E402
+from page_support import headless_screen, serve  # noqa: E402
+
+DEADLINE = 120  # seconds; only a broken page takes this long
+
+
+# Wraps the canvas's putImageData: after each frame on the program's canvas, the time
+# (performance.now(), from the start of the navigation) of the first that shows the menu. A few
+# sampled pixels are compared first, the whole frame only when they all match.
+WATCH_FRAMES = """(() => {
+  const expected = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));
+  const width = %d, height = %d, ignored = %s;
+  const samples = [];
+  for (let i = 0; i < 256; ++i) samples.push(Math.floor(i * 2654435761 %% (width * height)));
+  const skip = (pixel) => ignored.includes(Math.floor(pixel / width / 16));
+  const matches = (rgba, pixels) => pixels.every((p) => skip(p) ||
+    (rgba[p * 4] === expected[p * 3] && rgba[p * 4 + 1] === expected[p * 3 + 1] && rgba[p * 4 + 2] === expected[p * 3 + 2]));
+  window.menuFrameAt = null;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    put.apply(this, args);
+    const canvas = this.canvas;
+    if (window.menuFrameAt !== null || canvas.id !== 'canvas' || canvas.width !== width || canvas.height !== height) return;
+    const rgba = this.getImageData(0, 0, width, height).data;
+    if (!matches(rgba, samples)) return;
+    const all = [];
+    for (let p = 0; p < width * height; ++p) all.push(p);
+    if (matches(rgba, all)) window.menuFrameAt = performance.now();
+  };
+})()"""
+
+
+def first_menu_frame(url, menu, clock_rows):
+    """Seconds from opening the page to the first menu frame on its canvas; None when it never shows."""
+    width, height, rgb, _ = menu
+    browser = Browser()
+    try:
+        browser.call("Page.addScriptToEvaluateOnNewDocument",
+                     source=WATCH_FRAMES % (base64.b64encode(rgb).decode(), width, height, clock_rows))
+        started = time.monotonic()
+        browser.navigate(url)
+        while time.monotonic() - started < DEADLINE:
+            at = browser.evaluate("window.menuFrameAt === undefined ? null : window.menuFrameAt")
+            if at is not None:
+                return at / 1000
+            time.sleep(0.1)
+        return None
+    finally:
+        browser.close()
+
+
+def main():
+    if len(sys.argv) not in (4, 5):
+        print(__doc__, file=sys.stderr)
+        return 2
+    site, tarvelin, data = (os.path.abspath(p) for p in sys.argv[1:4])
+    runs = int(sys.argv[4]) if len(sys.argv) == 5 else 5
+    wasm = os.path.join(site, "tarvelin.wasm")
+    with open(wasm, "rb") as f:
+        size = len(f.read())
+        f.seek(0)
+        packed = len(gzip.compress(f.read(), 9))
+    print(f"tarvelin.wasm: {size / 1e6:.2f} MB ({packed / 1e6:.2f} MB gzipped; goal at most 4 MB)")
+
+    menu = headless_screen(tarvelin, data, "clock 2024-05-01 09:30:00")
+    clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    times = []
+    try:
+        for run in range(runs):
+            took = first_menu_frame(url, menu, clock_rows)
+            if took is None:
+                print(f"run {run + 1}: the page never showed the menu", file=sys.stderr)
+                return 1
+            times.append(took)
+            print(f"run {run + 1}: first menu frame {took:.2f} s after opening the page")
+    finally:
+        server.shutdown()
+    print(f"first menu frame: median {statistics.median(times):.2f} s, best {min(times):.2f} s, "
+          f"worst {max(times):.2f} s over {runs} runs (goal at most 4 s)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
