@@ -106,10 +106,27 @@ class Browser:
         return result["result"].get("value")
 
     def navigate(self, url):
-        self.call("Page.navigate", url=url)
+        """Opens `url` and returns once its page has loaded (its scripts run, the program not yet)."""
+        self._loading(lambda: self.call("Page.navigate", url=url))
 
     def reload(self):
-        self.call("Page.reload", ignoreCache=True)
+        self._loading(lambda: self.call("Page.reload", ignoreCache=True))
+
+    def _loading(self, start, timeout=120):
+        # Until the new page has loaded, an evaluation may land in the old one and fail.
+        while not self.events.empty():
+            self.events.get_nowait()
+        start()
+        deadline = time.monotonic() + timeout
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise DevToolsError(f"the page did not load in {timeout} s")
+            try:
+                if self.events.get(timeout=left).get("method") == "Page.loadEventFired":
+                    return
+            except queue.Empty:
+                pass
 
     def canvas_pixels(self, selector="#canvas"):
         """The canvas's pixels as (width, height, RGB bytes); None before it has any."""

@@ -63,7 +63,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(clock_rows), 1, "the headless menu shows its clock on one row")
         self.browser.navigate(self.url)
         took = self.wait_for_screen(menu, clock_rows)
-        print(f"\nfirst menu frame {took:.2f} s after opening the page", file=sys.stderr)
+        print(f"\nfirst menu frame {took:.2f} s after the page loaded", file=sys.stderr)
 
 
     def wait_for_file(self, path):
