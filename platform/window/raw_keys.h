@@ -6,7 +6,7 @@
 
 // Key presses as the display server reports them, before SDL hands them to an input method:
 // the only sign of a key that the input method took and SDL then lost (forwarded_keys.h).
-// Implemented for X11 (raw_keys/raw_keys_x11.cpp); elsewhere there are none.
+// Implemented for X11 (raw_keys_posix.cpp); Windows and the web page have none.
 namespace window {
 
 struct RawKeyPress {

@@ -1,0 +1,7 @@
+#include "platform/window/display_errors.h"
+
+namespace window {
+
+void IgnoreSendsToGoneWindows() {}
+
+}  // namespace window
