@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/numbers/decimal_number.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -24,7 +26,7 @@ int ParseWholeScore(const char* text) {
 }
 
 int BarHeight(const char* score, double scaleFactor) {
-  double product = ParseScore(score) * scaleFactor;
+  double product = numbers::ParseDecimal(score) * scaleFactor;
   // The comparison is false for NaN too.
   if (!(product > static_cast<double>(INT_MIN) - 1.0 &&
         product < static_cast<double>(INT_MAX) + 1.0)) {

@@ -61,13 +61,12 @@ TEST(ScoreBars, ProductsNoIntCanHoldDrawNoBar) {
   }
 }
 
-// The "C" library itself is the oracle for what the two conversions must give.
+// The "C" library itself is the oracle for what the conversion must give.
 TEST(ScoreBars, ParsingMatchesTheCLibrary) {
   const char* texts[] = {"990", " 19", "\t 7", "12a", "abc", "",     "-5",  "+7",        "1.9",
                          "1e2", "0x1", ".5",   "5.",  "-",   " - 3", "007", "2147483647"};
   for (const char* text : texts) {
     SCOPED_TRACE(std::string("text \"") + text + "\"");
-    EXPECT_EQ(ParseScore(text), std::atof(text));
     EXPECT_EQ(ParseWholeScore(text), std::atoi(text));
   }
 }

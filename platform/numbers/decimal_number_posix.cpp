@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
-#include "compare/score_bars.h"
+#include "platform/numbers/decimal_number.h"
 
+namespace numbers {
 namespace {
 
 // The "C" locale, so that a decimal point parses the same whatever the user's locale says.
@@ -14,4 +15,6 @@ locale_t CLocale() {
 
 }  // namespace
 
-double ParseScore(const char* text) { return strtod_l(text, nullptr, CLocale()); }
+double ParseDecimal(const char* text) { return strtod_l(text, nullptr, CLocale()); }
+
+}  // namespace numbers
