@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   // Sound files are really loaded, and played to a silent output.
   if (headless || command.mute) process::SetEnv("SDL_AUDIODRIVER", "dummy");
   if (headless) {
-    process::BinaryStandardOutput();
+    process::BinaryStandardStreams();
     presenter = headless::CreateHeadlessPresenter(command.script, &error);
   }
   if (command.presenter == PresenterChoice::window ||

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/byte_streams.h"
 #include "exchange/import_plan.h"
 #include "exchange/import_report.h"
 #include "exchange/records_export.h"
@@ -20,6 +19,7 @@
 #include "exchange/spec_file_import.h"
 #include "platform/files/file_read.h"
 #include "platform/paths/paths.h"
+#include "platform/process/process.h"
 #include "records/spec_table_file.h"
 
 namespace {
@@ -97,7 +97,7 @@ int Import(const ExchangeCommand& command) {
   if (command.dryRun || !outcome.saved) return Print(outcome.report);
   // The records are saved: the status says so whatever becomes of the report, which a closed pipe
   // only cuts short.
-  KeepRunningWhenOutputCloses();
+  process::KeepRunningWhenOutputCloses();
   if (!Write(outcome.report) && errno != EPIPE) {
     Fail(0, std::string("the records were saved, but this report could not be written: ") +
                 std::strerror(errno));
@@ -147,7 +147,7 @@ ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, boo
 }
 
 int RunExchangeCommand(const ExchangeCommand& command) {
-  UseBinaryStandardStreams();
+  process::BinaryStandardStreams();
   if (command.action == ExchangeAction::import) return Import(command);
 
   std::string fileBytes;

@@ -12,9 +12,14 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // the platform starts a windowed program without them. Streams already redirected stay as they are.
 void UseParentConsole();
 
-// Standard output as bytes: a line break stays the one byte "\n" (a Windows console program's
-// text mode writes CR LF), so that a transcript is the same on every platform.
-void BinaryStandardOutput();
+// Standard input and output as bytes: a line break stays the one byte "\n" (a Windows program's
+// text mode writes CR LF for it, and reads CR LF as it), so that a transcript is the same on every
+// platform, and CSV's CR LF neither becomes CR CR LF nor, inside a quoted field, a bare LF.
+void BinaryStandardStreams();
+
+// A write to a pipe whose reader has gone fails (EPIPE) instead of ending the program: for output
+// written after the records were saved.
+void KeepRunningWhenOutputCloses();
 
 // Sets an environment variable of this process, for the libraries it loads.
 void SetEnv(const char* name, const char* value);

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/process/process.h"
@@ -9,7 +10,9 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv +
 // A program started from a terminal already writes to it.
 void UseParentConsole() {}
 
-void BinaryStandardOutput() {}
+void BinaryStandardStreams() {}
+
+void KeepRunningWhenOutputCloses() { std::signal(SIGPIPE, SIG_IGN); }
 
 void SetEnv(const char* name, const char* value) { setenv(name, value, 1); }
 

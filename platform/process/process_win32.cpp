@@ -44,10 +44,14 @@ void UseParentConsole() {
   if (!err) std::freopen("CONOUT$", "w", stderr);
 }
 
-void BinaryStandardOutput() {
+void BinaryStandardStreams() {
   std::fflush(stdout);
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 }
+
+// Windows has no SIGPIPE: a write to a closed pipe just fails.
+void KeepRunningWhenOutputCloses() {}
 
 void SetEnv(const char* name, const char* value) { _putenv_s(name, value); }
 
