@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The unit tests that apply on Windows (tests/windows/CMakeLists.txt). The decimal parser's test
+# The unit tests that apply on Windows (tests/CMakeLists.txt). The decimal parser's test
 # against the C library is left out: msvcrt's atof predates C99 and reads "0x1" as 0, where ours
 # reads it as 1, as glibc's and Windows' newer C runtime do. A full disk is a file-size limit for
 # the files' tests (named to them), with the signal that would end the program at the limit
@@ -8,7 +8,7 @@
 mkdir -p "$folder"
 file_limit_kib=8192
 if (cd "$folder" && ulimit -f "$file_limit_kib" && trap '' XFSZ &&
-    TARVELIN_TEST_FILE_LIMIT=$((file_limit_kib * 1024)) wine "$root/build-windows/tests/windows/tarvelin_tests.exe" \
+    TARVELIN_TEST_FILE_LIMIT=$((file_limit_kib * 1024)) wine "$root/build-windows/tests/tarvelin_tests.exe" \
       --gtest_filter=-DecimalNumber.ParsingMatchesTheCLibrary > unit.log 2>&1); then
   grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$folder/unit.log"
 else

@@ -1,6 +1,4 @@
 // The Windows places of the data and records folders.
-#include "platform/paths/paths.h"
-
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/paths/paths.h"
 
 namespace {
 
