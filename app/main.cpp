@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   ending::EndOnSignals();
   files::FailWritesPastSizeLimit();
   process::UseParentConsole();
+  process::UseUsualFileMask();
   CommandLine command;
   if (std::string error; !ParseCommandLine(process::Arguments(argc, argv), &command, &error))
     Fail(error);

@@ -21,6 +21,11 @@ void BinaryStandardStreams();
 // written after the records were saved.
 void KeepRunningWhenOutputCloses();
 
+// Files the program creates get the permissions that the platform's programs usually give them.
+// The user's own mask stands where there is one; the web page's C library starts with a mask of
+// 0777, under which a new file could be neither read nor written again: there it becomes 022.
+void UseUsualFileMask();
+
 // Sets an environment variable of this process, for the libraries it loads.
 void SetEnv(const char* name, const char* value);
 

@@ -2,7 +2,9 @@
 commands go to the browser's fd 3 and answers come from its fd 4, each a JSON text ended by a NUL
 byte. Standard library only."""
 import base64
+import copy
 import fcntl
+import itertools
 import json
 import os
 import queue
@@ -20,7 +22,7 @@ class Browser:
     """One headless browser with a profile of its own (storage survives reloads, not the browser),
     and one page of it attached."""
 
-    def __init__(self, chromium="chromium", width=1024, height=768):
+    def __init__(self, chromium="chromium", width=1024, height=768, autoplay=True):
         self.profile = tempfile.TemporaryDirectory(prefix="tarvelin-chromium.")
         to_browser_read, self.to_browser = os.pipe()
         self.from_browser, from_browser_write = os.pipe()
@@ -29,9 +31,11 @@ class Browser:
         args = [
             chromium, "--headless", "--remote-debugging-pipe", "--no-first-run", "--no-default-browser-check",
             "--disable-gpu", "--disable-extensions", "--disable-background-timer-throttling",
-            "--disable-renderer-backgrounding", "--autoplay-policy=no-user-gesture-required",
+            "--disable-renderer-backgrounding",
             f"--user-data-dir={self.profile.name}", f"--window-size={width},{height}", "about:blank",
         ]
+        if autoplay:
+            args.insert(1, "--autoplay-policy=no-user-gesture-required")
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # chromium refuses to run its sandbox as root
         # The browser reads fd 3 and writes fd 4: the pipe ends are moved there by a shell.
@@ -41,7 +45,7 @@ class Browser:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_browser_read)
         os.close(from_browser_write)
-        self.next_id = 0
+        self.ids = itertools.count(1)  # shared with the other tabs: one numbering per pipe
         self.answers = {}
         self.answered = threading.Condition()
         self.events = queue.Queue()
@@ -50,7 +54,8 @@ class Browser:
         self.session = None
         targets = self.call("Target.getTargets")["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
-        self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
+        self.target = page["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=self.target, flatten=True)["sessionId"]
         self.call("Page.enable")
         self.call("Runtime.enable")
 
@@ -81,19 +86,19 @@ class Browser:
                     self.events.put(message)
 
     def call(self, method, timeout=60, **params):
-        self.next_id += 1
-        message = {"id": self.next_id, "method": method, "params": params}
-        if self.session and not method.startswith("Target."):
+        number = next(self.ids)
+        message = {"id": number, "method": method, "params": params}
+        if self.session and not method.startswith(("Target.", "Browser.")):
             message["sessionId"] = self.session
         os.write(self.to_browser, json.dumps(message).encode() + b"\0")
         deadline = time.monotonic() + timeout
         with self.answered:
-            while self.next_id not in self.answers and None not in self.answers:
+            while number not in self.answers and None not in self.answers:
                 left = deadline - time.monotonic()
                 if left <= 0:
                     raise DevToolsError(f"{method}: no answer in {timeout} s")
                 self.answered.wait(left)
-            answer = self.answers.pop(self.next_id, None) or self.answers[None]
+            answer = self.answers.pop(number, None) or self.answers[None]
         if "error" in answer:
             raise DevToolsError(f"{method}: {answer['error'].get('message')}")
         return answer["result"]
@@ -104,6 +109,20 @@ class Browser:
         if "exceptionDetails" in result:
             raise DevToolsError(f"{expression[:60]}: {result['exceptionDetails'].get('text')}")
         return result["result"].get("value")
+
+    def open_tab(self, url):
+        """Another tab of this browser (the same storage) at `url`, driven as this one is."""
+        target = self.call("Target.createTarget", url=url)["targetId"]
+        tab = copy.copy(self)
+        tab.target = target
+        tab.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        tab.call("Page.enable")
+        tab.call("Runtime.enable")
+        return tab
+
+    def close_tab(self):
+        """Closes a tab that open_tab opened."""
+        self.call("Target.closeTarget", targetId=self.target)
 
     def navigate(self, url):
         """Opens `url` and returns once its page has loaded (its scripts run, the program not yet)."""
@@ -183,6 +202,15 @@ class Browser:
           catch (e) {{ return null; }}
         }})()""")
         return None if value is None else base64.b64decode(value)
+
+    def set_file(self, selector, path):
+        """Chooses `path` in the file input `selector`, as a user's file dialog would."""
+        found = self.call("Runtime.evaluate", expression=f"document.querySelector('{selector}')")
+        self.call("DOM.setFileInputFiles", files=[path], objectId=found["result"]["objectId"])
+
+    def download_to(self, folder):
+        """Downloads from now on go to `folder`, under the names the page gives them."""
+        self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
 
     def close(self):
         try:

@@ -27,10 +27,13 @@ def serve(folder):
     return server
 
 
-def headless_run(tarvelin, data, script):
-    """A headless run of the Linux build: its snapshots by name, each (width, height, RGB, text
-    rows), and the UserInfo.dat it left (None when none)."""
+def headless_run(tarvelin, data, script, records=None):
+    """A headless run of the Linux build, on UserInfo.dat `records` when given: its snapshots by
+    name, each (width, height, RGB, text rows), and the UserInfo.dat it left (None when none)."""
     with tempfile.TemporaryDirectory(prefix="tarvelin-web-ref.") as folder:
+        if records is not None:
+            with open(os.path.join(folder, "UserInfo.dat"), "wb") as f:
+                f.write(records)
         for name in os.listdir(data):
             with open(os.path.join(data, name), "rb") as source, open(os.path.join(folder, name), "wb") as copy:
                 copy.write(source.read())
@@ -48,9 +51,9 @@ def headless_run(tarvelin, data, script):
         return snaps, (open(records, "rb").read() if os.path.exists(records) else None)
 
 
-def headless_screen(tarvelin, data, script):
+def headless_screen(tarvelin, data, script, records=None):
     """The screen a headless run shows where its script ends."""
-    return headless_run(tarvelin, data, script + "\nsnap screen")[0]["screen"]
+    return headless_run(tarvelin, data, script + "\nsnap screen", records)[0]["screen"]
 
 
 def at_scale_one(width, height, rgb, want_width, want_height):

@@ -9,13 +9,15 @@ fails instead of hanging."""
 import base64
 import functools
 import os
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Browser  # noqa: E402
+from devtools import Browser, DevToolsError  # noqa: E402
 from page_support import at_scale_one, differing_rows, serve, without_rows  # noqa: E402
 import page_support  # noqa: E402
 
@@ -24,6 +26,26 @@ headless_run = functools.partial(page_support.headless_run, TARVELIN, DATA)
 headless_screen = functools.partial(page_support.headless_screen, TARVELIN, DATA)
 # Long enough for a slow, busy machine to load and start the page; only a broken page reaches it.
 SCREEN_DEADLINE = 120
+
+
+def spec_line(*fields):
+    """One record's line of UserInfo.dat: code page 949, each field right-aligned in its width."""
+    return b" ".join(field.encode("cp949").rjust(width) for field, width in zip(fields, (10, 4, 4, 4, 3, 3, 3)))
+
+
+def native_export(records, kind):
+    """What the Linux build's --export gives for UserInfo.dat `records` (CSV as --excel gives it)."""
+    with tempfile.TemporaryDirectory(prefix="tarvelin-web-export.") as folder:
+        with open(os.path.join(folder, "UserInfo.dat"), "wb") as f:
+            f.write(records)
+        extra = ["--excel"] if kind == "csv" else []
+        return subprocess.run([TARVELIN, "--export", kind] + extra, cwd=folder, check=True,
+                              capture_output=True).stdout
+
+
+TWO_RECORDS = spec_line("2023 01 02", "1990", "남자", "학사", "900", "800", "100") + b"\r\n" + \
+    spec_line("2024 02 29", "1999", "여", "석사", "955", "", "99")
+THREE_RECORDS = TWO_RECORDS + b"\r\n" + spec_line("2024 05 01", "1999", "여자", "박사", "990", "600", "120")
 
 
 class PageTest(unittest.TestCase):
@@ -40,14 +62,16 @@ class PageTest(unittest.TestCase):
         self.browser = Browser()
         self.addCleanup(self.browser.close)
 
-    def wait_for_screen(self, reference, ignored_rows):
-        """Waits until the canvas shows `reference` (text rows `ignored_rows` aside); the time it took."""
+    def wait_for_screen(self, reference, ignored_rows, tab=None):
+        """Waits until the canvas (of `tab`, else of the first tab) shows `reference` (text rows
+        `ignored_rows` aside); the time it took."""
+        tab = tab or self.browser
         width, height, rgb, _ = reference
         expected = without_rows(rgb, width, ignored_rows)
         started = time.monotonic()
         shown = None
         while time.monotonic() - started < SCREEN_DEADLINE:
-            canvas = self.browser.canvas_pixels()
+            canvas = tab.canvas_pixels()
             if canvas:
                 shown = at_scale_one(*canvas, width, height)
                 if shown and without_rows(shown, width, ignored_rows) == expected:
@@ -151,6 +175,119 @@ class PageTest(unittest.TestCase):
                 step(*([] if text is None else [text]))
             self.browser.press_enter()
         self.add_record(["1", "ㅛ", "2024 05 01", "1998", "남자", "학사", "850", "700", "100"], type_answer)
+
+    def wait_until(self, expression, tab=None):
+        """The value of a JavaScript expression once it is truthy."""
+        tab = tab or self.browser
+        started = time.monotonic()
+        while time.monotonic() - started < SCREEN_DEADLINE:
+            try:
+                value = tab.evaluate(expression)
+            except DevToolsError:  # the page is being replaced (a reload)
+                value = None
+            if value:
+                return value
+            time.sleep(0.05)
+        self.fail(f"never true: {expression}")
+
+    def upload(self, name, data):
+        """Uploads `data` as a file named `name`; the page's report of it, once it is there."""
+        self.browser.evaluate("delete document.getElementById('records-report').dataset.status")
+        with tempfile.TemporaryDirectory(prefix="tarvelin-web-upload.") as folder:
+            path = os.path.join(folder, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            self.browser.set_file("#upload", path)
+            status = self.wait_until("document.getElementById('records-report').dataset.status")
+        return int(status), self.browser.evaluate("document.getElementById('records-report').textContent")
+
+    def download(self, selector, folder, name):
+        """Clicks the link `selector` as a user would; the bytes of the file it saved as `name`."""
+        left, top, width, height = self.browser.evaluate(
+            f"(() => {{ const r = document.querySelector('{selector}').getBoundingClientRect(); "
+            "return [r.left, r.top, r.width, r.height]; })()")
+        px, py = left + width / 2, top + height / 2
+        self.browser.mouse("mousePressed", px, py, "left", 1)
+        self.browser.mouse("mouseReleased", px, py, "left", 1)
+        path = os.path.join(folder, name)
+        started = time.monotonic()
+        while time.monotonic() - started < SCREEN_DEADLINE:
+            if os.path.exists(path):  # chromium renames the finished download to its name
+                with open(path, "rb") as f:
+                    data = f.read()
+                os.remove(path)
+                return data
+            time.sleep(0.05)
+        self.fail(f"{selector} never saved {name}")
+
+    def test_records_upload_and_download(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, clock_rows)
+        self.assertTrue(self.browser.evaluate("document.getElementById('download').hidden"),
+                        "nothing to download before a record is stored")
+
+        # A file the screens would misread changes nothing, and the page says why.
+        status, report = self.upload("UserInfo.dat", TWO_RECORDS[:-1])
+        self.assertEqual(status, 2, report)
+        self.assertIn("line 2: a line of 36 bytes", report)
+        self.assertIsNone(self.browser.file_bytes("/records/UserInfo.dat"))
+
+        # A good one replaces the records: stored, shown by the screens as the Linux build shows
+        # them, and downloaded as the same bytes.
+        status, report = self.upload("UserInfo.dat", TWO_RECORDS)
+        self.assertEqual(status, 0, report)
+        self.assertEqual(self.wait_for_file("/records/UserInfo.dat"), TWO_RECORDS)
+        self.click_cell(10, 5)
+        self.wait_for_screen(headless_screen("click 10 5", TWO_RECORDS), [])
+        with tempfile.TemporaryDirectory(prefix="tarvelin-web-download.") as folder:
+            self.browser.download_to(folder)
+            self.assertEqual(self.download("#download", folder, "UserInfo.dat"), TWO_RECORDS)
+            csv = self.download("a[data-export=csv]", folder, "UserInfo.csv")
+            self.assertEqual(csv, native_export(TWO_RECORDS, "csv"))
+            self.assertEqual(self.download("a[data-export=json]", folder, "UserInfo.json"),
+                             native_export(TWO_RECORDS, "json"))
+
+            # The exchange's JSON replaces them too; a bad CSV then changes nothing.
+            status, report = self.upload("specs.json", native_export(THREE_RECORDS, "json"))
+            self.assertEqual(status, 0, report)
+            self.assertIn("holds 3 records", report)
+            status, report = self.upload("specs.csv", csv.replace(b"1990", b"1990,1"))
+            self.assertEqual(status, 2, report)
+            self.assertIn("specs.csv, line 3", report)
+            self.assertEqual(self.download("#download", folder, "UserInfo.dat"), THREE_RECORDS)
+
+        # Kept in the browser's storage.
+        self.browser.reload()
+        self.wait_for_screen(menu, clock_rows)
+        self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), THREE_RECORDS)
+
+    def test_a_second_tab_waits_for_the_first(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, clock_rows)
+        second = self.browser.open_tab(self.url)
+        self.wait_until("document.body.dataset.records === 'elsewhere'", second)
+        self.assertIn("다른 탭", second.evaluate("document.getElementById('status').textContent"))
+        # Once the first tab is closed, the second starts on the records.
+        self.browser.close_tab()
+        self.wait_for_screen(menu, clock_rows, second)
+
+    def test_exit_button_ends_and_offers_to_start_again(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, clock_rows)
+        self.click_cell(44, 24)
+        self.assertEqual(self.wait_until("document.body.dataset.ended"), "1")
+        self.assertIn("마쳤습니다", self.browser.evaluate("document.getElementById('status').textContent"))
+        self.assertTrue(self.browser.evaluate("document.getElementById('upload').disabled"))
+        self.browser.evaluate("document.querySelector('#status button').click()")
+        # The page starts again: a new document, then the menu on its canvas.
+        self.wait_until("document.body.dataset.ended === undefined && typeof FS === 'object'")
+        self.wait_for_screen(menu, clock_rows)
 
 
 # The bytes (base64) of a file as IDBFS keeps it in the browser's storage (an Int8Array); null while

@@ -1,0 +1,8 @@
+#include "platform/process/process.h"
+
+namespace process {
+
+// The user's mask (umask) is theirs.
+void UseUsualFileMask() {}
+
+}  // namespace process
