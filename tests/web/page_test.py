@@ -156,6 +156,10 @@ class PageTest(unittest.TestCase):
 
     def test_korean_typed_through_an_input_method(self):
         self.open_spec_input()
+        # The text field that input methods compose into takes the focus back when it loses it.
+        self.browser.evaluate("document.activeElement.blur()")
+        self.wait_for(lambda: b"" if self.browser.evaluate("document.activeElement.id") == "typing" else None,
+                      "the page's text field never took the focus back")
         # How an input method (or a phone keyboard) types each answer: syllables composed and
         # committed, some taken back while composing and after, "ㅛ" (the Y key in Hangul mode) as
         # the answer to the Y/N question.

@@ -39,11 +39,10 @@
   // picker of the page keeps it), and given on every touch or click on the canvas, which is what
   // lets a phone open its keyboard.
   const focus = () => field.focus({ preventScroll: true });
-  field.addEventListener('blur', (event) => {
-    if (!event.relatedTarget) setTimeout(() => { if (document.activeElement === document.body) focus(); });
-  });
+  const focusIfNowhere = () => { if (document.activeElement === document.body) focus(); };
+  field.addEventListener('blur', (event) => { if (!event.relatedTarget) setTimeout(focusIfNowhere); });
   canvas.addEventListener('pointerup', focus);
-  addEventListener('focus', focus);
+  addEventListener('focus', focusIfNowhere);
 
   // A key's text comes from the field's input below; SDL would take it a second time.
   field.addEventListener('keypress', (event) => event.stopPropagation());
@@ -88,5 +87,10 @@
     follow();
     focus();
   });
+  const ended = Module.onExit;
+  Module.onExit = (code) => {
+    running = false;
+    if (ended) ended(code);
+  };
   focus();
 })();
