@@ -35,6 +35,12 @@ bool WriteAllAt(int fd, std::string_view bytes, off_t at) {
   return true;
 }
 
+mode_t ModeOfNewFile() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 // Whether this user may write the existing file. No write bit at all means read-only for
 // everybody, root included, who would otherwise write anything.
 Outcome CheckWritable(const std::string& real, const struct stat& st) {
@@ -80,8 +86,7 @@ Outcome ReplaceByRename(const std::string& real, const struct stat* old, std::st
       }
     }
   }
-  if (fchmod(fd, old ? old->st_mode & 07777 : posix::NewFileMode()) != 0)
-    return fail("set the mode of");
+  if (fchmod(fd, old ? old->st_mode & 07777 : ModeOfNewFile()) != 0) return fail("set the mode of");
   if (!WriteAllAt(fd, bytes, 0)) return fail("write");
   if (fsync(fd) != 0) return fail("sync");
   if (close(fd) != 0) {

@@ -1,7 +1,5 @@
 #pragma once
 // Helpers shared by the POSIX implementations: where a name leads, and errno as an Outcome.
-#include <sys/types.h>
-
 #include <string>
 
 #include "platform/files/file_outcome.h"
@@ -11,9 +9,6 @@ namespace files::posix {
 // The folder that holds `path` ("." for a bare name) and the last part of it.
 std::string FolderOf(const std::string& path);
 std::string BaseOf(const std::string& path);
-
-// The permissions a new data file gets (new_file_mode_posix.cpp, new_file_mode_web.cpp).
-mode_t NewFileMode();
 
 // The outcome of a failed system call: the reason for `error`, and "STEP PATH: message".
 Outcome FromErrno(int error, const char* step, const std::string& path);
