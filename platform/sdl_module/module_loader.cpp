@@ -24,8 +24,9 @@ Outcome LoadOnce() {
   if (failed) return {nullptr, "cannot tell where the program is: " + failed.message()};
   const std::string path =
       (executable.parent_path() / TARVELIN_SDL_MODULE_FROM_BIN).lexically_normal().string();
-  // Never unloaded: the window and the sound engine are used until the process ends.
-  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Never unloaded: the window and the sound engine are used until the process ends. SDL and the
+  // libraries it brings are in the global scope, as when they were linked into the program.
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (module == nullptr) return {nullptr, ::dlerror()};
   using EntriesFunction = const Entries* (*)();
   const auto function = reinterpret_cast<EntriesFunction>(::dlsym(module, kEntriesSymbol));
