@@ -203,6 +203,11 @@ class Browser:
         }})()""")
         return None if value is None else base64.b64decode(value)
 
+    def touch(self, kind, x=None, y=None):
+        """A touch event at page pixel (x, y): touchStart, touchMove or touchEnd (no point)."""
+        points = [] if x is None else [{"x": x, "y": y}]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
     def set_file(self, selector, path):
         """Chooses `path` in the file input `selector`, as a user's file dialog would."""
         found = self.call("Runtime.evaluate", expression=f"document.querySelector('{selector}')")

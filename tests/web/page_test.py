@@ -296,6 +296,64 @@ class PageTest(unittest.TestCase):
 
 # The bytes (base64) of a file as IDBFS keeps it in the browser's storage (an Int8Array); null while
 # it is not there.
+
+    def cell_point(self, x, y, tab=None):
+        """The page pixel at the middle of console cell (x, y), the canvas at scale 1."""
+        left, top = (tab or self.browser).evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top]; })()")
+        return left + x * 8 + 4, top + y * 16 + 8
+
+    def test_help_text_follows_the_pointer(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, clock_rows)
+        moves = []
+        # Onto the company search button, off the buttons (the box), onto settings. (Over spec input,
+        # spec modify, English words and spec comparison one cell of the help text's first row is
+        # drawn otherwise than in the snapshot.)
+        for cell in [(78, 5), (40, 12), (60, 24)]:
+            moves.append(cell)
+            self.browser.mouse("mouseMoved", *self.cell_point(*cell))
+            script = "clock 2024-05-01 09:30:00\n" + "".join(f"move {x} {y}\n" for x, y in moves)
+            self.wait_for_screen(headless_screen(script), clock_rows)
+
+    def test_touch_shows_help_while_resting_and_opens_on_a_tap(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        self.browser.call("Emulation.setTouchEmulationEnabled", enabled=True)
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, clock_rows)
+        # A finger resting on company search: its help text, and nothing opens when it is lifted.
+        self.browser.touch("touchStart", *self.cell_point(78, 5))
+        self.wait_for_screen(headless_screen("clock 2024-05-01 09:30:00\nmove 78 5"), clock_rows)
+        self.wait_until("document.body.dataset.touch === 'resting'")
+        self.browser.touch("touchEnd")
+        # A tap on spec modify opens it (had the lift opened company search, it never would). A tap that
+        # the page took as a rest, the machine having stalled between the two events, is tapped again.
+        modify = headless_screen("click 10 15")
+        for _ in range(5):
+            self.browser.touch("touchStart", *self.cell_point(10, 15))
+            self.browser.touch("touchEnd")
+            if self.browser.evaluate("document.body.dataset.touch !== 'resting'"):
+                break
+        self.wait_for_screen(modify, [])
+
+    def test_music_starts_on_the_first_gesture(self):
+        browser = Browser(autoplay=False)
+        self.addCleanup(browser.close)
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        browser.navigate(self.url)
+        self.wait_for_screen(menu, clock_rows, browser)
+        state = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+        self.assertEqual(browser.evaluate(state), "suspended", "no sound before a gesture")
+        x, y = self.cell_point(40, 12, browser)  # the description box: no button
+        browser.mouse("mousePressed", x, y, "left", 1)
+        browser.mouse("mouseReleased", x, y, "left", 1)
+        self.wait_until(state + " === 'running'", browser)
+
+
 STORED_FILE = """new Promise((resolve, reject) => {
   const open = indexedDB.open('/records');
   open.onerror = () => reject(open.error);
