@@ -118,8 +118,6 @@ int main(int argc, char** argv) {
   if (command.presenter == PresenterChoice::terminal ||
       (command.presenter == PresenterChoice::chosen && !presenter)) {
     presenter = terminal::CreateTerminalPresenter(&error);
-    // The sound library loads while the splash shows (platform/sdl_module).
-    startUpWaitsForSound = false;
   }
   if (!presenter) Fail(error.empty() ? "this presenter is not available yet" : error);
 

@@ -11,7 +11,6 @@
 
 SoundBank soundBank;
 bool backgroundMusicOn = true;
-bool startUpWaitsForSound = true;
 
 namespace {
 
@@ -61,8 +60,6 @@ StartUpResults OpenSystemAndLoadEverySound() {
 
 // The results of the steps taken so far, from the early work when it was begun.
 StartUpResults startUp;
-// Whether the steps left their results to the first sound played (startUpWaitsForSound).
-bool reportedAtFirstSound = false;
 
 bool KnownSound(int soundId) { return soundId >= kSoundBackgroundMusic && soundId <= kSoundKey; }
 
@@ -100,40 +97,19 @@ void PrepareSounds() {
   }
 }
 
-namespace {
-
-void ReportSystemResults() {
+void InitSoundSystem() {
   startUp = preparing.valid() ? preparing.get() : OpenSystem();
   CheckSound(startUp.create);
   CheckSound(startUp.init);
 }
 
-void ReportLoadResults() {
+void LoadSounds() {
   if (!startUp.soundsLoaded) LoadEverySound(startUp);
   for (int result : startUp.loads) CheckSound(result);
   startUp = StartUpResults{};
 }
 
-}  // namespace
-
-void InitSoundSystem() {
-  if (!startUpWaitsForSound && preparing.valid()) {
-    reportedAtFirstSound = true;
-    return;
-  }
-  ReportSystemResults();
-}
-
-void LoadSounds() {
-  if (!reportedAtFirstSound) ReportLoadResults();
-}
-
 void PlaySfx(int soundId) {
-  if (reportedAtFirstSound) {
-    reportedAtFirstSound = false;
-    ReportSystemResults();
-    ReportLoadResults();
-  }
   if (soundId == kSoundBackgroundMusic && !backgroundMusicOn) return;
   sound::Sound* chosen = KnownSound(soundId) ? soundBank.sounds[soundId] : nullptr;
   const int result = sound::PlaySound(soundBank.system, chosen, &soundBank.channel);

@@ -22,12 +22,6 @@ extern SoundBank soundBank;
 // music is loaded either way, so a missing file is still reported.
 extern bool backgroundMusicOn;
 
-// Whether start-up's steps below wait for the sound library's early work. The terminal clears it:
-// there the library itself is loaded by that work (platform/sdl_module), and the splash is not
-// to wait for it; the steps' results are then reported, in the same order, when the first sound
-// plays (the music, after the splash).
-extern bool startUpWaitsForSound;
-
 // Begins start-up's work with the sound library in the background: creating and initialising the
 // system (which opens the audio output) and loading the three sounds, so that it is done while
 // start-up pauses and draws. Its results wait for the two steps below, which report them where

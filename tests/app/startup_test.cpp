@@ -52,27 +52,8 @@ TEST(StartUp, SplashEndsAndTheMenuWaitsWithTheMusicPlaying) {
 
 // What the user meets, in order: start-up's pause, the box for a sound file that cannot be
 // loaded, the splash with its logo, then the music. The sound library's work, begun before the
-// pause, changes none of it. In the terminal, where start-up does not wait for that work, the
-// box comes after the splash instead, just before the music.
-struct BoxOrder {
-  bool startUpWaits;
-  std::vector<std::string> events;
-};
-
-class StartUpBoxOrder : public testing::TestWithParam<BoxOrder> {};
-
-INSTANTIATE_TEST_SUITE_P(, StartUpBoxOrder,
-                         testing::Values(BoxOrder{true,
-                                                  {"pause 50", "box FMOD error! (7)", "pause 10",
-                                                   "pause 100", "play BGM.mp3"}},
-                                         BoxOrder{false,
-                                                  {"pause 50", "pause 10", "pause 100",
-                                                   "box FMOD error! (7)", "play BGM.mp3"}}),
-                         [](const testing::TestParamInfo<BoxOrder>& info) {
-                           return info.param.startUpWaits ? "StartUpWaits" : "InTheTerminal";
-                         });
-
-TEST_P(StartUpBoxOrder, ABoxForAMissingSoundComesAfterThePause) {
+// pause, changes none of it.
+TEST(StartUp, ABoxForAMissingSoundComesAfterThePauseAndBeforeTheSplash) {
   class Recorder : public testing_support::FakePresenter {
    public:
     std::vector<std::string> events;  // a run of 10 ms pauses counts once
@@ -99,16 +80,15 @@ TEST_P(StartUpBoxOrder, ABoxForAMissingSoundComesAfterThePause) {
   console::ConsoleHost host(90, 30);
   host.AttachPresenter(&recorder);
   InstallConsoleHost(&host);
-  startUpWaitsForSound = GetParam().startUpWaits;
 
   // The menu's first wait for input ends the run: the recorder has none to give.
   EXPECT_THROW(RunTarvelin(), std::runtime_error);
-  startUpWaitsForSound = true;
   std::filesystem::current_path(startFolder);
   InstallConsoleHost(nullptr);
   if (soundBank.system != nullptr) sound::ReleaseSystem(soundBank.system);
   soundBank = SoundBank{};
-  EXPECT_EQ(recorder.events, GetParam().events);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"pause 50", "box FMOD error! (7)",
+                                                       "pause 10", "pause 100", "play BGM.mp3"}));
 }
 
 // The splash's closing repaint removes the logo, which lay over the menu's description box.
