@@ -5,10 +5,6 @@
 
 #include "platform/sdl_module/sdl_module.h"
 
-// Set by the build: the module's path relative to the installed executable's folder, from the
-// install layout, so that an install under any prefix or DESTDIR finds it; a build tree puts the
-// module at the same place relative to the program.
-
 namespace sdl_module {
 
 namespace {
@@ -22,6 +18,9 @@ Outcome LoadOnce() {
   std::error_code failed;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failed);
   if (failed) return {nullptr, "cannot tell where the program is: " + failed.message()};
+  // TARVELIN_SDL_MODULE_FROM_BIN, set by the build from the install layout: the module's path
+  // from the executable's folder, so that an install under any prefix or DESTDIR finds it (a build
+  // tree puts the module at the same place relative to the program).
   const std::string path =
       (executable.parent_path() / TARVELIN_SDL_MODULE_FROM_BIN).lexically_normal().string();
   // Never unloaded: the window and the sound engine are used until the process ends. SDL and the
