@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -46,6 +47,11 @@ class TerminalProgramTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed (tools/setup.sh)";
+  }
+  // What the program said on standard error, with a failure: a sanitizer's report lands there.
+  void TearDown() override {
+    if (HasFailure() && folder_.Exists("stderr.txt"))
+      std::cerr << "stderr.txt:\n" << folder_.ReadFile("stderr.txt");
   }
 
   // Runs the program in the folder; its status and the terminal's line settings before and after
