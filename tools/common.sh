@@ -30,6 +30,11 @@ windows_deps_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix bin
 windows_package_packages=(zip nsis)
 wine_test_packages=(wine wine64 python3 xvfb xdotool x11-utils openbox dbus-daemon libglib2.0-bin
                     ibus ibus-hangul locales)
+# The web page (tools/web/build.sh), its WebAssembly libraries (tools/web/build_deps.sh) and its
+# test in headless chromium (tools/web/test.sh).
+web_build_packages=(emscripten cmake ninja-build pkg-config unifont)
+web_deps_packages=(emscripten dpkg-dev pkg-config make cmake ninja-build)
+web_test_packages=(chromium python3)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -41,9 +46,11 @@ install_missing() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   ((${#missing[@]})) || return 0
-  as_root apt-get update -qq
+  # Another apt (an automatic upgrade, a second script) is waited for, not taken for a failure.
+  local wait=(-o DPkg::Lock::Timeout=600)
+  as_root apt-get "${wait[@]}" update -qq
   # Through env: sudo does not pass the caller's environment on.
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq "${missing[@]}"
 }
 
 ccache_launcher=()

@@ -11,6 +11,36 @@ step() {
   "$@"
   printf 'time: %dm%02ds  %s\n' $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)) "$*" >&2
 }
+. tools/common.sh
+# Every package the steps below need, in one go: the library builds in the background then find
+# theirs there and never wait for apt beside the foreground's steps.
+step install_missing "${format_packages[@]}" "${build_packages[@]}" "${test_packages[@]}" \
+  "${windows_build_packages[@]}" "${windows_deps_packages[@]}" "${wine_test_packages[@]}" \
+  "${web_build_packages[@]}" "${web_deps_packages[@]}" "${web_test_packages[@]}"
+# The libraries Tarvelin.exe and the web page link are built once per machine, from Debian's
+# sources: on a fresh one that is the longest step, mostly one configure check after another. Where
+# that needs no password (as root, or with sudo's rights already granted), they are built in the
+# background, niced, while the Linux build and its tests run, and waited for before the steps that
+# link them; elsewhere those steps build them.
+libraries=""
+if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+  libraries_log="$(mktemp "${TMPDIR:-/tmp}/tarvelin-libraries.XXXXXX")"
+  setsid -w nice -n 19 bash -c 'start=$SECONDS
+    tools/windows/build_deps.sh >/dev/null && tools/web/build_deps.sh >/dev/null &&
+    printf "time: %dm%02ds  the Windows and web libraries, built in the background\n" \
+      $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60))' >"$libraries_log" 2>&1 &
+  libraries=$!
+  trap 'kill -- "-$libraries" 2>/dev/null; rm -f "$libraries_log"' EXIT
+fi
+libraries_built() {
+  [ -n "$libraries" ] || return 0
+  if ! wait "$libraries"; then
+    cat "$libraries_log" >&2
+    echo "test.sh: building the Windows and web libraries failed (above)" >&2
+    return 1
+  fi
+  tail -n1 "$libraries_log" >&2
+}
 # The C++ files laid out as .clang-format says, before anything is built.
 step tools/check_format.sh
 step tools/build.sh
@@ -31,6 +61,7 @@ step tools/fuzz.sh all 24
 step build-asan/bench/headless_stress --seconds 60 --copies 3
 # Tarvelin.exe, cross-built with mingw-w64, under Wine: its unit tests, headless runs against this
 # build's, the window under Xvfb, the installer (the first run builds the Windows libraries).
+step libraries_built
 step tools/windows/test_wine.sh
 # The web page, built with emscripten (the first run builds its WebAssembly libraries), served from
 # this machine and driven in headless chromium; the start-up benchmark once, its figures printed.

@@ -5,7 +5,8 @@
 # (tools/web/build_deps.sh). Any static web host serves build-web/site/ as it stands.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-tools/install_missing_packages.sh emscripten cmake ninja-build pkg-config unifont
+. tools/common.sh
+install_missing "${web_build_packages[@]}"
 source tools/web/emscripten_env.sh
 deps="$(nice -n 10 tools/web/build_deps.sh)"
 launcher=()

@@ -8,9 +8,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="${TARVELIN_WEB_DEPS_ROOT:-/opt/tarvelin-web}"
-jobs=2
+jobs="$(nproc)"
 
-"$here/../install_missing_packages.sh" emscripten dpkg-dev pkg-config make cmake ninja-build >&2
+. "$here/../common.sh"
+install_missing "${web_deps_packages[@]}" >&2
 source "$here/emscripten_env.sh"
 
 # Source package, and the binary package whose candidate version names the source we build.
@@ -25,16 +26,15 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
 "$here/../add_source_lines.sh" >&2
 
 work="$(mktemp -d "${TMPDIR:-/var/tmp}/tarvelin-web-deps.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 # Built straight into the prefix; the stamp written last marks it whole, and a prefix without it
 # is built again from nothing.
-$sudo rm -rf "$prefix"
-$sudo mkdir -p "$prefix"
-[ -w "$prefix" ] || $sudo chown "$(id -u):$(id -g)" "$prefix"
+as_root rm -rf "$prefix"
+as_root mkdir -p "$prefix"
+[ -w "$prefix" ] || as_root chown "$(id -u):$(id -g)" "$prefix"
 
 # Unpacks a source package into $work/NAME: the candidate's version, or bookworm's when the
 # security archive no longer serves that version's source.

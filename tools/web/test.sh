@@ -4,7 +4,8 @@
 # the test program (a test's name runs only that test).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-tools/install_missing_packages.sh chromium python3 >&2
+. tools/common.sh
+install_missing "${web_test_packages[@]}" >&2
 [ -x build/app/tarvelin ] || tools/build.sh --target tarvelin >&2
 tools/web/build.sh >&2
 python3 tests/web/page_test.py build-web/site build/app/tarvelin assets/data "$@"
