@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/sound/audio_drivers.h"
 #include "platform/sound/driver_messages.h"
 #include "platform/sound/sound.h"
 
@@ -69,11 +71,16 @@ bool TryOpenOutput() {
 
 // The device SDL picks, else SDL's silent "dummy" driver, which consumes samples in real time.
 bool OpenOutput() {
-  if (TryOpenOutput()) return true;
+  const bool named = SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr;  // the user's choice stands
+  const std::string drivers = named ? std::string() : DriversToTry();
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+  const bool opened = TryOpenOutput();
+  if (!drivers.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (opened) return true;
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  bool opened = TryOpenOutput();
+  const bool silent = TryOpenOutput();
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  return opened;
+  return silent;
 }
 
 void CloseOutput() {
