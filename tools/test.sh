@@ -30,7 +30,7 @@ if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
     printf "time: %dm%02ds  the Windows and web libraries, built in the background\n" \
       $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60))' >"$libraries_log" 2>&1 &
   libraries=$!
-  trap 'kill -- "-$libraries" 2>/dev/null; rm -f "$libraries_log"' EXIT
+  trap 'kill -- "-$libraries" 2>/dev/null || true; rm -f "$libraries_log"' EXIT
 fi
 libraries_built() {
   [ -n "$libraries" ] || return 0
