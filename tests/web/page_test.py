@@ -8,6 +8,8 @@ Every wait is for a condition (the canvas showing a screen), bounded only so tha
 fails instead of hanging."""
 import base64
 import functools
+import itertools
+import math
 import os
 import subprocess
 import sys
@@ -20,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, DevToolsError  # noqa: E402
 from page_support import at_scale_one, differing_rows, serve, without_rows  # noqa: E402
 import page_support  # noqa: E402
+from png_pixels import pixels  # noqa: E402
 
 SITE, TARVELIN, DATA = (os.path.abspath(p) for p in sys.argv[1:4])
 headless_run = functools.partial(page_support.headless_run, TARVELIN, DATA)
@@ -351,6 +354,7 @@ class PageTest(unittest.TestCase):
         width, height = reference[:2]
         if size[0] % width == 0 and size[0] // width == size[1] // height and size[1] % height == 0:
             self.wait_for_screen(reference, ignored_rows, size=size)
+            self.wait_until_shown_crisp()
         else:
             self.wait_until(f"(() => {{ const c = document.getElementById('canvas'); if (c.width !== {size[0]} || "
                             f"c.height !== {size[1]}) return false; const d = c.getContext('2d').getImageData(0, 0, "
@@ -359,6 +363,35 @@ class PageTest(unittest.TestCase):
                                       "return [r.width * devicePixelRatio, r.height * devicePixelRatio, c.width, c.height]; })()")
         self.assertAlmostEqual(shown[0], shown[2], delta=0.01, msg=f"CSS width x devicePixelRatio, canvas: {shown}")
         self.assertAlmostEqual(shown[1], shown[3], delta=0.01, msg=f"CSS height x devicePixelRatio, canvas: {shown}")
+
+    def wait_until_shown_crisp(self):
+        """Waits until a screenshot of the canvas and a CSS pixel round it holds the canvas's pixels,
+        each on one of the device's (where the browser snaps the canvas to whole pixels: within that
+        CSS pixel)."""
+        started = time.monotonic()
+        while time.monotonic() - started < SCREEN_DEADLINE:
+            before = self.browser.canvas_pixels()
+            left, top, right, bottom, ratio = self.browser.evaluate(
+                "(() => { const r = document.getElementById('canvas').getBoundingClientRect(); "
+                "return [r.left, r.top, r.right, r.bottom, devicePixelRatio]; })()")
+            x0, y0 = math.floor(left) - 1, math.floor(top) - 1
+            clip = {"x": x0, "y": y0, "width": math.ceil(right) + 1 - x0, "height": math.ceil(bottom) + 1 - y0, "scale": 1}
+            shot = base64.b64decode(self.browser.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+            # The screen shows the canvas as it was before the shot or after it (a clock, a cursor blinking).
+            after = self.browser.canvas_pixels()
+            with tempfile.TemporaryDirectory(prefix="tarvelin-web-shot.") as folder:
+                with open(os.path.join(folder, "shot.png"), "wb") as f:
+                    f.write(shot)
+                shot_width, _, channels, data = pixels(os.path.join(folder, "shot.png"))
+            if channels == 4:
+                data = bytes(b for i, b in enumerate(data) if i % 4 != 3)
+            offsets = range(math.ceil(2 * ratio) + 1)
+            for (width, height, rgb), x, y in itertools.product({before, after}, offsets, offsets):
+                at, row, stride = (y * shot_width + x) * 3, width * 3, shot_width * 3
+                if all(data[at + i * stride:at + i * stride + row] == rgb[i * row:(i + 1) * row] for i in range(height)):
+                    return
+            time.sleep(0.05)
+        self.fail("the screen never showed the canvas's pixels one for one")
 
     def test_canvas_follows_the_browser_window(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
