@@ -23,10 +23,21 @@
     showOneForOne();
   }).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
 
+  // What the program's choice depends on (the usable area in desktop_web.cpp): it is told when that
+  // changed (not at every step of a pinch zoom), and whenever the browser window was resized, which
+  // SDL answers by clearing the canvas.
   let running = false;
-  const changed = () => {
+  let told = '';
+  const room = () => {
+    const visible = window.visualViewport;
+    return [innerWidth, innerHeight, visible ? Math.round(visible.height * visible.scale) : 0, devicePixelRatio].join();
+  };
+  const changed = (event) => {
     showOneForOne();
-    if (running) Module._TarvelinPageChanged();
+    const now = room();
+    if (!running || (now === told && !(event && event.type === 'resize' && event.target === window))) return;
+    told = now;
+    Module._TarvelinPageChanged();
   };
   addEventListener('resize', changed);
   addEventListener('orientationchange', changed);
