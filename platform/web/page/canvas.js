@@ -9,8 +9,8 @@
 (() => {
   const canvas = document.getElementById('canvas');
 
-  // Only sizes that the program gave: SDL tells a canvas sized by CSS from its own by the CSS size
-  // that the canvas has when the window is made, before any of these.
+  // The CSS size is set only once the program has sized the canvas: SDL, making its window, would
+  // take a canvas that has a CSS size already for one that the page sizes, and follow that instead.
   let programSized = false;
   const showOneForOne = () => {
     if (!programSized) return;
