@@ -14,13 +14,30 @@ bool ChooseVideoDriver(std::string* error);
 
 // How many times larger than at 96 DPI the desktop draws its own parts (title bars, other
 // programs' text) on `display`: its DPI / 96 where windows are sized in the display's real
-// pixels (Windows, per monitor), 1 where the desktop's own scaling does not reach the window
-// (X11, the web page). The room a title bar takes grows with it.
+// pixels (Windows, per monitor; the page, whose canvas is sized in the device's pixels: its
+// devicePixelRatio), 1 where the desktop's own scaling does not reach the window (X11). The room
+// a title bar takes grows with it.
 double DesktopScale(int display);
 
-// Whether `event` tells that the desktop's scale changed under the window (Windows' WM_DPICHANGED:
-// the window went to a monitor of another DPI, or the user chose another scale).
-bool DesktopScaleChanged(const SDL_Event& event);
+// Whether `event` tells that the desktop changed under the window: its scale (Windows'
+// WM_DPICHANGED: the window went to a monitor of another DPI, or the user chose another scale),
+// or the page's room (the browser window resized, a phone turned or showed its keyboard, the page
+// zoomed).
+bool DesktopChanged(const SDL_Event& event);
+
+// The part of `display` that a window may take, in the pixels windows are sized in: the display
+// less its task bars; on the page, the browser window's inner size (less a phone's keyboard) in
+// the device's pixels. False when it is not known.
+bool UsableArea(int display, SDL_Rect* area);
+
+// Whether the window always takes the largest scale that the usable area holds, whatever the
+// console's size: the page's canvas, which nobody resizes but the page. A desktop window keeps the
+// scale its user gave it, as far as it fits.
+bool ScaleFitsUsableArea();
+
+// Tells where the text being typed goes (the cursor's cell, in the window's pixels): the input
+// method shows its candidate box there, and on the page a phone keyboard its caret.
+void PlaceTextInput(SDL_Window* window, const SDL_Rect& cell);
 
 // The desktop as a failure to open it names it ("DISPLAY=:0").
 std::string DesktopName();

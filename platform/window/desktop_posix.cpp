@@ -19,7 +19,18 @@ int TitleBarHeight() { return 48; }
 
 double DesktopScale(int) { return 1; }
 
-bool DesktopScaleChanged(const SDL_Event&) { return false; }
+bool DesktopChanged(const SDL_Event&) { return false; }
+
+bool UsableArea(int display, SDL_Rect* area) {
+  return SDL_GetDisplayUsableBounds(display, area) == 0;
+}
+
+bool ScaleFitsUsableArea() { return false; }
+
+void PlaceTextInput(SDL_Window*, const SDL_Rect& cell) {
+  SDL_Rect rect = cell;
+  SDL_SetTextInputRect(&rect);
+}
 
 std::string DesktopName() {
   const char* x = std::getenv("DISPLAY");

@@ -1,17 +1,63 @@
+#include <emscripten.h>
+
 #include "platform/window/desktop.h"
 
-// On the web page the "desktop" is the page: SDL's emscripten driver draws on its canvas.
+// On the web page the "desktop" is the page: SDL's emscripten driver draws on its canvas, whose
+// size (canvas.width and .height) is the window's, in the device's own pixels. The page shows
+// those pixels one for one, at devicePixelRatio canvas pixels to a CSS pixel (canvas.js), so a
+// whole-step scale is crisp on a phone too; SDL gives the mouse in canvas pixels.
 namespace window {
+namespace {
 
-bool ChooseVideoDriver(std::string* /*error*/) { return true; }
+// The event queued whenever the page's room or pixel ratio changes; 0 until SDL video starts.
+Uint32 pageChangedEvent = 0;
+
+}  // namespace
+
+bool ChooseVideoDriver(std::string* /*error*/) {
+  pageChangedEvent = SDL_RegisterEvents(1);
+  if (pageChangedEvent == static_cast<Uint32>(-1)) pageChangedEvent = 0;
+  return true;
+}
 
 // The canvas has no title bar: the page's whole height is the console's.
 int TitleBarHeight() { return 0; }
 
-// The browser scales the canvas itself.
-double DesktopScale(int) { return 1; }
+double DesktopScale(int) {
+  return EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+}
 
-bool DesktopScaleChanged(const SDL_Event&) { return false; }
+bool DesktopChanged(const SDL_Event& event) {
+  return pageChangedEvent != 0 && event.type == pageChangedEvent;
+}
+
+bool UsableArea(int, SDL_Rect* area) {
+  // The browser window's inner size, less what a phone's keyboard covers of it (the visual
+  // viewport at the page's own zoom), in device pixels.
+  area->x = 0;
+  area->y = 0;
+  area->w = EM_ASM_INT({ return Math.floor(window.innerWidth * (window.devicePixelRatio || 1)); });
+  area->h = EM_ASM_INT({
+    const visible = window.visualViewport;
+    const height =
+        visible ? Math.min(window.innerHeight, visible.height * visible.scale) : window.innerHeight;
+    return Math.floor(height * (window.devicePixelRatio || 1));
+  });
+  return area->w > 0 && area->h > 0;
+}
+
+// Nobody resizes the canvas but the page: the console always takes what the page holds.
+bool ScaleFitsUsableArea() { return true; }
+
+// SDL's emscripten driver ignores SDL_SetTextInputRect: the page's text field (typing.js), which
+// the input method and a phone's keyboard work in, is moved to the cell instead.
+void PlaceTextInput(SDL_Window*, const SDL_Rect& cell) {
+  EM_ASM(
+      {
+        if (Module['placeTyping']) Module['placeTyping']($0, $1, $2, $3);
+      },
+      cell.x, cell.y, cell.w, cell.h);
+}
 
 std::string DesktopName() { return "the page's canvas"; }
 
@@ -19,3 +65,15 @@ std::string DesktopName() { return "the page's canvas"; }
 void ShowEmblem(SDL_Window* /*window*/, std::span<const uint8_t> /*emblemPng*/) {}
 
 }  // namespace window
+
+extern "C" {
+
+// The page's room or pixel ratio changed (canvas.js): the presenter chooses the scale again.
+EMSCRIPTEN_KEEPALIVE void TarvelinPageChanged() {
+  if (window::pageChangedEvent == 0) return;
+  SDL_Event event{};
+  event.type = window::pageChangedEvent;
+  SDL_PushEvent(&event);
+}
+
+}  // extern "C"

@@ -37,8 +37,19 @@ double DesktopScale(int display) {
   return dpi / 96.0;
 }
 
-bool DesktopScaleChanged(const SDL_Event& event) {
+bool DesktopChanged(const SDL_Event& event) {
   return scaleChangedEvent != 0 && event.type == scaleChangedEvent;
+}
+
+bool UsableArea(int display, SDL_Rect* area) {
+  return SDL_GetDisplayUsableBounds(display, area) == 0;
+}
+
+bool ScaleFitsUsableArea() { return false; }
+
+void PlaceTextInput(SDL_Window*, const SDL_Rect& cell) {
+  SDL_Rect rect = cell;
+  SDL_SetTextInputRect(&rect);
 }
 
 int TitleBarHeight() { return 48; }

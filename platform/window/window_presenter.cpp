@@ -97,7 +97,7 @@ class WindowPresenter final : public console::Presenter {
                                           bool resized);
   void FollowHost(const ConsoleHost& host, const console::Damage& damage, bool resized);
   void FollowHostSize(int frameWidth, int frameHeight);
-  void FollowDesktopScale();
+  void FollowDesktop();
   bool FetchSurface();
   bool Filling() const;
   // The overlay to show now; the areas the last one covered join `dirty` when it changed.
@@ -261,14 +261,17 @@ void WindowPresenter::Show(const Overlay& overlay, std::vector<FrameRect> dirty)
 void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   // The console grew or shrank ("mode con"): the window follows at the scale the user chose, or
   // a smaller one when that would not fit the display, and keeps its centre where it was. A
-  // maximized or fullscreen window keeps its size and shows the new console filling it.
+  // maximized or fullscreen window keeps its size and shows the new console filling it. The
+  // page's canvas takes the largest scale that the page holds.
   double scale = preferredScale_;
   SDL_Rect usable{0, 0, 0, 0};
   const int display = SDL_GetWindowDisplayIndex(window_);
-  const bool haveUsable = SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0;
+  const bool haveUsable = UsableArea(display < 0 ? 0 : display, &usable);
   const int decoration = DecorationHeight(DesktopScale(display));
-  if (haveUsable)
-    scale = std::min(scale, FitScale(frameWidth, frameHeight, usable.w, usable.h - decoration));
+  if (haveUsable) {
+    const double fit = FitScale(frameWidth, frameHeight, usable.w, usable.h - decoration);
+    scale = ScaleFitsUsableArea() ? fit : std::min(scale, fit);
+  }
   scale_ = scale;
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window_, &x, &y);
@@ -293,7 +296,13 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   SDL_SetWindowPosition(window_, newX, newY);
 }
 
-void WindowPresenter::FollowDesktopScale() {
+void WindowPresenter::FollowDesktop() {
+  // The page's canvas takes the scale that the page's new room holds, drawn anew whatever it is
+  // (SDL clears the canvas when the browser window is resized).
+  if (ScaleFitsUsableArea()) {
+    if (frame_.width > 0) FollowHostSize(frame_.width, frame_.height);
+    return;
+  }
   // On a monitor where the desktop draws larger (or smaller), the window keeps its size next to
   // other programs: the user's scale times the change, in whole steps, as far as it fits.
   const double desktopScale = DesktopScale(SDL_GetWindowDisplayIndex(window_));
@@ -364,10 +373,11 @@ std::vector<SavedArea> WindowPresenter::LayOverlay(console::Bitmap& image,
 
 void WindowPresenter::PlaceInputMethod(const Overlay& overlay) {
   // The input method puts its candidate box by the cell being typed into.
-  SDL_Rect rect = WindowRect(surface_, view_,
-                             {overlay.x * console::kCellWidth, overlay.y * console::kCellHeight,
-                              console::kCellWidth, console::kCellHeight});
-  SDL_SetTextInputRect(&rect);
+  const SDL_Rect rect =
+      WindowRect(surface_, view_,
+                 {overlay.x * console::kCellWidth, overlay.y * console::kCellHeight,
+                  console::kCellWidth, console::kCellHeight});
+  PlaceTextInput(window_, rect);
 }
 
 // ---- Waiting -----------------------------------------------------------------------------------
@@ -445,8 +455,8 @@ void WindowPresenter::Blink(const ConsoleHost& host) {
 // ---- Events ------------------------------------------------------------------------------------
 
 void WindowPresenter::HandleEvent(ConsoleHost& host, const SDL_Event& event) {
-  if (DesktopScaleChanged(event)) {
-    FollowDesktopScale();
+  if (DesktopChanged(event)) {
+    FollowDesktop();
     return;
   }
   switch (event.type) {
@@ -492,7 +502,7 @@ void WindowPresenter::HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent
       }
       fullRedraw_ = true;
       break;
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: FollowDesktopScale(); break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: FollowDesktop(); break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -593,7 +603,7 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error,
   double scale = 1;
   const double desktopScale = DesktopScale(0);
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  if (UsableArea(0, &usable)) {
     scale = FitScale(frameWidth, frameHeight, usable.w, usable.h - DecorationHeight(desktopScale));
   }
   const View shown = View::At(frameWidth, frameHeight, scale, 0, 0);

@@ -8,6 +8,8 @@ Every wait is for a condition (the canvas showing a screen), bounded only so tha
 fails instead of hanging."""
 import base64
 import functools
+import itertools
+import math
 import os
 import subprocess
 import sys
@@ -20,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, DevToolsError  # noqa: E402
 from page_support import at_scale_one, differing_rows, serve, without_rows  # noqa: E402
 import page_support  # noqa: E402
+from png_pixels import pixels  # noqa: E402
 
 SITE, TARVELIN, DATA = (os.path.abspath(p) for p in sys.argv[1:4])
 headless_run = functools.partial(page_support.headless_run, TARVELIN, DATA)
@@ -62,9 +65,10 @@ class PageTest(unittest.TestCase):
         self.browser = Browser()
         self.addCleanup(self.browser.close)
 
-    def wait_for_screen(self, reference, ignored_rows, tab=None):
+    def wait_for_screen(self, reference, ignored_rows, tab=None, size=None):
         """Waits until the canvas (of `tab`, else of the first tab) shows `reference` (text rows
-        `ignored_rows` aside); the time it took."""
+        `ignored_rows` aside) at a whole scale, `size` canvas pixels large when given; the time it
+        took."""
         tab = tab or self.browser
         width, height, rgb, _ = reference
         expected = without_rows(rgb, width, ignored_rows)
@@ -72,7 +76,7 @@ class PageTest(unittest.TestCase):
         shown = None
         while time.monotonic() - started < SCREEN_DEADLINE:
             canvas = tab.canvas_pixels()
-            if canvas:
+            if canvas and (size is None or canvas[:2] == size):
                 shown = at_scale_one(*canvas, width, height)
                 if shown and without_rows(shown, width, ignored_rows) == expected:
                     return time.monotonic() - started
@@ -108,10 +112,8 @@ class PageTest(unittest.TestCase):
         self.fail(failure)
 
     def click_cell(self, x, y):
-        """A left click on the middle of console cell (x, y), the canvas at scale 1."""
-        left, top = self.browser.evaluate(
-            "(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top]; })()")
-        px, py = left + x * 8 + 4, top + y * 16 + 8
+        """A left click on the middle of console cell (x, y) of the menu's console."""
+        px, py = self.cell_point(x, y)
         self.browser.mouse("mouseMoved", px, py)
         self.browser.mouse("mousePressed", px, py, "left", 1)
         self.browser.mouse("mouseReleased", px, py, "left", 1)
@@ -293,15 +295,13 @@ class PageTest(unittest.TestCase):
         self.wait_until("document.body.dataset.ended === undefined && typeof FS === 'object'")
         self.wait_for_screen(menu, clock_rows)
 
-
-# The bytes (base64) of a file as IDBFS keeps it in the browser's storage (an Int8Array); null while
-# it is not there.
-
-    def cell_point(self, x, y, tab=None):
-        """The page pixel at the middle of console cell (x, y), the canvas at scale 1."""
-        left, top = (tab or self.browser).evaluate(
-            "(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top]; })()")
-        return left + x * 8 + 4, top + y * 16 + 8
+    def cell_point(self, x, y, tab=None, console_width=720):
+        """The page pixel (CSS) at the middle of console cell (x, y), at whatever scale the canvas
+        shows a console `console_width` pixels wide."""
+        left, top, width = (tab or self.browser).evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
+        scale = width / console_width
+        return left + (x * 8 + 4) * scale, top + (y * 16 + 8) * scale
 
     def test_help_text_follows_the_pointer(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
@@ -339,6 +339,144 @@ class PageTest(unittest.TestCase):
                 break
         self.wait_for_screen(modify, [])
 
+    def show_at(self, width, height, ratio, mobile=False):
+        """Makes the browser window `width` x `height` CSS pixels, at `ratio` device pixels to one
+        (a phone: `mobile`, upright when taller than wide)."""
+        upright = {"type": "portraitPrimary", "angle": 0}
+        turned = {"type": "landscapePrimary", "angle": 90}
+        self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                          mobile=mobile, screenOrientation=upright if height >= width else turned)
+
+    def wait_for_canvas(self, reference, ignored_rows, size):
+        """Waits until the canvas is `size` device pixels large and, where that is a whole scale of
+        `reference`, shows it (else shows anything at all); then checks that the page shows each of
+        its pixels on one of the device's."""
+        width, height = reference[:2]
+        if size[0] % width == 0 and size[0] // width == size[1] // height and size[1] % height == 0:
+            self.wait_for_screen(reference, ignored_rows, size=size)
+            self.wait_until_shown_crisp()
+        else:
+            self.wait_until(f"(() => {{ const c = document.getElementById('canvas'); if (c.width !== {size[0]} || "
+                            f"c.height !== {size[1]}) return false; const d = c.getContext('2d').getImageData(0, 0, "
+                            "c.width, c.height).data; return d.some((v, i) => i % 4 !== 3 && v !== 0); })()")
+        shown = self.browser.evaluate("(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect(); "
+                                      "return [r.width * devicePixelRatio, r.height * devicePixelRatio, c.width, c.height]; })()")
+        self.assertAlmostEqual(shown[0], shown[2], delta=0.01, msg=f"CSS width x devicePixelRatio, canvas: {shown}")
+        self.assertAlmostEqual(shown[1], shown[3], delta=0.01, msg=f"CSS height x devicePixelRatio, canvas: {shown}")
+
+    def wait_until_shown_crisp(self):
+        """Waits until a screenshot of the canvas and a CSS pixel round it holds the canvas's pixels,
+        each on one of the device's (where the browser snaps the canvas to whole pixels: within that
+        CSS pixel)."""
+        started = time.monotonic()
+        while time.monotonic() - started < SCREEN_DEADLINE:
+            before = self.browser.canvas_pixels()
+            left, top, right, bottom, ratio = self.browser.evaluate(
+                "(() => { const r = document.getElementById('canvas').getBoundingClientRect(); "
+                "return [r.left, r.top, r.right, r.bottom, devicePixelRatio]; })()")
+            x0, y0 = math.floor(left) - 1, math.floor(top) - 1
+            clip = {"x": x0, "y": y0, "width": math.ceil(right) + 1 - x0, "height": math.ceil(bottom) + 1 - y0, "scale": 1}
+            shot = base64.b64decode(self.browser.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+            # The screen shows the canvas as it was before the shot or after it (a clock, a cursor blinking).
+            after = self.browser.canvas_pixels()
+            with tempfile.TemporaryDirectory(prefix="tarvelin-web-shot.") as folder:
+                with open(os.path.join(folder, "shot.png"), "wb") as f:
+                    f.write(shot)
+                shot_width, _, channels, data = pixels(os.path.join(folder, "shot.png"))
+            if channels == 4:
+                data = bytes(b for i, b in enumerate(data) if i % 4 != 3)
+            offsets = range(math.ceil(2 * ratio) + 1)
+            for (width, height, rgb), x, y in itertools.product({before, after}, offsets, offsets):
+                at, row, stride = (y * shot_width + x) * 3, width * 3, shot_width * 3
+                if all(data[at + i * stride:at + i * stride + row] == rgb[i * row:(i + 1) * row] for i in range(height)):
+                    return
+            time.sleep(0.05)
+        self.fail("the screen never showed the canvas's pixels one for one")
+
+    def test_canvas_follows_the_browser_window(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        self.show_at(1600, 1000, 1)
+        self.browser.navigate(self.url)
+        # The window resized and moved to screens of other pixel ratios: (CSS width, height, ratio,
+        # the canvas's size in device pixels).
+        for width, height, ratio, size in [
+            (1600, 1000, 1, (1440, 960)),  # two whole steps
+            (1000, 700, 2, (1440, 960)),   # two steps of a finer screen's pixels: the CSS size halves
+            (1300, 800, 1.5, (1440, 960)),  # 1950 x 1200 device pixels hold two steps, not three
+            (700, 400, 1, (600, 400)),     # less than the console: smoothed, 400 / 480 of it
+            (800, 600, 1, (720, 480)),
+            (1600, 1000, 1, (1440, 960)),
+        ]:
+            self.show_at(width, height, ratio)
+            self.wait_for_canvas(menu, clock_rows, size)
+        # A click still lands on its button; company search's console (130 x 50) takes the scale that
+        # the window holds for it, and follows the window in turn.
+        self.click_cell(78, 5)
+        search = headless_screen("click 78 5")
+        self.wait_for_canvas(search, [], (1040, 800))
+        self.show_at(800, 600, 1)
+        self.wait_for_canvas(search, [], (780, 600))
+        self.show_at(2100, 1700, 1)
+        self.wait_for_canvas(search, [], (2080, 1600))
+
+    def test_phone_upright_then_turned(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        self.browser.call("Emulation.setTouchEmulationEnabled", enabled=True)
+        self.show_at(390, 844, 3, mobile=True)
+        self.browser.navigate(self.url)
+        # 1170 device pixels across hold the console's 720 once, crisp; turned, 1170 down hold its 480
+        # twice.
+        self.wait_for_canvas(menu, clock_rows, (720, 480))
+        self.show_at(844, 390, 3, mobile=True)
+        self.wait_for_canvas(menu, clock_rows, (1440, 960))
+        # A tap lands on spec input. (One that a stalled machine made a rest is tapped again.)
+        for _ in range(5):
+            self.browser.touch("touchStart", *self.cell_point(10, 5))
+            self.browser.touch("touchEnd")
+            if self.browser.evaluate("document.body.dataset.touch !== 'resting'"):
+                break
+        self.wait_for_canvas(headless_screen("click 10 5"), [], (1440, 960))
+
+    def test_text_field_lies_on_the_cursor(self):
+        # Three device pixels to a console pixel, two to a CSS pixel: a field placed without either
+        # would lie elsewhere.
+        self.show_at(1600, 1000, 1.5)
+        self.open_spec_input()
+        columns = []
+        for typed in ["", "ㅎ"]:
+            if typed:
+                self.browser.insert_text(typed)
+            reference = headless_screen("click 10 5" + (f"\ntype {typed}" if typed else ""))
+            self.wait_for_canvas(reference, [], (2160, 1440))
+            # The syllable being composed shows on the cursor's cell: where the canvas then differs from
+            # the screen without it.
+            self.browser.compose("ㅎ")
+            rows = self.wait_for_difference(reference)
+            self.assertEqual(len(rows), 1, rows)
+            (row, (column, _)), = rows.items()
+            columns.append(column)
+            field = self.browser.evaluate("(() => { const f = document.getElementById('typing').getBoundingClientRect(), "
+                                          "c = document.getElementById('canvas').getBoundingClientRect(); "
+                                          "return [f.left - c.left, f.top - c.top, f.height]; })()")
+            self.assertEqual([round(v, 2) for v in field], [column * 8 * 2, row * 16 * 2, 16 * 2],
+                             f"the text field (left, top, height from the canvas) on cell {column}, {row}")
+        self.assertEqual(columns[1], columns[0] + 2, "the field follows the cursor past the syllable typed")
+
+    def wait_for_difference(self, reference):
+        """The text rows where the canvas differs from `reference` (each with its first and last
+        differing cell), once it does."""
+        width, height, rgb, _ = reference
+        started = time.monotonic()
+        while time.monotonic() - started < SCREEN_DEADLINE:
+            canvas = self.browser.canvas_pixels()
+            shown = canvas and at_scale_one(*canvas, width, height)
+            if shown and shown != rgb:
+                return differing_rows(shown, rgb, width)
+            time.sleep(0.05)
+        self.fail("the canvas never changed")
+
     def test_music_starts_on_the_first_gesture(self):
         browser = Browser(autoplay=False)
         self.addCleanup(browser.close)
@@ -354,6 +492,8 @@ class PageTest(unittest.TestCase):
         self.wait_until(state + " === 'running'", browser)
 
 
+# The bytes (base64) of a file as IDBFS keeps it in the browser's storage (an Int8Array); null while
+# it is not there.
 STORED_FILE = """new Promise((resolve, reject) => {
   const open = indexedDB.open('/records');
   open.onerror = () => reject(open.error);

@@ -27,12 +27,30 @@
     if (text) send('TarvelinTextCommitted', 'string', text);
   };
 
-  // The field lies over the canvas, so that an input method puts its candidate box there.
+  // The field lies on the cell where the program takes typing (the cursor's, in canvas pixels, as
+  // the program places it: platform/window/desktop_web.cpp), reaching to the canvas's right edge,
+  // so that an input method puts its candidate box there and a phone keyboard its caret (and the
+  // page scrolls it into view). Until the program places it, it lies over the whole canvas.
+  let cell = null;
   const follow = () => {
     const r = canvas.getBoundingClientRect();
-    Object.assign(field.style, { left: `${r.left}px`, top: `${r.top}px`, width: `${r.width}px`, height: `${r.height}px` });
+    const across = canvas.width ? r.width / canvas.width : 1;
+    const down = canvas.height ? r.height / canvas.height : 1;
+    const at = cell || { x: 0, y: 0, w: canvas.width, h: canvas.height };
+    // In the page's own coordinates: it stays on the cell as the page scrolls.
+    const left = r.left + scrollX + at.x * across;
+    const top = r.top + scrollY + at.y * down;
+    Object.assign(field.style, {
+      left: `${left}px`, top: `${top}px`, width: `${Math.max(r.width - at.x * across, 1)}px`, height: `${at.h * down}px`,
+    });
   };
-  new ResizeObserver(follow).observe(canvas);
+  Module.placeTyping = (x, y, w, h) => {
+    cell = { x, y, w, h };
+    follow();
+  };
+  // The canvas moves when its size or the page's text around it changes.
+  const moves = new ResizeObserver(follow);
+  for (const id of ['canvas', 'status', 'records']) moves.observe(document.getElementById(id));
   addEventListener('resize', follow);
 
   // The field keeps the focus: taken back whenever it went nowhere else (a button or a file
