@@ -17,6 +17,14 @@ double FitScale(int frameWidth, int frameHeight, int availableWidth, int availab
   return std::max(kMinimumScale, fraction);
 }
 
+double PageFitScale(int frameWidth, int frameHeight, int availableWidth, int availableHeight,
+                    double pixelRatio) {
+  const double whole = FitScale(frameWidth, frameHeight, availableWidth, availableHeight);
+  if (frameWidth <= 0 || frameHeight <= 0 || whole >= pixelRatio - 1e-9) return whole;
+  return std::max(kMinimumScale, std::min(static_cast<double>(availableWidth) / frameWidth,
+                                          static_cast<double>(availableHeight) / frameHeight));
+}
+
 double FollowingScale(double scale, double fromDesktop, double toDesktop) {
   if (fromDesktop <= 0 || toDesktop <= 0) return scale;
   const double followed = scale * toDesktop / fromDesktop;

@@ -46,6 +46,14 @@ struct View {
 // even scale 1 fits, the largest fraction that does, but not below kMinimumScale.
 double FitScale(int frameWidth, int frameHeight, int availableWidth, int availableHeight);
 
+// The scale for a frame on a page, in `available` device pixels at `pixelRatio` of them to a CSS
+// pixel: the largest whole step of device pixels that fits, where it shows the frame at least at
+// its own size in CSS pixels (crisp, and as large as a window would be); otherwise the largest
+// fraction that fits, smoothed, so that a phone held upright shows the console across its width
+// rather than at a third of its size.
+double PageFitScale(int frameWidth, int frameHeight, int availableWidth, int availableHeight,
+                    double pixelRatio);
+
 // The scale that keeps a window at `scale` the same size beside other programs when the desktop's
 // own scale goes from `fromDesktop` to `toDesktop` (a monitor of another DPI): in whole steps, at
 // least 1, where `scale` was a whole step; else the fraction itself.

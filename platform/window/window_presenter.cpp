@@ -269,8 +269,10 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   const bool haveUsable = UsableArea(display < 0 ? 0 : display, &usable);
   const int decoration = DecorationHeight(DesktopScale(display));
   if (haveUsable) {
-    const double fit = FitScale(frameWidth, frameHeight, usable.w, usable.h - decoration);
-    scale = ScaleFitsUsableArea() ? fit : std::min(scale, fit);
+    const int w = usable.w, h = usable.h - decoration;
+    scale = ScaleFitsUsableArea()
+                ? PageFitScale(frameWidth, frameHeight, w, h, DesktopScale(display))
+                : std::min(scale, FitScale(frameWidth, frameHeight, w, h));
   }
   scale_ = scale;
   int x = 0, y = 0, w = 0, h = 0;
@@ -604,7 +606,9 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error,
   const double desktopScale = DesktopScale(0);
   SDL_Rect usable;
   if (UsableArea(0, &usable)) {
-    scale = FitScale(frameWidth, frameHeight, usable.w, usable.h - DecorationHeight(desktopScale));
+    const int w = usable.w, h = usable.h - DecorationHeight(desktopScale);
+    scale = ScaleFitsUsableArea() ? PageFitScale(frameWidth, frameHeight, w, h, desktopScale)
+                                  : FitScale(frameWidth, frameHeight, w, h);
   }
   const View shown = View::At(frameWidth, frameHeight, scale, 0, 0);
   SDL_Window* window =

@@ -426,18 +426,20 @@ class PageTest(unittest.TestCase):
         self.browser.call("Emulation.setTouchEmulationEnabled", enabled=True)
         self.show_at(390, 844, 3, mobile=True)
         self.browser.navigate(self.url)
-        # 1170 device pixels across hold the console's 720 once, crisp; turned, 1170 down hold its 480
-        # twice.
-        self.wait_for_canvas(menu, clock_rows, (720, 480))
+        # 1170 device pixels across hold the console's 720 once, which would show it at a third of its
+        # size: it fills the width instead, smoothed; turned, the phone's whole height.
+        self.wait_for_canvas(menu, clock_rows, (1170, 780))
         self.show_at(844, 390, 3, mobile=True)
-        self.wait_for_canvas(menu, clock_rows, (1440, 960))
+        self.wait_for_canvas(menu, clock_rows, (1755, 1170))
         # A tap lands on spec input. (One that a stalled machine made a rest is tapped again.)
         for _ in range(5):
             self.browser.touch("touchStart", *self.cell_point(10, 5))
             self.browser.touch("touchEnd")
             if self.browser.evaluate("document.body.dataset.touch !== 'resting'"):
                 break
-        self.wait_for_canvas(headless_screen("click 10 5"), [], (1440, 960))
+        # What it opened, seen where three device pixels to a CSS pixel show it at a whole step.
+        self.show_at(760, 520, 3, mobile=True)
+        self.wait_for_canvas(headless_screen("click 10 5"), [], (2160, 1440))
 
     def test_text_field_lies_on_the_cursor(self):
         # Three device pixels to a console pixel, two to a CSS pixel: a field placed without either

@@ -39,6 +39,28 @@ TEST(ViewGeometry, PicksTheLargestIntegerScaleThatFitsAndBelowOneAFractionCentre
   for (const ViewCase& c : cases) ExpectView(View::Fit(c.frameW, c.frameH, c.width, c.height), c);
 }
 
+// A page's canvas, in device pixels: whole steps where one shows the console at least at its size
+// in CSS pixels; else as large as the page holds, smoothed.
+TEST(ViewGeometry, APageTakesWholeDevicePixelStepsOnlyWhereTheConsoleKeepsItsSize) {
+  const struct {
+    int width, height;
+    double ratio, expected;
+  } cases[] = {
+      {1600, 1000, 1, 2},          // a desktop browser: as a window
+      {700, 400, 1, 400.0 / 480},  // too small: smoothed, as a window
+      {1920, 1080, 1.5, 2},  // a scaled laptop: two device pixels, crisp, larger than its size
+      {2000, 1400, 2, 2},    // exactly its size at two device pixels to a CSS pixel
+      {1400, 1000, 2, 1400.0 / 720},  // one step would show it at half its size
+      {1170, 2532, 3, 1170.0 / 720},  // a phone upright: across its width
+      {2532, 1170, 3, 1170.0 / 480},  // turned: its whole height
+      {3240, 2000, 3, 4},             // a large tablet: four steps, crisp
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(PageFitScale(720, 480, c.width, c.height, c.ratio), c.expected)
+        << c.width << " x " << c.height << " at " << c.ratio;
+  }
+}
+
 // On a monitor of another DPI the window keeps its size beside other programs, in whole steps.
 TEST(ViewGeometry, AWindowFollowsTheDesktopsScaleInWholeSteps) {
   const struct {
