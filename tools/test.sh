@@ -25,11 +25,16 @@ step install_missing "${format_packages[@]}" "${build_packages[@]}" "${test_pack
 libraries=""
 if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
   libraries_log="$(mktemp "${TMPDIR:-/tmp}/tarvelin-libraries.XXXXXX")"
-  setsid -w nice -n 19 bash -c 'start=$SECONDS
+  # A process group of its own (job control on for this one line), so that it can be ended as a
+  # whole; not a session of its own, where the kernel's autogroups would give it an equal share of
+  # the processor beside the foreground whatever its niceness.
+  set -m
+  nice -n 19 bash -c 'start=$SECONDS
     tools/windows/build_deps.sh >/dev/null && tools/web/build_deps.sh >/dev/null &&
     printf "time: %dm%02ds  the Windows and web libraries, built in the background\n" \
       $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60))' >"$libraries_log" 2>&1 &
   libraries=$!
+  set +m
   trap 'kill -- "-$libraries" 2>/dev/null || true; rm -f "$libraries_log"' EXIT
 fi
 libraries_built() {
