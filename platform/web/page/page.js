@@ -18,7 +18,8 @@ var Module = {
   arguments: ['--records-dir', recordsFolder],
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
-  preRun: [openRecords],
+  // While the WebAssembly still loads: reading the stored records in takes a while on a first visit.
+  preInit: [openRecords],
   onRuntimeInitialized: () => { statusLine.textContent = ''; },
   onExit: (code) => {
     closeRecords();
