@@ -1,11 +1,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/window/desktop.h"
 
-// Copies a rectangle of the surface into the page's one image of the whole canvas (the surface's
-// bytes are red, green, blue and an unused fourth, made opaque) and puts it on the canvas.
+// Copies a rectangle of the surface into the page's one image of the whole canvas and puts it on
+// the canvas from there.
 // clang-format off
 EM_JS(void, PutSurfaceRect, (const void* pixels, int pitch, int width, int height, int x, int y, int w, int h), {
   let frame = Module.tarvelinFrame;
@@ -14,12 +15,9 @@ EM_JS(void, PutSurfaceRect, (const void* pixels, int pitch, int width, int heigh
     const image = context.createImageData(width, height);
     frame = Module.tarvelinFrame = { context, image, words: new Uint32Array(image.data.buffer) };
   }
-  const words = frame.words;
   for (let row = y; row < y + h; ++row) {
     const from = (pixels + row * pitch) / 4 + x;
-    const to = row * width + x;
-    words.set(HEAPU32.subarray(from, from + w), to);
-    for (let i = to; i < to + w; ++i) words[i] |= 0xff000000;
+    frame.words.set(HEAPU32.subarray(from, from + w), row * width + x);
   }
   frame.context.putImageData(frame.image, 0, 0, x, y, w, h);
 });
@@ -48,12 +46,17 @@ bool WaitEventTimeout(SDL_Event* event, int ms) {
 }
 
 void ShowSurface(SDL_Window* /*window*/, SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
-  if (rects.empty()) {
-    PutSurfaceRect(surface->pixels, surface->pitch, surface->w, surface->h, 0, 0, surface->w,
-                   surface->h);
-  }
-  for (const SDL_Rect& r : rects)
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  for (const SDL_Rect& r : rects.empty() ? std::vector<SDL_Rect>{whole} : rects) {
+    // The surface's bytes are red, green, blue and an unused fourth, which the canvas takes as
+    // opacity: made opaque here, where it is quicker than in the page's script.
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                              static_cast<size_t>(y) * surface->pitch);
+      for (int x = r.x; x < r.x + r.w; ++x) row[x] |= 0xFF000000u;
+    }
     PutSurfaceRect(surface->pixels, surface->pitch, surface->w, surface->h, r.x, r.y, r.w, r.h);
+  }
 }
 
 std::string DesktopName() { return "the page's canvas"; }
