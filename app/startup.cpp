@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <algorithm>
+
 #include "app/loading_splash.h"
 #include "company/company_search_screen.h"
 #include "compare/score_comparison_screen.h"
@@ -11,6 +13,8 @@
 #include "stage/sound_effects.h"
 
 namespace {
+
+constexpr int kStartUpPauseMs = 50;
 
 // Runs the screen that the menu's choice names; false for a choice that has none.
 bool RunChosenScreen(int choice) {
@@ -27,12 +31,13 @@ bool RunChosenScreen(int choice) {
 
 void RunTarvelin() {
   // The audio output opens and the sounds load while the console is set up and start-up pauses;
-  // each result is still reported at its own step.
-  PrepareSounds();
+  // each result is still reported at its own step. Done at once (on the page, without threads),
+  // the work counts as part of the pause.
+  const int preparedMs = PrepareSounds();
   SetCursorVisible(false);
   ResizeConsole(90, 30);
   SetConsoleTitle("Tarvelin v1.0");
-  Pause(50);
+  Pause(std::max(0, kStartUpPauseMs - preparedMs));
   InitSoundSystem();
   LoadSounds();
   LoadBitmapCatalogue();

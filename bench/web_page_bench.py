@@ -42,7 +42,12 @@ WATCH_FRAMES = """(() => {
     put.apply(this, args);
     const canvas = this.canvas;
     if (window.menuFrameAt !== null || canvas.id !== 'canvas' || canvas.width !== width || canvas.height !== height) return;
-    const rgba = this.getImageData(0, 0, width, height).data;
+    // A whole frame put at the corner is what the canvas now shows: it is read as it is put, not
+    // read back from the canvas, which costs milliseconds a frame on a busy machine and would slow
+    // down the splash being measured.
+    const [image, x, y] = args;
+    const whole = image.width === width && image.height === height && !x && !y;
+    const rgba = whole ? image.data : this.getImageData(0, 0, width, height).data;
     if (!matches(rgba, samples)) return;
     const all = [];
     for (let p = 0; p < width * height; ++p) all.push(p);

@@ -1,7 +1,9 @@
 #include "stage/sound_effects.h"
 
+#include <chrono>
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <system_error>
 
 #include "platform/paths/paths.h"
@@ -58,6 +60,9 @@ StartUpResults OpenSystemAndLoadEverySound() {
   return results;
 }
 
+// The results of the early work when it was done at once, before start-up's pause.
+std::optional<StartUpResults> prepared;
+
 // The results of the steps taken so far, from the early work when it was begun.
 StartUpResults startUp;
 
@@ -88,17 +93,32 @@ void CheckSound(int result) {
   ShowMessageBox("Test", SoundErrorText(result, sound::ResultText(result)));
 }
 
-void PrepareSounds() {
-  if (!sound::LoadsInBackground()) return;
+int PrepareSounds() {
+  if (sound::LoadsBeforeThePause()) {
+    const auto begun = std::chrono::steady_clock::now();
+    prepared = OpenSystem();
+    LoadEverySound(*prepared);
+    const auto took = std::chrono::steady_clock::now() - begun;
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
+  }
+  if (!sound::LoadsInBackground()) return 0;
   try {
     preparing = std::async(std::launch::async, OpenSystemAndLoadEverySound);
   } catch (const std::system_error&) {
     // No thread to be had: the steps do their own work when they come.
   }
+  return 0;
 }
 
 void InitSoundSystem() {
-  startUp = preparing.valid() ? preparing.get() : OpenSystem();
+  if (preparing.valid()) {
+    startUp = preparing.get();
+  } else if (prepared) {
+    startUp = *prepared;
+    prepared.reset();
+  } else {
+    startUp = OpenSystem();
+  }
   CheckSound(startUp.create);
   CheckSound(startUp.init);
 }

@@ -25,8 +25,9 @@ extern bool backgroundMusicOn;
 // Begins start-up's work with the sound library in the background: creating and initialising the
 // system (which opens the audio output) and loading the three sounds, so that it is done while
 // start-up pauses and draws. Its results wait for the two steps below, which report them where
-// the design has them; without it, those steps do the work themselves.
-void PrepareSounds();
+// the design has them; without a thread, those steps do the work themselves, or it is done here
+// at once (sound::LoadsBeforeThePause). The milliseconds the work took here, 0 when none was done.
+int PrepareSounds();
 // Creates and initialises the sound system (32 channels).
 void InitSoundSystem();
 // Loads the three sound files from the working folder, else from the installed data folder.

@@ -104,8 +104,17 @@ void ConsoleHost::PutDouble(uint8_t lead, uint8_t trail) {
   }
   BreakCharacterAt(cursorX_, cursorY_);
   BreakCharacterAt(cursorX_ + 1, cursorY_);
-  PutCell(cursorX_, cursorY_, Cell{lead, attr_, Cell::Part::Lead});
-  PutCell(cursorX_ + 1, cursorY_, Cell{trail, attr_, Cell::Part::Trail});
+  const Cell leadCell{lead, attr_, Cell::Part::Lead};
+  const Cell trailCell{trail, attr_, Cell::Part::Trail};
+  // Both halves show one glyph of both bytes: a change of either byte redraws both cells.
+  const bool changed =
+      At(cursorX_, cursorY_) != leadCell || At(cursorX_ + 1, cursorY_) != trailCell;
+  PutCell(cursorX_, cursorY_, leadCell);
+  PutCell(cursorX_ + 1, cursorY_, trailCell);
+  if (changed) {
+    Touch(cursorX_, cursorY_);
+    Touch(cursorX_ + 1, cursorY_);
+  }
   cursorX_ += 2;
   if (cursorX_ >= width_) NewLine();
   cursorDamage_ = true;

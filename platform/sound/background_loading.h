@@ -7,4 +7,10 @@ namespace sound {
 // the thread that made them, nor on the web page, which has no threads.
 bool LoadsInBackground();
 
+// Where it may not: whether that work is done at once, before start-up's pause, which then waits
+// only what is left of its time, rather than at its own steps after the pause. On the web page,
+// where the pause would otherwise come on top of it (the browser takes 50 ms and more to open its
+// audio); not on Windows, which keeps the steps' order.
+bool LoadsBeforeThePause();
+
 }  // namespace sound

@@ -4,4 +4,6 @@ namespace sound {
 
 bool LoadsInBackground() { return true; }
 
+bool LoadsBeforeThePause() { return false; }
+
 }  // namespace sound

@@ -4,4 +4,6 @@ namespace sound {
 
 bool LoadsInBackground() { return false; }
 
+bool LoadsBeforeThePause() { return false; }
+
 }  // namespace sound

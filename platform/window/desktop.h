@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // What the window presenter asks of the platform's desktop.
 namespace window {
@@ -45,6 +46,18 @@ std::string DesktopName();
 // Room kept free of the window for its title bar when the scale is chosen, in pixels at 96 DPI
 // (DesktopScale says how much taller the desktop draws it).
 int TitleBarHeight();
+
+// Waits at most `ms` milliseconds (1 or more) for an event, as SDL_WaitEventTimeout does: true
+// with the event taken. On the web page SDL would look for one each millisecond, every look a
+// yield to the browser that takes longer than that; there the page yields once, for at most 10 ms,
+// and then takes what came.
+bool WaitEventTimeout(SDL_Event* event, int ms);
+
+// Puts `rects` of the window's surface on screen, the whole surface when there are none, as
+// SDL_UpdateWindowSurfaceRects does. On the web page SDL would copy the whole surface to the
+// canvas and yield to the browser (4 ms and more) at every frame; there the rectangles go straight
+// to the canvas, which the browser shows at the program's next wait.
+void ShowSurface(SDL_Window* window, SDL_Surface* surface, const std::vector<SDL_Rect>& rects);
 
 // Gives the window the program's emblem (a PNG file) as its icon, where the platform takes it
 // from the program rather than from the executable.

@@ -54,6 +54,16 @@ void PlaceTextInput(SDL_Window*, const SDL_Rect& cell) {
 
 int TitleBarHeight() { return 48; }
 
+bool WaitEventTimeout(SDL_Event* event, int ms) { return SDL_WaitEventTimeout(event, ms) == 1; }
+
+void ShowSurface(SDL_Window* window, SDL_Surface*, const std::vector<SDL_Rect>& rects) {
+  if (rects.empty()) {
+    SDL_UpdateWindowSurface(window);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+  }
+}
+
 std::string DesktopName() { return "the Windows desktop"; }
 
 // SDL's window class carries the executable's own icon (its first icon resource, at every size

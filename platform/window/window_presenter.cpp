@@ -240,7 +240,7 @@ void WindowPresenter::Show(const Overlay& overlay, std::vector<FrameRect> dirty)
   for (const FrameRect& area : dirty) PaintFrame(surface_, view_, frame_, area);
   for (auto saved = under.rbegin(); saved != under.rend(); ++saved) RestoreArea(frame_, *saved);
   if (fullRedraw_) {
-    SDL_UpdateWindowSurface(window_);
+    ShowSurface(window_, surface_, {});
     trace_.Frame(-1);
   } else {
     std::vector<SDL_Rect> rects;
@@ -250,8 +250,7 @@ void WindowPresenter::Show(const Overlay& overlay, std::vector<FrameRect> dirty)
       if (r.w > 0 && r.h > 0) rects.push_back(r);
       cells += (area.w / console::kCellWidth) * (area.h / console::kCellHeight);
     }
-    if (!rects.empty())
-      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    if (!rects.empty()) ShowSurface(window_, surface_, rects);
     trace_.Frame(cells);
   }
   drawn_ = overlay;
@@ -431,7 +430,7 @@ void WindowPresenter::WaitForEvents(ConsoleHost& host, const Clock::time_point* 
     // millisecond is slept off exactly.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
     if (left >= 1) {
-      got = SDL_WaitEventTimeout(&event, static_cast<int>(left)) == 1;
+      got = WaitEventTimeout(&event, static_cast<int>(left));
     } else {
       got = SDL_PollEvent(&event) == 1;
       if (!got) std::this_thread::sleep_until(until);

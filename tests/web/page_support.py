@@ -48,7 +48,10 @@ def headless_run(tarvelin, data, script, records=None):
                 with open(os.path.join(folder, name[:-4] + ".txt"), encoding="utf-8") as f:
                     snaps[name[:-4]] = (width, height, data, f.read().split("\n"))
         records = os.path.join(folder, "UserInfo.dat")
-        return snaps, (open(records, "rb").read() if os.path.exists(records) else None)
+        if not os.path.exists(records):
+            return snaps, None
+        with open(records, "rb") as f:
+            return snaps, f.read()
 
 
 def headless_screen(tarvelin, data, script, records=None):

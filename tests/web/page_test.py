@@ -309,10 +309,11 @@ class PageTest(unittest.TestCase):
         self.browser.navigate(self.url)
         self.wait_for_screen(menu, clock_rows)
         moves = []
-        # Onto the company search button, off the buttons (the box), onto settings. (Over spec input,
-        # spec modify, English words and spec comparison one cell of the help text's first row is
-        # drawn otherwise than in the snapshot.)
-        for cell in [(78, 5), (40, 12), (60, 24)]:
+        # Onto each of the nine buttons in turn, each time off the buttons (the box) again. Each help
+        # text is written over the box's first line, and some of its characters differ from the one
+        # beneath in one byte only (spec input's 을 over 위): both cells must be drawn anew.
+        buttons = [(5, 5), (5, 15), (5, 24), (28, 24), (78, 5), (78, 15), (78, 24), (60, 24), (44, 24)]
+        for cell in [step for button in buttons for step in (button, (40, 12))]:
             moves.append(cell)
             self.browser.mouse("mouseMoved", *self.cell_point(*cell))
             script = "clock 2024-05-01 09:30:00\n" + "".join(f"move {x} {y}\n" for x, y in moves)

@@ -12,7 +12,8 @@ import zlib
 
 
 def pixels(path):
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise SystemExit(f"{path}: not a PNG")
     at, idat, header = 8, b"", None

@@ -4,6 +4,12 @@
 
 const statusLine = document.getElementById('status');
 
+// The program's WebAssembly is fetched and compiled from the moment the page opens, while the
+// browser still reads tarvelin.js, whose loader would begin only once it runs (instantiateWasm
+// below). A host that serves it without its type (application/wasm) gets it compiled whole.
+const compiledProgram = WebAssembly.compileStreaming(fetch('tarvelin.wasm')).catch(() =>
+  fetch('tarvelin.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+
 function showEnded(code) {
   statusLine.textContent = 'Tarvelin을 마쳤습니다. ';
   const again = document.createElement('button');
@@ -18,7 +24,13 @@ var Module = {
   arguments: ['--records-dir', recordsFolder],
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
-  preRun: [openRecords],
+  // While the WebAssembly still loads: reading the stored records in takes a while on a first visit.
+  preInit: [openRecords],
+  instantiateWasm: (imports, receive) => {
+    compiledProgram.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => Module.onAbort(String(error)));
+    return {};
+  },
   onRuntimeInitialized: () => { statusLine.textContent = ''; },
   onExit: (code) => {
     closeRecords();

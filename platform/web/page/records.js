@@ -1,6 +1,6 @@
 // The records on the page: UserInfo.dat kept in the browser's storage (IndexedDB), one tab at a
 // time, offered for download (as it stands, and as the exchange's CSV and JSON) and taken back by
-// upload. page.js calls openRecords before the program starts and closeRecords when it ends.
+// upload. page.js calls openRecords while the program loads and closeRecords when it ends.
 'use strict';
 
 // UserInfo.dat lives in /records, mounted from the browser's storage.

@@ -201,6 +201,30 @@ TEST(ConsoleHostPictures, UnchangedCopiesAndTextCauseNoDamage) {
   EXPECT_FALSE(damage.CellDamaged(6, 0, host.Width()));
 }
 
+// A two-byte character's cells show one glyph of both bytes: when only one byte changes (the lead
+// of 위 and 을 is the same), both cells are drawn again.
+TEST(ConsoleHostText, ChangedHalfOfTwoByteCharacterDamagesBoth) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"\xc0\xa7", "\xc0\xbb"},  // 위 then 을: the same lead byte
+      {"\xb0\xa1", "\xb1\xa1"},  // 가 then 괌: the same trail byte
+  };
+  for (const auto& c : cases) {
+    ConsoleHost host(10, 4);
+    host.SetCursorPosition(3, 1);
+    host.Write(c.before);
+    host.TakeDamage();
+    host.SetCursorPosition(3, 1);
+    host.Write(c.after);
+    const console::Damage damage = host.TakeDamage();
+    EXPECT_TRUE(damage.CellDamaged(3, 1, host.Width())) << c.after;
+    EXPECT_TRUE(damage.CellDamaged(4, 1, host.Width())) << c.after;
+    EXPECT_EQ(std::count(damage.cells.begin(), damage.cells.end(), 1), 2) << c.after;
+  }
+}
+
 // ---- Time --------------------------------------------------------------------------------------
 
 TEST(ConsoleHostTime, PausesGoThroughThePresenter) {
