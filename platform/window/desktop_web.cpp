@@ -31,34 +31,6 @@ bool DesktopChanged(const SDL_Event& event) {
   return pageChangedEvent != 0 && event.type == pageChangedEvent;
 }
 
-bool UsableArea(int, SDL_Rect* area) {
-  // The browser window's inner size, less what a phone's keyboard covers of it (the visual
-  // viewport at the page's own zoom), in device pixels.
-  area->x = 0;
-  area->y = 0;
-  area->w = EM_ASM_INT({ return Math.floor(window.innerWidth * (window.devicePixelRatio || 1)); });
-  area->h = EM_ASM_INT({
-    const visible = window.visualViewport;
-    const height =
-        visible ? Math.min(window.innerHeight, visible.height * visible.scale) : window.innerHeight;
-    return Math.floor(height * (window.devicePixelRatio || 1));
-  });
-  return area->w > 0 && area->h > 0;
-}
-
-// Nobody resizes the canvas but the page: the console always takes what the page holds.
-bool ScaleFitsUsableArea() { return true; }
-
-// SDL's emscripten driver ignores SDL_SetTextInputRect: the page's text field (typing.js), which
-// the input method and a phone's keyboard work in, is moved to the cell instead.
-void PlaceTextInput(SDL_Window*, const SDL_Rect& cell) {
-  EM_ASM(
-      {
-        if (Module['placeTyping']) Module['placeTyping']($0, $1, $2, $3);
-      },
-      cell.x, cell.y, cell.w, cell.h);
-}
-
 std::string DesktopName() { return "the page's canvas"; }
 
 // The page carries the emblem as its own icon (index.html).

@@ -41,28 +41,7 @@ bool DesktopChanged(const SDL_Event& event) {
   return scaleChangedEvent != 0 && event.type == scaleChangedEvent;
 }
 
-bool UsableArea(int display, SDL_Rect* area) {
-  return SDL_GetDisplayUsableBounds(display, area) == 0;
-}
-
-bool ScaleFitsUsableArea() { return false; }
-
-void PlaceTextInput(SDL_Window*, const SDL_Rect& cell) {
-  SDL_Rect rect = cell;
-  SDL_SetTextInputRect(&rect);
-}
-
 int TitleBarHeight() { return 48; }
-
-bool WaitEventTimeout(SDL_Event* event, int ms) { return SDL_WaitEventTimeout(event, ms) == 1; }
-
-void ShowSurface(SDL_Window* window, SDL_Surface*, const std::vector<SDL_Rect>& rects) {
-  if (rects.empty()) {
-    SDL_UpdateWindowSurface(window);
-  } else {
-    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-  }
-}
 
 std::string DesktopName() { return "the Windows desktop"; }
 

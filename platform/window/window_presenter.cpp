@@ -25,6 +25,7 @@
 #include "platform/window/raw_keys.h"
 #include "platform/window/surface_painter.h"
 #include "platform/window/view_geometry.h"
+#include "platform/window/window_surface.h"
 
 namespace window {
 namespace {
