@@ -41,20 +41,21 @@ bool AlsaDeviceOpens() {
 
 // SDL takes ALSA whenever its library loads, device or not. When ALSA has no device, the silent
 // output is tried next, and stopping ALSA first waits for its device watcher, which sleeps 100 ms
-// at a time: every other driver is tried instead, and with none, the silent output ("dummy"; it
-// and the file output "disk" are taken only by name).
+// at a time: then only the drivers SDL tries before ALSA (the sound servers) are tried, and with
+// none of them, the silent output ("dummy"), as before. The drivers after ALSA were never reached
+// while its library loaded, and some print to standard error when they find nothing.
 std::string DriversToTry() {
-  if (AlsaDeviceOpens()) return {};
   std::string drivers;
   for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
     const char* name = SDL_GetAudioDriver(i);
-    if (std::strcmp(name, "alsa") == 0 || std::strcmp(name, "dummy") == 0 ||
-        std::strcmp(name, "disk") == 0)
-      continue;
+    if (std::strcmp(name, "alsa") == 0) {
+      if (AlsaDeviceOpens()) return {};
+      return drivers.empty() ? "dummy" : drivers;
+    }
     if (!drivers.empty()) drivers += ',';
     drivers += name;
   }
-  return drivers.empty() ? "dummy" : drivers;
+  return {};  // an SDL without ALSA: its own choice
 }
 
 }  // namespace sound
