@@ -1,8 +1,8 @@
 // The canvas's size on the page. The program sizes the canvas (canvas.width and .height) in the
-// device's own pixels, at the scale the window would take in the page's room (whole steps where
-// they fit, smoothed below 1; platform/window/desktop_web.cpp); the page shows those pixels one
-// for one: the canvas's CSS size is its size over devicePixelRatio, so a whole step stays crisp on
-// a phone. Whenever the room or the pixel ratio changes (the browser window resized, a phone
+// device's own pixels, for the page's room (whole steps where they show the console at least at
+// its own size, else smoothed to fit; platform/window/view_geometry.h); the page shows those
+// pixels one for one: the canvas's CSS size is its size over devicePixelRatio, so a whole step
+// stays crisp on a phone. Whenever the room or the pixel ratio changes (the browser window resized, a phone
 // turned or showing its keyboard, the page zoomed), the program is told and chooses again.
 'use strict';
 
@@ -23,7 +23,7 @@
     showOneForOne();
   }).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
 
-  // What the program's choice depends on (the usable area in desktop_web.cpp): it is told when that
+  // What the program's choice depends on (the usable area in window_surface_web.cpp): it is told when that
   // changed (not at every step of a pinch zoom), and whenever the browser window was resized, which
   // SDL answers by clearing the canvas.
   let running = false;

@@ -28,7 +28,7 @@
   };
 
   // The field lies on the cell where the program takes typing (the cursor's, in canvas pixels, as
-  // the program places it: platform/window/desktop_web.cpp), reaching to the canvas's right edge,
+  // the program places it: platform/window/window_surface_web.cpp), reaching to the canvas's right edge,
   // so that an input method puts its candidate box there and a phone keyboard its caret (and the
   // page scrolls it into view). Until the program places it, it lies over the whole canvas.
   let cell = null;
