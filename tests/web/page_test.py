@@ -182,6 +182,22 @@ class PageTest(unittest.TestCase):
             self.browser.press_enter()
         self.add_record(["1", "ㅛ", "2024 05 01", "1998", "남자", "학사", "850", "700", "100"], type_answer)
 
+    def test_phone_keyboard_edits_enter_and_take_back(self):
+        # A phone keyboard that sends no key for Enter and Backspace gives them as edits of the
+        # field (the input events it would cause, dispatched here: headless chromium has no such
+        # keyboard); a wrong last character is taken back before each answer is entered.
+        self.open_spec_input()
+
+        def edit(kind):
+            self.browser.evaluate("document.getElementById('typing').dispatchEvent(new InputEvent('beforeinput', "
+                                  f"{{inputType: '{kind}', cancelable: true, bubbles: true}}))")
+
+        def type_answer(answer):
+            self.browser.insert_text(answer + "x")
+            edit("deleteContentBackward")
+            edit("insertLineBreak")
+        self.add_record(["1", "Y", "2024 03 01", "1997", "남자", "학사", "800", "600", "90"], type_answer)
+
     def wait_until(self, expression, tab=None):
         """The value of a JavaScript expression once it is truthy."""
         tab = tab or self.browser
