@@ -18,12 +18,12 @@ step install_missing "${format_packages[@]}" "${build_packages[@]}" "${test_pack
   "${windows_build_packages[@]}" "${windows_deps_packages[@]}" "${wine_test_packages[@]}" \
   "${web_build_packages[@]}" "${web_deps_packages[@]}" "${web_test_packages[@]}"
 # The libraries Tarvelin.exe and the web page link are built once per machine, from Debian's
-# sources: on a fresh one that is the longest step, mostly one configure check after another. Where
-# that needs no password (as root, or with sudo's rights already granted), they are built in the
-# background, niced, while the Linux build and its tests run, and waited for before the steps that
-# link them; elsewhere those steps build them.
+# sources: on a fresh one that is the longest step, mostly one configure check after another. As
+# root they are built in the background, niced, while the Linux build and its tests run, and
+# waited for before the steps that link them. Elsewhere those steps build them, where sudo may ask
+# for a password at the terminal, which a job in the background could not read.
 libraries=""
-if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+if [ "$(id -u)" -eq 0 ]; then
   libraries_log="$(mktemp "${TMPDIR:-/tmp}/tarvelin-libraries.XXXXXX")"
   # A process group of its own (job control on for this one line), so that it can be ended as a
   # whole; not a session of its own, where the kernel's autogroups would give it an equal share of
