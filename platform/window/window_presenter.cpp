@@ -43,6 +43,14 @@ int DecorationHeight(double desktopScale) {
   return static_cast<int>(std::lround(TitleBarHeight() * desktopScale));
 }
 
+// The largest scale at which the console fits the usable area, its title bar's room kept: on the
+// page, in the device's pixels (whole steps only where they keep the console's own size).
+double FittingScale(int frameWidth, int frameHeight, const SDL_Rect& usable, double desktopScale) {
+  const int w = usable.w, h = usable.h - DecorationHeight(desktopScale);
+  return ScaleFitsUsableArea() ? PageFitScale(frameWidth, frameHeight, w, h, desktopScale)
+                               : FitScale(frameWidth, frameHeight, w, h);
+}
+
 // A window side may shrink to the console's side at the smallest legible scale.
 int MinimumSide(int frameSide) { return static_cast<int>(frameSide * kMinimumScale); }
 
@@ -269,10 +277,8 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   const bool haveUsable = UsableArea(display < 0 ? 0 : display, &usable);
   const int decoration = DecorationHeight(DesktopScale(display));
   if (haveUsable) {
-    const int w = usable.w, h = usable.h - decoration;
-    scale = ScaleFitsUsableArea()
-                ? PageFitScale(frameWidth, frameHeight, w, h, DesktopScale(display))
-                : std::min(scale, FitScale(frameWidth, frameHeight, w, h));
+    const double fit = FittingScale(frameWidth, frameHeight, usable, DesktopScale(display));
+    scale = ScaleFitsUsableArea() ? fit : std::min(scale, fit);
   }
   scale_ = scale;
   int x = 0, y = 0, w = 0, h = 0;
@@ -605,11 +611,7 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error,
   double scale = 1;
   const double desktopScale = DesktopScale(0);
   SDL_Rect usable;
-  if (UsableArea(0, &usable)) {
-    const int w = usable.w, h = usable.h - DecorationHeight(desktopScale);
-    scale = ScaleFitsUsableArea() ? PageFitScale(frameWidth, frameHeight, w, h, desktopScale)
-                                  : FitScale(frameWidth, frameHeight, w, h);
-  }
+  if (UsableArea(0, &usable)) scale = FittingScale(frameWidth, frameHeight, usable, desktopScale);
   const View shown = View::At(frameWidth, frameHeight, scale, 0, 0);
   SDL_Window* window =
       SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown.shownWidth,
