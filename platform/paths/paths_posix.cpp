@@ -22,6 +22,8 @@ namespace paths {
 
 bool IsPathSeparator(char c) { return c == '/'; }
 
+bool InstalledCopy() { return false; }
+
 namespace {
 
 std::string Environment(const char* name) {
