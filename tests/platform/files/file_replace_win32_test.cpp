@@ -239,10 +239,10 @@ TEST(FileReplaceWin32, AMomentaryRefusalIsTriedAgainWithinABudget) {
     int attempts;
     DWORD paused;  // milliseconds, in all
   };
-  for (const Case& c : {Case{ERROR_SHARING_VIOLATION, 3, true, 4, 5 + 10 + 20},
-                        Case{ERROR_ACCESS_DENIED, 1, true, 2, 5},
-                        Case{ERROR_LOCK_VIOLATION, 1000, false, 15, 1000},
-                        Case{ERROR_PATH_NOT_FOUND, 1000, false, 1, 0}}) {
+  for (const Case& c :
+       {Case{ERROR_SHARING_VIOLATION, 3, true, 4, 5 + 10 + 20},
+        Case{ERROR_ACCESS_DENIED, 1, true, 2, 5}, Case{ERROR_LOCK_VIOLATION, 1000, false, 15, 1000},
+        Case{ERROR_PATH_NOT_FOUND, 1000, false, 1, 0}}) {
     int attempts = 0;
     DWORD paused = 0;
     const bool renamed = files::win32::RetryWhileMomentarilyRefused(
@@ -268,8 +268,8 @@ TEST(FileReplaceWin32, ASaveWaitsForAScannerThatHoldsTheFileForAMoment) {
   KoreanFolder folder;
   const std::string name = folder.Utf8(u8"UserInfo.dat");
   ASSERT_TRUE(files::ReplaceFile(name, "old").ok());
-  HANDLE scanner = CreateFileW(folder.Path(u8"UserInfo.dat").c_str(), GENERIC_READ,
-                               FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE scanner = CreateFileW(folder.Path(u8"UserInfo.dat").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(scanner, INVALID_HANDLE_VALUE);
   std::thread release([&] {
     // Polled slowly, so that the save has met the held file before it is let go.
