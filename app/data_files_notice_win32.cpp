@@ -19,10 +19,12 @@ void TellMissingDataFiles() {
       paths::InstalledCopy()
           ? "프로그램 파일이 없습니다: " + missing +
                 "\n타벨린을 다시 설치하세요.\n\n"
-                "Data files missing: " + missing + "\nInstall Tarvelin again."
+                "Data files missing: " +
+                missing + "\nInstall Tarvelin again."
           : "프로그램 파일이 없습니다: " + missing +
                 "\n압축 파일(zip)을 먼저 모두 풀고, 풀린 폴더에서 Tarvelin.exe를 실행하세요.\n\n"
-                "Data files missing: " + missing +
+                "Data files missing: " +
+                missing +
                 "\nUnpack the whole zip first, then start Tarvelin.exe in the unpacked folder.";
   ShowMessageBox("Tarvelin", text);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/help_places.h"
 #include "app/startup.h"
 #include "assets/embedded_pictures.h"
 #include "exchange/exchange_command.h"
@@ -50,12 +51,9 @@ constexpr const char* kUsage =
     "  --replace          with --import: the stored records become exactly the file's\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
-    "\n"
-    "Data files (BGM.mp3, keymove.wav, keydown.wav, menuinfo.dat) are taken from the working\n"
-    "folder, else from the folder installed with the program.\n"
-    "Records (UserInfo.dat, code page 949) are kept in the working folder when it holds\n"
-    "UserInfo.dat or any data file, else in $XDG_DATA_HOME/tarvelin (by default\n"
-    "~/.local/share/tarvelin); headless runs keep them in the working folder.\n"
+    "\n";
+
+constexpr const char* kExamples =
     "\n"
     "Your records for other programs, and back:\n"
     "  tarvelin --list\n"
@@ -89,6 +87,8 @@ int main(int argc, char** argv) {
   paths::SetRecordsFolder(paths::ChooseRecordsFolder({command.recordsFolder, headless}));
   if (command.help) {
     std::fputs(kUsage, stdout);
+    std::fputs(kPlacesHelp, stdout);
+    std::fputs(kExamples, stdout);
     std::printf("\nStarted here, it keeps your records in %s\n",
                 paths::RecordsFolderForDisplay().c_str());
     return 0;

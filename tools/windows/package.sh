@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the Windows packages in dist/: Tarvelin-VERSION-windows-x64.zip (Tarvelin.exe, the data
-# files, README.txt in Korean and English, the licenses of what is built in) and the installer
+# Makes the Windows packages in dist/: Tarvelin-VERSION-windows-x64.zip (Tarvelin.exe, its console
+# companion tarvelin.com, the data files, README.txt in Korean and English, the licenses of what
+# is built in) and the installer
 # Tarvelin-VERSION-windows-x64-setup.exe (NSIS through CPack: per user, no administrator rights).
 # Builds Tarvelin.exe first when needed (tools/windows/build.sh). Prints the packages' paths.
 set -euo pipefail
@@ -19,8 +20,8 @@ trap 'rm -rf "$work"' EXIT
 # CR LF, as Notepad shows it everywhere) and the licenses from Debian's packages of the same sources.
 stage="$work/$name"
 mkdir -p "$stage/licenses"
-cp build-windows/app/Tarvelin.exe "$stage/"
-x86_64-w64-mingw32-strip "$stage/Tarvelin.exe"
+cp build-windows/app/Tarvelin.exe build-windows/app/tarvelin.com "$stage/"
+x86_64-w64-mingw32-strip "$stage/Tarvelin.exe" "$stage/tarvelin.com"
 cp assets/data/* "$stage/"
 { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/; s/\$/\r/" tools/windows/zip/README.txt; } > "$stage/README.txt"
 for license in SDL2:libsdl2-2.0-0 SDL2_mixer:libsdl2-mixer-2.0-0 libpng:libpng16-16 zlib:zlib1g GNU-Unifont:unifont; do
