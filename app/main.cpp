@@ -102,6 +102,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
   }
 
+  // The window is a program of its own, not ended with the console it was started from.
+  if (command.presenter == PresenterChoice::window || command.presenter == PresenterChoice::chosen)
+    process::ContinueApartFromConsole();
+
   std::unique_ptr<console::Presenter> presenter;
   std::string error;
   // Sound files are really loaded, and played to a silent output.
