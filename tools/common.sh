@@ -12,6 +12,7 @@ build_packages=(
   libpng-dev zlib1g-dev unifont
   libsdl2-dev libsdl2-mixer-dev
   libchafa-dev
+  gettext
 )
 test_packages=(
   xvfb xauth xfonts-base xdotool x11-utils tmux ibus ibus-hangul fcitx5 fcitx5-hangul

@@ -13,4 +13,4 @@ find app exchange records specbook stage menu compare company platform \
   xgettext --files-from=- --output="$output" --language=C++ --from-code=UTF-8 \
     --keyword --keyword=_ --keyword=N_ --keyword=Plural:1,2 \
     --add-comments=Translators: --add-location=file --sort-by-file --no-wrap \
-    --package-name=tarvelin --msgid-bugs-address=tarvelin@example.org
+    --omit-header
