@@ -18,6 +18,7 @@ std::string Counted(const char* phrase, size_t count) {
   return Fill(phrase, {{"count", std::to_string(count)}});
 }
 std::string Records(size_t count) {
+  // Translators: filled in as {records} in the sentences of the report.
   return Counted(Plural("{count} record", "{count} records", count), count);
 }
 
@@ -33,6 +34,7 @@ std::string LineList(const std::vector<int>& lines) {
     list = Fill(_("{list} and {count} more"),
                 {{"list", list}, {"count", std::to_string(lines.size() - kLinesNamed)}});
   }
+  // Translators: {list} is one line number or several ("2", "2, 5 and 9"), filled in as {lines}.
   return Fill(Plural("line {list}", "lines {list}", lines.size()), {{"list", list}});
 }
 
@@ -44,6 +46,7 @@ std::string RecordLines(const std::vector<SpecRecord>& records) {
 
 std::string HowRead(const ImportReportFacts& facts, const ImportedRecords& imported) {
   const auto read = static_cast<size_t>(imported.rows);
+  // Translators: filled in as {rows} in the sentence that says how the file was read.
   const std::string rows = Counted(Plural("{count} row", "{count} rows", read), read);
   std::string line =
       imported.separator

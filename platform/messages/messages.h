@@ -29,7 +29,8 @@ void UseSystemLanguage(const std::string& localeFolder);
 // Uses `catalog` from now on (none: English), for tests of the messages themselves.
 void UseCatalog(std::optional<MessageCatalog> catalog);
 
-// The translation of `id`, or `id` itself. The text lives as long as the program.
+// The translation of `id`, or `id` itself. The text lives until the catalog is changed (which the
+// program does once, at start).
 const char* Translate(const char* id);
 // The translation of a message that has a plural form, for the count `n`.
 const char* Plural(const char* one, const char* many, unsigned long n);
