@@ -4,9 +4,9 @@
 
 #include "platform/messages/messages.h"
 
-using messages::Fill;
-
 namespace {
+
+using messages::Fill;
 
 struct UsageError {
   std::string message;
