@@ -78,10 +78,10 @@ TEST(ProgramLanguage, HelpIsInTheLocalesLanguage) {
     }
     const ProgramRun wrong = Program(locale, "--export xml");
     EXPECT_EQ(wrong.status, 2);
-    EXPECT_EQ(wrong.err, locale.korean
-                             ? "tarvelin: --export 형식은 csv나 json입니다. 'xml'은(는) 쓸 수 "
-                               "없습니다 (--help 참고)\n"
-                             : "tarvelin: --export takes csv or json, not 'xml' (try --help)\n")
+    EXPECT_EQ(wrong.err,
+              locale.korean
+                  ? "tarvelin: --export에는 csv나 json만 쓸 수 있습니다: 'xml' (--help 참고)\n"
+                  : "tarvelin: --export takes csv or json, not 'xml' (try --help)\n")
         << locale.name;
   }
 }

@@ -14,7 +14,7 @@ while IFS='|' read -r locale usage refused; do
   ((status == 2)) || fail "$locale: a wrong option ended with status $status"
   grep -qF -- "$refused" "$folder/errors" || fail "$locale: a wrong option said: $(cat "$folder/errors")"
 done <<'LANGUAGES'
-ko_KR.UTF-8|사용법: tarvelin [--window|--export 형식은 csv나 json입니다. 'xml'은(는) 쓸 수 없습니다
+ko_KR.UTF-8|사용법: tarvelin [--window|--export에는 csv나 json만 쓸 수 있습니다: 'xml'
 en_US.UTF-8|Usage: tarvelin [--window|--export takes csv or json, not 'xml'
 LANGUAGES
 finish
