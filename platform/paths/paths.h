@@ -29,6 +29,11 @@ std::string InstalledDataFolder();
 // zip has no marker and keeps its records beside the exe. Never on other platforms, where an
 // install's data folder is not a place a program starts in.
 bool InstalledCopy();
+// The folder of the message catalogs installed with the program, found the same way
+// (../share/locale on Linux, holding ko/LC_MESSAGES/tarvelin.mo; locale beside the executable on
+// Windows). A build tree has one at the same place. Empty when the executable's place cannot be
+// told.
+std::string InstalledLocaleFolder();
 // The user's own folder for records: $XDG_DATA_HOME/tarvelin, by default
 // ~/.local/share/tarvelin; %APPDATA%\Tarvelin on Windows. Empty when the system names no home.
 std::string UserRecordsFolder();

@@ -55,6 +55,11 @@ bool InstalledCopy() {
   return !folder.empty() && Exists(JoinPath(folder, kInstalledMarkerName));
 }
 
+std::string InstalledLocaleFolder() {
+  const std::string folder = InstalledDataFolder();
+  return folder.empty() ? "" : folder + "\\locale";
+}
+
 std::string UserRecordsFolder() {
   const wchar_t* appData = _wgetenv(L"APPDATA");
   if (appData == nullptr || *appData == L'\0') return "";
