@@ -1,11 +1,10 @@
 #include "app/help_places.h"
-
 #include "platform/messages/messages.h"
 
 // The installer's marker (installed.txt beside Tarvelin.exe) tells an installed copy from a zip.
 // xgettext:no-c-format
-const char* const kPlacesHelp =
-    N_("Data files (BGM.mp3, keymove.wav, keydown.wav, menuinfo.dat) are taken from the working\n"
+const char* const kPlacesHelp = N_(
+    "Data files (BGM.mp3, keymove.wav, keydown.wav, menuinfo.dat) are taken from the working\n"
     "folder, else from the folder of Tarvelin.exe.\n"
     "Records (UserInfo.dat, code page 949): a copy put in place by the installer keeps them in\n"
     "%APPDATA%\\Tarvelin however it is started. A copy unpacked from the zip keeps them in the\n"
