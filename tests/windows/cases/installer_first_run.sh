@@ -68,7 +68,14 @@ page_with "Tarvelin Uninstall" "$where" >/dev/null ||
   fail "the uninstaller does not say the records stay in $where: $(tr '\n' '|' < "$folder/texts")"
 enter "Tarvelin Uninstall"
 page_with "Tarvelin Uninstall" "Completed" >/dev/null || fail "the uninstaller did not complete"
-enter "Tarvelin Uninstall"
+# Closed with Enter once its Close button has the focus; no window of it may stay for later cases.
+gone=0
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "Tarvelin" >/dev/null 2>&1 || { gone=1; break; }
+  enter "Tarvelin Uninstall"
+  sleep 0.2
+done
+((gone)) || fail "a window named Tarvelin stays open: $(xdotool search --onlyvisible --name Tarvelin getwindowname %@ 2>/dev/null | tr '\n' '|')"
 for _ in $(seq 300); do [ -e "$installed" ] || break; sleep 0.1; done
 [ ! -e "$installed" ] || fail "the program's folder is still there: $(ls "$installed" | tr '\n' ' ')"
 has_typed "$records/UserInfo.dat" || fail "the records did not stay"
