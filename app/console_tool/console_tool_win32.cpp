@@ -184,7 +184,10 @@ int wmain() {
   start.cb = sizeof start;
   PROCESS_INFORMATION started{};
   if (AsksForTheWindow(args)) {
-    // Its own program: no handle of this console, a process group of its own.
+    // Its own program: no handle of this console, a process group of its own, and told not to
+    // borrow this console (as Tarvelin.exe started from a console otherwise would; the name is
+    // platform/process/process_win32.cpp's).
+    SetEnvironmentVariableW(L"TARVELIN_APART_FROM_CONSOLE", L"1");
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
                         CREATE_NEW_PROCESS_GROUP | DETACHED_PROCESS, nullptr, nullptr, &start,
                         &started)) {

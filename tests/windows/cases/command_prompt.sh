@@ -20,12 +20,13 @@ here="$(winepath -w "$folder")"
   printf 'tarvelin --export csv --records-dir recs > out.csv & type out.csv > typed.csv\r\n'
   printf 'tarvelin --list --records-dir recs | find "2021" > piped.txt\r\necho piped=%%ERRORLEVEL%%\r\n'
   printf 'tarvelin --bogus 2> bogus.txt\r\necho bogus=%%ERRORLEVEL%%\r\n'
+  printf 'type out.csv | tarvelin --import - --dry-run --records-dir recs > dry.txt\r\necho dry=%%ERRORLEVEL%%\r\n'
   printf 'tarvelin --records-dir recs --import missing.csv 2> missing.txt\r\necho import=%%ERRORLEVEL%%\r\n'
   printf 'tarvelin /? > help.txt\r\necho help=%%ERRORLEVEL%%\r\n'
 } > "$folder/files.bat"
 WINEPATH="$app" wine cmd /c "$(winepath -w "$folder/files.bat")" < /dev/null > "$folder/statuses" 2> "$folder/errors" || true
 statuses="$(tr -d '\r' < "$folder/statuses")"
-for expected in list=0 piped=0 bogus=2 help=0; do
+for expected in list=0 piped=0 bogus=2 dry=0 help=0; do
   grep -qxF "$expected" <<<"$statuses" || fail "no $expected in: $(tr '\n' ' ' <<<"$statuses")"
 done
 grep -qx 'import=[1-9][0-9]*' <<<"$statuses" || fail "a failed import gave no failing status: $(tr '\n' ' ' <<<"$statuses")"
@@ -34,6 +35,7 @@ cmp -s <(tr -d '\r' < "$folder/list.txt") "$folder/linux_list" ||
 cmp -s "$folder/out.csv" "$folder/linux_csv" || fail "--export csv into a file differs from the Linux build's"
 cmp -s "$folder/typed.csv" "$folder/linux_csv" || fail "the export was not all there when the next command read it"
 grep -q "여" "$folder/piped.txt" || fail "the piped list lost its Korean: $(cat "$folder/piped.txt")"
+[ -s "$folder/dry.txt" ] || fail "an import from a pipe said nothing"
 grep -q "unknown option '--bogus'" "$folder/bogus.txt" || fail "no message for --bogus: $(cat "$folder/bogus.txt")"
 for words in '%APPDATA%\Tarvelin' 'tarvelin.com'; do
   grep -qF "$words" "$folder/help.txt" || fail "/? does not name $words"

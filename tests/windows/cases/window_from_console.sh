@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Tarvelin.exe typed at an interactive prompt (wine cmd in tmux) opens its window and the prompt
-# comes back; the window is then a program of its own: Ctrl+C in that console and closing the
+# tarvelin (the console companion) and Tarvelin.exe typed at an interactive prompt (wine cmd in
+# tmux) open the window and the prompt comes back; the window is then a program of its own: Ctrl+C in that console and closing the
 # console leave it running and taking input, and its exit button still ends it.
 . "$(dirname "$0")/case.sh"
 . "$(dirname "$0")/window.sh"
@@ -28,6 +28,16 @@ screen_has() {
 }
 typed() { tmux -L "$socket" send-keys -l "$1" && tmux -L "$socket" send-keys Enter; }
 screen_has '>' || fail "no prompt: $(head -3 "$folder/screen" | tr '\n' '|')"
+# Typed as tarvelin: the console companion starts the window apart and the prompt comes back.
+typed 'tarvelin'
+idle || { fail "the window from tarvelin at the prompt never waited for input"; finish; }
+typed 'echo companion-returned'
+screen_has '^companion-returned' || fail "the prompt did not come back after tarvelin opened the window"
+click_cell 45 24
+for _ in $(seq 400); do [ -z "$(xdotool search --name '^Tarvelin v1.0$' 2>/dev/null)" ] && break; sleep 0.05; done
+rm -f "$folder/trace.txt"
+marker=0 seen=(0 0)
+
 typed 'Tarvelin.exe --window'
 idle || { fail "the window from the prompt never waited for input"; finish; }
 typed 'echo prompt-is-back'
