@@ -27,7 +27,7 @@ extern "C" {
 // byte-order mark that spreadsheets want), else JSON. Returns 0, or 1 when UserInfo.dat cannot be
 // read or the file cannot be written; tarvelin_records_message says why.
 EMSCRIPTEN_KEEPALIVE int tarvelin_export_records(const char* path, const char* kind) {
-  const files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
+  const files::FileBytes read = files::ReadRegularFile(paths::RecordsFile(), kMaxSpecFileBytes);
   if (!read.outcome.ok()) {
     answer = "cannot read: " + read.outcome.detail;
     return 1;

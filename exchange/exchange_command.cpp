@@ -50,7 +50,7 @@ std::string RecordsFileShown() { return paths::AbsolutePath(paths::RecordsFile()
 
 // UserInfo.dat loaded into the table; false, after saying why, when it exists but cannot be read.
 bool LoadRecords(std::string& bytes) {
-  files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
+  files::FileBytes read = files::ReadRegularFile(paths::RecordsFile(), kMaxSpecFileBytes);
   if (!read.outcome.ok()) {
     Fail(1, "cannot read: " + read.outcome.detail);
     return false;
@@ -131,7 +131,7 @@ ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, boo
   // 14-record rule counts its records too.
   ImportPlan plan;
   if (dryRun) {
-    files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
+    files::FileBytes read = files::ReadRegularFile(paths::RecordsFile(), kMaxSpecFileBytes);
     if (!read.outcome.ok()) return {1, "", "cannot read: " + read.outcome.detail};
     plan = PlanImport(ReadSpecRecords(read.bytes), imported, replace);
     return {0, ImportReport(facts, imported, plan), ""};
