@@ -4,10 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,18 +57,42 @@ bool LoadRecords(std::string& bytes) {
   return true;
 }
 
-std::optional<std::string> ReadInput(const std::string& name) {
-  std::ostringstream bytes;
-  if (name == "-") {
-    bytes << std::cin.rdbuf();
-    if (std::cin.bad()) return std::nullopt;
-    return bytes.str();
+// The largest file --import takes. An export holds at most the 14 records the screens show, a
+// few KiB; 1 MiB is some 25,000 rows of a spreadsheet, past any real history of specs, and keeps
+// an import within a few tens of MiB of memory. A larger input is refused, saying the limit.
+constexpr size_t kMaxImportBytes = size_t{1} << 20;
+
+// The bytes of `file`, at most kMaxImportBytes; nothing, with `fault` set, past that or when it
+// cannot be read. Standard input and a named pipe (`<(...)`) are read as a file is.
+std::optional<std::string> ReadBounded(std::FILE* file, const std::string& name,
+                                       std::string* fault) {
+  std::string bytes;
+  char chunk[1 << 16];
+  while (size_t got = std::fread(chunk, 1, sizeof chunk, file)) {
+    if (bytes.size() + got > kMaxImportBytes) {
+      *fault = name + " is larger than the " + files::SizeText(kMaxImportBytes) +
+               " an import takes; nothing was imported";
+      return std::nullopt;
+    }
+    bytes.append(chunk, got);
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return bytes.str();
+  if (std::ferror(file)) {
+    *fault = "cannot read " + name + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::string> ReadInput(const std::string& name, std::string* fault) {
+  if (name == "-") return ReadBounded(stdin, "standard input", fault);
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) {
+    *fault = "cannot read " + name + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = ReadBounded(file, name, fault);
+  std::fclose(file);
+  return bytes;
 }
 
 std::string Counted(size_t count) {
@@ -90,8 +111,9 @@ ImportedRecords ReadRecordsFile(std::string_view bytes, const std::string& name)
 
 int Import(const ExchangeCommand& command) {
   const std::string& name = command.importFile;
-  std::optional<std::string> text = ReadInput(name);
-  if (!text) return Fail(2, "cannot read " + name + ": " + std::strerror(errno));
+  std::string fault;
+  std::optional<std::string> text = ReadInput(name, &fault);
+  if (!text) return Fail(2, fault);
   const ImportOutcome outcome = ImportRecords(*text, name, command.dryRun, command.replace);
   if (!outcome.fault.empty()) return Fail(outcome.status, outcome.fault);
   if (command.dryRun || !outcome.saved) return Print(outcome.report);

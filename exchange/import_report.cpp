@@ -8,6 +8,8 @@
 namespace {
 
 constexpr size_t kLinesNamed = 10;
+// More than the 14 a table holds, so that a file that fills it is named whole.
+constexpr size_t kRecordsNamed = 20;
 
 std::string Counted(size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -26,9 +28,14 @@ std::string LineList(const std::vector<int>& lines) {
   return list;
 }
 
+// The first few records, one to a line, and how many more there are: a report on a file of
+// thousands of rows stays readable and small.
 std::string RecordLines(const std::vector<SpecRecord>& records) {
   std::string lines;
-  for (const SpecRecord& record : records) lines += "  " + RecordListLine(record) + "\n";
+  for (size_t i = 0; i < records.size() && i < kRecordsNamed; ++i)
+    lines += "  " + RecordListLine(records[i]) + "\n";
+  if (records.size() > kRecordsNamed)
+    lines += "  and " + Records(records.size() - kRecordsNamed) + " more\n";
   return lines;
 }
 
@@ -59,9 +66,14 @@ std::string ChangedValues(const ImportedRecords& imported, bool dryRun) {
   if (imported.changed.empty()) return "";
   std::string text = std::string(dryRun ? "Values that would be cut" : "Values cut") +
                      " to fit their fields (or with '?' for a character code page 949 lacks):\n";
-  for (const ChangedValue& value : imported.changed) {
+  for (size_t i = 0; i < imported.changed.size() && i < kRecordsNamed; ++i) {
+    const ChangedValue& value = imported.changed[i];
     text += "  line " + std::to_string(value.line) + ", " + value.column + ": " +
             QuotedText(value.given) + " kept as " + QuotedText(value.kept) + "\n";
+  }
+  if (imported.changed.size() > kRecordsNamed) {
+    text +=
+        "  and " + Counted(imported.changed.size() - kRecordsNamed, "value", "values") + " more\n";
   }
   return text;
 }
