@@ -1,5 +1,8 @@
 #include "platform/headless/headless_presenter.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
 #include "platform/headless/snapshot.h"
@@ -100,8 +103,18 @@ void HeadlessPresenter::WaitForInput(console::ConsoleHost& host) {
   }
 }
 
+// Automation reads its snapshots: one that cannot be written ends the run, with a status that
+// says so, rather than leaving the script's checks to fail on a file that is not there.
 void HeadlessPresenter::Snap(console::ConsoleHost& host, const std::string& name) {
-  if (!WriteSnapshot(host, name)) Say("error cannot write snapshot " + name);
+  errno = 0;
+  if (!WriteSnapshot(host, name)) {
+    const int error = errno;
+    Say("error cannot write snapshot " + name);
+    std::fprintf(stderr, "tarvelin: cannot write the snapshot %s (%s.txt, %s.png)%s%s\n",
+                 name.c_str(), name.c_str(), name.c_str(), error ? ": " : "",
+                 error ? std::strerror(error) : "");
+    host.Exit(kSnapshotFailedStatus);
+  }
   Say("snap " + name + " at " + std::to_string(elapsedMs_));
 }
 
