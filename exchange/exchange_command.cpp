@@ -57,11 +57,6 @@ bool LoadRecords(std::string& bytes) {
   return true;
 }
 
-// The largest file --import takes. An export holds at most the 14 records the screens show, a
-// few KiB; 1 MiB is some 25,000 rows of a spreadsheet, past any real history of specs, and keeps
-// an import within a few tens of MiB of memory. A larger input is refused, saying the limit.
-constexpr size_t kMaxImportBytes = size_t{1} << 20;
-
 // The bytes of `file`, at most kMaxImportBytes; nothing, with `fault` set, past that or when it
 // cannot be read. Standard input and a named pipe (`<(...)`) are read as a file is.
 std::optional<std::string> ReadBounded(std::FILE* file, const std::string& name,
@@ -83,18 +78,6 @@ std::optional<std::string> ReadBounded(std::FILE* file, const std::string& name,
   return bytes;
 }
 
-std::optional<std::string> ReadInput(const std::string& name, std::string* fault) {
-  if (name == "-") return ReadBounded(stdin, "standard input", fault);
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) {
-    *fault = "cannot read " + name + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::optional<std::string> bytes = ReadBounded(file, name, fault);
-  std::fclose(file);
-  return bytes;
-}
-
 std::string Counted(size_t count) {
   return std::to_string(count) + (count == 1 ? " record" : " records");
 }
@@ -112,7 +95,7 @@ ImportedRecords ReadRecordsFile(std::string_view bytes, const std::string& name)
 int Import(const ExchangeCommand& command) {
   const std::string& name = command.importFile;
   std::string fault;
-  std::optional<std::string> text = ReadInput(name, &fault);
+  std::optional<std::string> text = ReadImportInput(name, name, &fault);
   if (!text) return Fail(2, fault);
   const ImportOutcome outcome = ImportRecords(*text, name, command.dryRun, command.replace);
   if (!outcome.fault.empty()) return Fail(outcome.status, outcome.fault);
@@ -128,6 +111,19 @@ int Import(const ExchangeCommand& command) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadImportInput(const std::string& path, const std::string& name,
+                                           std::string* fault) {
+  if (path == "-") return ReadBounded(stdin, "standard input", fault);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *fault = "cannot read " + name + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = ReadBounded(file, name, fault);
+  std::fclose(file);
+  return bytes;
+}
 
 ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, bool dryRun,
                             bool replace) {
