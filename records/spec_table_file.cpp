@@ -63,20 +63,21 @@ SpecSave ChangeRecords(Change change) {
   SpecSave save;
   save.file = MakeRecordsFolder();
   if (!save.file.ok()) return save;
-  save.file = files::UpdateFile(UserInfoPath(), kMaxSpecFileBytes,
-                                [&](const files::FileBytes& current) -> std::optional<std::string> {
-                                  DiskRecords disk;
-                                  disk.bytes = current.bytes;
-                                  disk.exists = current.exists;
-                                  LoadSpecTableFrom(current.bytes, disk.table);
-                                  const std::vector<SpecRecord> all =
-                                      ReadSpecRecords(current.bytes);
-                                  if (all.size() > static_cast<size_t>(kMaxSpecRecords))
-                                    disk.pastTable.assign(all.begin() + kMaxSpecRecords, all.end());
-                                  if (!change(disk)) return std::nullopt;
-                                  save.keptPastTable = static_cast<int>(disk.pastTable.size());
-                                  return disk.bytes;
-                                });
+  const files::FileEdit edit = [&](const files::FileBytes& current) -> std::optional<std::string> {
+    DiskRecords disk;
+    disk.bytes = current.bytes;
+    disk.exists = current.exists;
+    LoadSpecTableFrom(current.bytes, disk.table);
+    std::vector<SpecRecord> all = ReadSpecRecords(current.bytes);
+    if (all.size() > static_cast<size_t>(kMaxSpecRecords)) {
+      all.erase(all.begin(), all.begin() + kMaxSpecRecords);
+      disk.pastTable = std::move(all);
+    }
+    if (!change(disk)) return std::nullopt;
+    save.keptPastTable = static_cast<int>(disk.pastTable.size());
+    return disk.bytes;
+  };
+  save.file = files::UpdateFile(UserInfoPath(), kMaxSpecFileBytes, edit);
   if (!save.file.ok()) save.keptPastTable = 0;
   return save;
 }
