@@ -15,11 +15,14 @@
 #include "exchange/records_import.h"
 #include "exchange/spec_file_import.h"
 #include "platform/files/file_read.h"
+#include "platform/messages/messages.h"
 #include "platform/paths/paths.h"
 #include "platform/process/process.h"
 #include "records/spec_table_file.h"
 
 namespace {
+
+using messages::Fill;
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
@@ -39,7 +42,7 @@ bool Write(const std::string& text) {
 int Print(const std::string& text) {
   if (Write(text)) return 0;
   if (errno == EPIPE) return 1;
-  return Fail(1, std::string("cannot write the output: ") + std::strerror(errno));
+  return Fail(1, Fill(_("cannot write the output: {reason}"), {{"reason", std::strerror(errno)}}));
 }
 
 // UserInfo.dat in the records folder, for messages.
@@ -49,7 +52,7 @@ std::string RecordsFileShown() { return paths::AbsolutePath(paths::RecordsFile()
 bool LoadRecords(std::string& bytes) {
   files::FileBytes read = files::ReadRegularFile(paths::RecordsFile(), kMaxSpecFileBytes);
   if (!read.outcome.ok()) {
-    Fail(1, "cannot read: " + read.outcome.detail);
+    Fail(1, Fill(_("cannot read: {reason}"), {{"reason", read.outcome.detail}}));
     return false;
   }
   bytes = std::move(read.bytes);
@@ -65,21 +68,18 @@ std::optional<std::string> ReadBounded(std::FILE* file, const std::string& name,
   char chunk[1 << 16];
   while (size_t got = std::fread(chunk, 1, sizeof chunk, file)) {
     if (bytes.size() + got > kMaxImportBytes) {
-      *fault = name + " is larger than the " + files::SizeText(kMaxImportBytes) +
-               " an import takes; nothing was imported";
+      *fault = Fill(_("{file} is larger than the {limit} an import takes; nothing was imported"),
+                    {{"file", name}, {"limit", files::SizeText(kMaxImportBytes)}});
       return std::nullopt;
     }
     bytes.append(chunk, got);
   }
   if (std::ferror(file)) {
-    *fault = "cannot read " + name + ": " + std::strerror(errno);
+    *fault =
+        Fill(_("cannot read {file}: {reason}"), {{"file", name}, {"reason", std::strerror(errno)}});
     return std::nullopt;
   }
   return bytes;
-}
-
-std::string Counted(size_t count) {
-  return std::to_string(count) + (count == 1 ? " record" : " records");
 }
 
 // A UserInfo.dat by its name's ending; else CSV or JSON by its content.
@@ -104,8 +104,8 @@ int Import(const ExchangeCommand& command) {
   // only cuts short.
   process::KeepRunningWhenOutputCloses();
   if (!Write(outcome.report) && errno != EPIPE) {
-    Fail(0, std::string("the records were saved, but this report could not be written: ") +
-                std::strerror(errno));
+    Fail(0, Fill(_("the records were saved, but this report could not be written: {reason}"),
+                 {{"reason", std::strerror(errno)}}));
   }
   return 0;
 }
@@ -114,10 +114,11 @@ int Import(const ExchangeCommand& command) {
 
 std::optional<std::string> ReadImportInput(const std::string& path, const std::string& name,
                                            std::string* fault) {
-  if (path == "-") return ReadBounded(stdin, "standard input", fault);
+  if (path == "-") return ReadBounded(stdin, _("standard input"), fault);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    *fault = "cannot read " + name + ": " + std::strerror(errno);
+    *fault =
+        Fill(_("cannot read {file}: {reason}"), {{"file", name}, {"reason", std::strerror(errno)}});
     return std::nullopt;
   }
   std::optional<std::string> bytes = ReadBounded(file, name, fault);
@@ -130,17 +131,19 @@ ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, boo
   ImportedRecords imported = ReadRecordsFile(bytes, name);
   if (imported.error) {
     return {2, "",
-            name + ", line " + std::to_string(imported.error->line) + ": " +
-                imported.error->message + "; nothing was imported"};
+            Fill(_("{file}, line {line}: {reason}; nothing was imported"),
+                 {{"file", name},
+                  {"line", std::to_string(imported.error->line)},
+                  {"reason", imported.error->message}})};
   }
   const ImportReportFacts facts{name, RecordsFileShown(), dryRun, replace};
   if (imported.oldestFirst.empty()) {
     // Replacing every stored record with none is more likely a file emptied by mistake.
     if (replace)
       return {2, "",
-              name +
-                  " holds no records; --replace would remove every stored record, so nothing was "
-                  "changed"};
+              Fill(_("{file} holds no records; --replace would remove every stored record, so "
+                     "nothing was changed"),
+                   {{"file", name}})};
     return {0, ImportReportOfNothing(facts, imported), ""};
   }
 
@@ -150,7 +153,8 @@ ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, boo
   ImportPlan plan;
   if (dryRun) {
     files::FileBytes read = files::ReadRegularFile(paths::RecordsFile(), kMaxSpecFileBytes);
-    if (!read.outcome.ok()) return {1, "", "cannot read: " + read.outcome.detail};
+    if (!read.outcome.ok())
+      return {1, "", Fill(_("cannot read: {reason}"), {{"reason", read.outcome.detail}})};
     plan = PlanImport(ReadSpecRecords(read.bytes), imported, replace);
     return {0, ImportReport(facts, imported, plan), ""};
   }
@@ -160,7 +164,10 @@ ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, boo
         if (!plan.changes) return std::nullopt;
         return plan.result;
       });
-  if (!save.ok()) return {1, "", "cannot save: " + save.file.detail + "; nothing was imported"};
+  if (!save.ok()) {
+    return {1, "",
+            Fill(_("cannot save: {reason}; nothing was imported"), {{"reason", save.file.detail}})};
+  }
   return {0, ImportReport(facts, imported, plan), "", true};
 }
 
@@ -172,9 +179,21 @@ int RunExchangeCommand(const ExchangeCommand& command) {
   if (!LoadRecords(fileBytes)) return 1;
   if (const size_t all = ReadSpecRecords(fileBytes).size();
       all > static_cast<size_t>(kMaxSpecRecords)) {
-    Fail(0, RecordsFileShown() + " holds " + Counted(all) +
-                "; as on the screens, only the first 14 are " +
-                (command.action == ExchangeAction::list ? "listed" : "exported"));
+    const std::string count = std::to_string(all);
+    Fail(0, Fill(command.action == ExchangeAction::list
+                     ? messages::Plural(
+                           "{file} holds {count} record; as on the screens, only the first 14 "
+                           "are listed",
+                           "{file} holds {count} records; as on the screens, only the first 14 "
+                           "are listed",
+                           all)
+                     : messages::Plural(
+                           "{file} holds {count} record; as on the screens, only the first 14 "
+                           "are exported",
+                           "{file} holds {count} records; as on the screens, only the first 14 "
+                           "are exported",
+                           all),
+                 {{"file", RecordsFileShown()}, {"count", count}}));
   }
   switch (command.action) {
     case ExchangeAction::list: return Print(RecordListText(specTable));

@@ -4,6 +4,7 @@
 
 #include "platform/console/cp949.h"
 #include "platform/files/file_read.h"
+#include "platform/messages/messages.h"
 #include "platform/paths/paths.h"
 #include "stage/console_stage.h"
 
@@ -53,8 +54,9 @@ std::string ReadHelpFile(const std::filesystem::path& file) {
     return read.bytes;
   }
   if (read.outcome.detail != lastComplaint) {
-    std::fprintf(stderr, "tarvelin: the menu shows no help texts: %s\n",
-                 read.outcome.detail.c_str());
+    const std::string said = messages::Fill(_("the menu shows no help texts: {reason}"),
+                                            {{"reason", read.outcome.detail}});
+    std::fprintf(stderr, "tarvelin: %s\n", said.c_str());
     lastComplaint = read.outcome.detail;
   }
   return {};

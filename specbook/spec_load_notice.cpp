@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/messages/messages.h"
 #include "records/spec_table_file.h"
 #include "specbook/spec_file_reasons.h"
 #include "stage/console_stage.h"
@@ -30,7 +31,8 @@ void ReportSpecLoad(bool* toldThisVisit) {
   const files::Outcome& load = SpecLoadOutcome();
   if (load.ok() || *toldThisVisit) return;
   *toldThisVisit = true;
-  std::fprintf(stderr, "tarvelin: cannot read the records, the table shows none: %s\n",
-               load.detail.c_str());
+  const std::string said = messages::Fill(
+      _("cannot read the records, the table shows none: {reason}"), {{"reason", load.detail}});
+  std::fprintf(stderr, "tarvelin: %s\n", said.c_str());
   ShowMessageBox(kCaption, std::string(kNotRead) + ReasonText(load.failure));
 }

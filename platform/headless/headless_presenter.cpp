@@ -6,6 +6,7 @@
 #include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
 #include "platform/headless/snapshot.h"
+#include "platform/messages/messages.h"
 
 namespace headless {
 
@@ -110,9 +111,13 @@ void HeadlessPresenter::Snap(console::ConsoleHost& host, const std::string& name
   if (!WriteSnapshot(host, name)) {
     const int error = errno;
     Say("error cannot write snapshot " + name);
-    std::fprintf(stderr, "tarvelin: cannot write the snapshot %s (%s.txt, %s.png)%s%s\n",
-                 name.c_str(), name.c_str(), name.c_str(), error ? ": " : "",
-                 error ? std::strerror(error) : "");
+    const std::string said =
+        error ? messages::Fill(_("cannot write the snapshot {name} ({name}.txt, {name}.png): "
+                                 "{reason}"),
+                               {{"name", name}, {"reason", std::strerror(error)}})
+              : messages::Fill(_("cannot write the snapshot {name} ({name}.txt, {name}.png)"),
+                               {{"name", name}});
+    std::fprintf(stderr, "tarvelin: %s\n", said.c_str());
     host.Exit(kSnapshotFailedStatus);
   }
   Say("snap " + name + " at " + std::to_string(elapsedMs_));

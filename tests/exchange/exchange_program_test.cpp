@@ -238,8 +238,8 @@ TEST(ExchangeProgram, TenThousandRowsLeaveTheNewestFourteen) {
   EXPECT_STREQ(specTable.rows[1][SpecField::date], "     row 1");
   EXPECT_STREQ(specTable.rows[14][SpecField::date], "    row 14");
   // The report names the first twenty of each list and counts the rest.
-  EXPECT_NE(run.out.find("\n  and 9980 records more\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\n  and 9967 records more\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n  and 9980 more records\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n  and 9967 more records\n"), std::string::npos) << run.out;
   EXPECT_LT(run.out.size(), 8000u);
 }
 
