@@ -25,7 +25,8 @@ page_with() {
   done
   return 1
 }
-enter() { xdotool search --onlyvisible --limit 1 --name "$1" key --window %1 Return >/dev/null 2>&1; }
+# (A window that closes meanwhile is no failure: the page checks that follow say what happened.)
+enter() { xdotool search --onlyvisible --limit 1 --name "$1" key --window %1 Return >/dev/null 2>&1 || true; }
 
 # The program started by the finish page writes its trace where the window helpers read it.
 export TARVELIN_WINDOW_TRACE="$(winepath -w "$folder/trace.txt" 2>/dev/null)"
