@@ -28,8 +28,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// How long the terminal gets to follow our request to resize it.
-constexpr microseconds kResizeWait = milliseconds(150);
+// Asked again at every change of the terminal's size: a font changed with Ctrl+- changes the
+// cell size along with the number of cells.
+constexpr char kCellSizeQueries[] = "\x1B[16t\x1B[14t";
 // Pauses that follow each other this closely keep their total length despite the drawing
 // between them (the splash is 256 pauses of 10 ms).
 constexpr auto kPauseChain = milliseconds(20);
@@ -68,6 +69,8 @@ class TerminalPresenter final : public console::Presenter {
   void TakeSize();
   bool Fits(const console::ConsoleHost& host) const;
   void ShowSizeNotice(console::ConsoleHost& host);
+  // The terminal's answer about its cell size: pictures are drawn anew when it changed.
+  void TakeCellSize(const TerminalEvent& answer, console::ConsoleHost& host);
   [[noreturn]] void Interrupted(console::ConsoleHost& host);
 
   TerminalTraits traits_;
@@ -80,7 +83,6 @@ class TerminalPresenter final : public console::Presenter {
   bool redrawAll_ = false;  // the next frame checks every cell
   bool noticeShown_ = false;
   bool noticeWayBack_ = false;  // the notice shown says that Escape or a click goes back
-  int askedColumns_ = 0, askedRows_ = 0;
   bool titleShown_ = false;
   const MessageBoxView* box_ = nullptr;  // while a message box is open
   std::chrono::steady_clock::time_point pauseEnd_{};
@@ -106,6 +108,7 @@ TerminalPresenter::TerminalPresenter(const TerminalTraits& traits, InputParser p
       painter_(MakePicturePainter(traits)),
       typed_(std::move(typed)) {
   if (painter_) TerminalSession::AddRestoreBytes(painter_->Farewell());
+  writer_.SetTrueColour(traits.trueColour);
   TakeSize();
 }
 
@@ -116,7 +119,10 @@ void TerminalPresenter::TakeSize() {
     size.rows = 24;
   }
   if (size.columns == size_.columns && size.rows == size_.rows) return;
+  const bool first = size_.columns == 0;
   size_ = size;
+  if (!first && painter_ && traits_.pictures != PictureMode::Blocks)
+    TerminalSession::Write(kCellSizeQueries);
   writer_.SetTerminalSize(size.columns, size.rows);
   clearFirst_ = true;
   noticeShown_ = false;
@@ -142,6 +148,9 @@ void TerminalPresenter::Present(ConsoleHost& host) {
   if (noticeShown_) {
     noticeShown_ = false;
     clearFirst_ = true;
+    // A screen that draws part of itself only after its next input record (company search's
+    // labels) shows whole at once, as a console that was resized would tell it.
+    host.PushInput(InputRecord::Focus());
   }
   if (clearFirst_) {
     writer_.ClearScreen(out);
@@ -167,18 +176,6 @@ void TerminalPresenter::Present(ConsoleHost& host) {
 }
 
 void TerminalPresenter::ShowSizeNotice(ConsoleHost& host) {
-  if (askedColumns_ != host.Width() || askedRows_ != host.Height()) {
-    // Most terminals ignore this (xterm follows it only with allowWindowOps); ask once a size.
-    askedColumns_ = host.Width();
-    askedRows_ = host.Height();
-    TerminalSession::Write("\x1B[8;" + std::to_string(host.Height()) + ";" +
-                           std::to_string(host.Width()) + "t");
-    pollfd fd{TerminalSession::WakeFd(), POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(kResizeWait.count() / 1000)) > 0 &&
-        TerminalSession::TakeWake())
-      TakeSize();
-    if (Fits(host)) return;
-  }
   const bool wayBack = host.WayBackCell().offered;
   if (noticeShown_ && noticeWayBack_ == wayBack) return;
   TerminalSession::Write(SizeNotice(size_.columns, size_.rows, host.Width(), host.Height(), wayBack,
@@ -186,6 +183,27 @@ void TerminalPresenter::ShowSizeNotice(ConsoleHost& host) {
   writer_.ForgetAll();
   noticeShown_ = true;
   noticeWayBack_ = wayBack;
+}
+
+void TerminalPresenter::TakeCellSize(const TerminalEvent& answer, ConsoleHost& host) {
+  if (answer.params.size() < 2) return;
+  int width = answer.params[1], height = answer.params[0];
+  if (answer.kind == TerminalEvent::Kind::AreaPixels) {
+    // The text area only where the terminal does not tell its cells.
+    if (traits_.cellSizeAnswered || size_.columns <= 0 || size_.rows <= 0) return;
+    width /= size_.columns;
+    height /= size_.rows;
+  } else {
+    traits_.cellSizeAnswered = true;
+  }
+  if (width < 2 || height < 4 || width > 200 || height > 400) return;
+  if (width == traits_.cellWidth && height == traits_.cellHeight) return;
+  traits_.cellWidth = width;
+  traits_.cellHeight = height;
+  // Every picture goes again at the new size, on a cleared screen.
+  painter_ = MakePicturePainter(traits_);
+  clearFirst_ = true;
+  Present(host);
 }
 
 std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, microseconds timeout) {
@@ -242,7 +260,9 @@ void TerminalPresenter::Deliver(ConsoleHost& host, std::vector<TerminalEvent> ev
   for (TerminalEvent& e : events) {
     if (e.kind == TerminalEvent::Kind::Interrupt) Interrupted(host);
     if (e.kind == TerminalEvent::Kind::Suspend) TerminalSession::Suspend();
-    if (e.kind != TerminalEvent::Kind::Records) continue;  // late answers to our queries
+    if (e.kind == TerminalEvent::Kind::CellPixels || e.kind == TerminalEvent::Kind::AreaPixels)
+      TakeCellSize(e, host);
+    if (e.kind != TerminalEvent::Kind::Records) continue;  // other late answers to our queries
     for (const InputRecord& r : e.records) {
       if (noticeShown_) {
         // While the console cannot be seen, Escape or a click leaves the screen where it offers a

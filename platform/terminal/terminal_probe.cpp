@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -121,6 +122,7 @@ TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> fo
   if (a.cellWidth > 0 && a.cellHeight > 0) {
     traits.cellWidth = a.cellWidth;
     traits.cellHeight = a.cellHeight;
+    traits.cellSizeAnswered = true;
   } else if (a.areaWidth > 0 && a.areaHeight > 0 && a.columns > 0 && a.rows > 0) {
     traits.cellWidth = a.areaWidth / a.columns;
     traits.cellHeight = a.areaHeight / a.rows;
@@ -132,6 +134,7 @@ TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> fo
       traits.cellHeight > 400) {
     traits.cellWidth = 8;
     traits.cellHeight = 16;
+    traits.cellSizeAnswered = false;
   }
   traits.colourRegisters = a.colourRegisters >= 2 ? std::min(a.colourRegisters, 256) : 256;
   // A limit smaller than a cell could show nothing at all: such an answer is not believed.
@@ -214,11 +217,27 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
   answers.rows = size.rows;
   answers.windowPixelWidth = size.pixelWidth;
   answers.windowPixelHeight = size.pixelHeight;
-  const std::optional<PictureMode> forced = ForcedPictureMode(std::getenv(kGraphicsVariable));
+  const char* chosen = std::getenv(kGraphicsVariable);
+  const std::optional<PictureMode> forced = ForcedPictureMode(chosen);
+  if (chosen && *chosen && !forced) {
+    // Said on standard error, which waits until the terminal is put back; the value shown as
+    // plain characters only.
+    std::string shown;
+    for (const char* c = chosen; *c && shown.size() < 40; ++c)
+      shown += *c >= 0x20 && *c < 0x7F ? *c : '?';
+    std::fprintf(stderr,
+                 "tarvelin: %s=%s is not known; it takes kitty, sixel, blocks or none "
+                 "(the terminal's own is used)\n",
+                 kGraphicsVariable, shown.c_str());
+  }
 
+  const auto asked = std::chrono::steady_clock::now();
   TerminalSession::Write(std::string(kWidthQuery) + (PlainConsole() ? "" : kGraphicsQueries) +
                          kLastQuery);
   ReadAnswers(parser, typed, answers, 1);
+  TerminalSession::SetAnswerTime(answers.deviceAttributes,
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - asked));
   // A terminal that answered nothing will answer nothing more either.
   if (answers.deviceAttributes && !PlainConsole() &&
       DecideTraits(answers, forced, false).pictures == PictureMode::Sixel) {

@@ -10,8 +10,9 @@ struct TerminalTraits {
   PictureMode pictures = PictureMode::Blocks;
   int cellWidth = 8;  // pixels of one cell
   int cellHeight = 16;
-  int colourRegisters = 256;  // sixel palette size
-  int sixelMaxWidth = 1000;   // the largest sixel image the terminal shows, in pixels
+  bool cellSizeAnswered = false;  // the terminal answers CSI 16 t (its cells in pixels)
+  int colourRegisters = 256;      // sixel palette size
+  int sixelMaxWidth = 1000;       // the largest sixel image the terminal shows, in pixels
   int sixelMaxHeight = 1000;
   bool trueColour = false;  // takes 24-bit SGR colours
 };

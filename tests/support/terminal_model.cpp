@@ -57,6 +57,22 @@ TerminalModel::TerminalModel(int columns, int rows, terminal::AmbiguousWidth amb
       colours_(static_cast<size_t>(columns) * rows),
       sixelShown_(static_cast<size_t>(columns) * rows, 0) {}
 
+void TerminalModel::Resize(int columns, int rows, int cellWidth, int cellHeight) {
+  columns_ = columns;
+  rows_ = rows;
+  cellWidth_ = cellWidth;
+  cellHeight_ = cellHeight;
+  const size_t cells = static_cast<size_t>(columns) * rows;
+  grid_.assign(cells, " ");
+  fg_.assign(cells, 39);
+  colours_.assign(cells, {});
+  sixelShown_.assign(cells, 0);
+  placements_.clear();
+  x_ = std::min(x_, columns - 1);
+  y_ = std::min(y_, rows - 1);
+  pendingWrap_ = false;
+}
+
 std::string TerminalModel::Row(int y) const {
   std::string row;
   for (int x = 0; x < columns_; ++x) row += At(x, y);

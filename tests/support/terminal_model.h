@@ -28,6 +28,10 @@ class TerminalModel {
   TerminalModel(int columns, int rows, terminal::AmbiguousWidth ambiguous, int cellWidth = 8,
                 int cellHeight = 16);
 
+  // The window resized (or its font changed): the grid is blank again at the new size, as the
+  // program redraws everything after a resize anyway.
+  void Resize(int columns, int rows, int cellWidth, int cellHeight);
+
   // Takes bytes as the terminal would. Every byte that is neither text nor part of a sequence we
   // know (CSI, OSC, APC, DCS) is kept in `stray` for the test to look at.
   void Feed(std::string_view bytes);
