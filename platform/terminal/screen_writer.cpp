@@ -131,7 +131,11 @@ void ScreenWriter::ShowCursor(const ConsoleHost& host, std::string& out) {
     HideCursor(out);
     return;
   }
-  MoveTo(host.CursorX(), host.CursorY(), out);
+  ShowCursorAt(host.CursorX(), host.CursorY(), out);
+}
+
+void ScreenWriter::ShowCursorAt(int x, int y, std::string& out) {
+  MoveTo(x, y, out);
   if (cursorVisible_ != 1) out += "\x1B[?25h";
   cursorVisible_ = 1;
 }

@@ -55,6 +55,8 @@ class ScreenWriter {
 
   // Cursor visibility, shape and position as the host has them.
   void ShowCursor(const console::ConsoleHost& host, std::string& out);
+  // The cursor shown at a terminal cell of the caller's choice.
+  void ShowCursorAt(int x, int y, std::string& out);
 
   // For painters and boxes that write into the terminal themselves.
   void MoveTo(int x, int y, std::string& out);

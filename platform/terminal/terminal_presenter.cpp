@@ -12,6 +12,7 @@
 #include "platform/terminal/input_parser.h"
 #include "platform/terminal/message_box_view.h"
 #include "platform/terminal/picture_painter.h"
+#include "platform/terminal/scaled_console.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_probe.h"
@@ -68,6 +69,11 @@ class TerminalPresenter final : public console::Presenter {
   void Redraw(console::ConsoleHost& host);
   void TakeSize();
   bool Fits(const console::ConsoleHost& host) const;
+  // Whether the terminal shows pictures, so that a console larger than it can go as one.
+  bool CanScale() const {
+    return traits_.pictures == PictureMode::Kitty || traits_.pictures == PictureMode::Sixel;
+  }
+  void PresentScaled(console::ConsoleHost& host, const console::Damage& damage, std::string& out);
   void ShowSizeNotice(console::ConsoleHost& host);
   // The terminal's answer about its cell size: pictures are drawn anew when it changed.
   void TakeCellSize(const TerminalEvent& answer, console::ConsoleHost& host);
@@ -77,6 +83,8 @@ class TerminalPresenter final : public console::Presenter {
   ScreenWriter writer_;
   InputParser parser_;
   std::unique_ptr<PicturePainter> painter_;
+  ScaledConsole scaled_;
+  bool scaledShown_ = false;                 // the console shows as one scaled picture
   std::vector<console::InputRecord> typed_;  // arrived while we probed the terminal
   TerminalSession::Size size_;
   bool clearFirst_ = true;  // the next frame starts from a cleared screen
@@ -106,8 +114,11 @@ TerminalPresenter::TerminalPresenter(const TerminalTraits& traits, InputParser p
       writer_(traits.ambiguous, traits.pictures),
       parser_(std::move(parser)),
       painter_(MakePicturePainter(traits)),
+      scaled_(traits),
       typed_(std::move(typed)) {
   if (painter_) TerminalSession::AddRestoreBytes(painter_->Farewell());
+  if (CanScale() && traits.pictures == PictureMode::Kitty)
+    TerminalSession::AddRestoreBytes(ScaledConsole::Farewell());
   writer_.SetTrueColour(traits.trueColour);
   TakeSize();
 }
@@ -138,6 +149,16 @@ void TerminalPresenter::Present(ConsoleHost& host) {
   if (damage.title || !titleShown_) {
     out += "\x1B]2;" + ToUtf8(SafeText(host.Title())) + "\x1B\\";
     titleShown_ = true;
+  }
+  if (!Fits(host) && CanScale()) {
+    PresentScaled(host, damage, out);
+    TerminalSession::Write(out);
+    return;
+  }
+  if (scaledShown_) {
+    // Large enough again: the cells come back.
+    scaledShown_ = false;
+    clearFirst_ = true;
   }
   if (!Fits(host)) {
     TerminalSession::Write(out);
@@ -173,6 +194,42 @@ void TerminalPresenter::Present(ConsoleHost& host) {
     writer_.ShowCursor(host, out);
   }
   TerminalSession::Write(out);
+}
+
+void TerminalPresenter::PresentScaled(ConsoleHost& host, const console::Damage& damage,
+                                      std::string& out) {
+  console::Damage shown = damage;
+  if (!scaledShown_ || clearFirst_ || noticeShown_) {
+    writer_.ClearScreen(out);
+    if (painter_) painter_->Reset(out);
+    scaled_.Reset();
+    scaledShown_ = true;
+    clearFirst_ = false;
+    noticeShown_ = false;
+    redrawAll_ = false;
+    shown.full = true;
+  }
+  if (redrawAll_) {
+    shown.full = true;
+    redrawAll_ = false;
+  }
+  scaled_.Paint(host, shown, size_.columns, size_.rows, writer_, out);
+  if (box_) {
+    scaled_.Uncover({box_->Left(), box_->Top(), box_->Width(), box_->Height()}, out);
+    out += box_->Draw();
+    writer_.ForgetColours();
+    writer_.ForgetCursorPosition();
+    writer_.HideCursor(out);
+    return;
+  }
+  // The cursor, and with it an input method's composition, over the cell where the answer is
+  // typed.
+  if (!host.CursorVisible()) {
+    writer_.HideCursor(out);
+    return;
+  }
+  const GridPos at = scaled_.ToTerminal(host.CursorX(), host.CursorY());
+  writer_.ShowCursorAt(std::min(at.x, size_.columns - 1), std::min(at.y, size_.rows - 1), out);
 }
 
 void TerminalPresenter::ShowSizeNotice(ConsoleHost& host) {
@@ -263,7 +320,12 @@ void TerminalPresenter::Deliver(ConsoleHost& host, std::vector<TerminalEvent> ev
     if (e.kind == TerminalEvent::Kind::CellPixels || e.kind == TerminalEvent::Kind::AreaPixels)
       TakeCellSize(e, host);
     if (e.kind != TerminalEvent::Kind::Records) continue;  // other late answers to our queries
-    for (const InputRecord& r : e.records) {
+    for (InputRecord r : e.records) {
+      if (scaledShown_ && r.kind == InputRecord::Kind::Mouse) {
+        const GridPos at = scaled_.ToConsole(r.x, r.y);
+        r.x = static_cast<int16_t>(at.x);
+        r.y = static_cast<int16_t>(at.y);
+      }
       if (noticeShown_) {
         // While the console cannot be seen, Escape or a click leaves the screen where it offers a
         // way back; any other click could only land somewhere unintended.
