@@ -99,6 +99,19 @@ bool WantsTrueColour() {
   return term && (std::strstr(term, "kitty") || std::strstr(term, "direct"));
 }
 
+// Terminals known to draw the sextant block symbols themselves, without depending on a font
+// (VTE since 0.64, foot, WezTerm, kitty). Inside tmux the terminal that shows us is not known.
+bool DrawsSextants() {
+  const char* tmux = std::getenv("TMUX");
+  if (tmux && *tmux) return false;
+  const char* vte = std::getenv("VTE_VERSION");
+  if (vte && std::atoi(vte) >= 6400) return true;
+  const char* term = std::getenv("TERM");
+  if (term && (std::strncmp(term, "foot", 4) == 0 || std::strstr(term, "kitty"))) return true;
+  const char* program = std::getenv("TERM_PROGRAM");
+  return program && std::strcmp(program, "WezTerm") == 0;
+}
+
 }  // namespace
 
 std::optional<PictureMode> ForcedPictureMode(const char* value) {
@@ -244,7 +257,9 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
     TerminalSession::Write(kSixelQueries);
     ReadAnswers(parser, typed, answers, 2);
   }
-  return DecideTraits(answers, forced, WantsTrueColour());
+  TerminalTraits traits = DecideTraits(answers, forced, WantsTrueColour());
+  traits.sextants = DrawsSextants();
+  return traits;
 }
 
 }  // namespace terminal

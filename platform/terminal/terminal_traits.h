@@ -15,6 +15,7 @@ struct TerminalTraits {
   int sixelMaxWidth = 1000;       // the largest sixel image the terminal shows, in pixels
   int sixelMaxHeight = 1000;
   bool trueColour = false;  // takes 24-bit SGR colours
+  bool sextants = false;    // draws the sextant block symbols (U+1FB00 on) itself
 };
 
 }  // namespace terminal

@@ -276,6 +276,60 @@ TEST(BlockPainterTest, SymbolsInTheCellsAndNothingElse) {
   EXPECT_EQ(frame.Frame(host), "");
 }
 
+// The symbols are those the terminal draws one column wide: where ambiguous characters are wide
+// the half blocks are not, and the quadrants (narrow everywhere) still draw the pictures' edges;
+// sextants only where the terminal draws them.
+TEST(BlockPainterTest, SymbolsFitTheTerminal) {
+  struct Case {
+    const char* name;
+    AmbiguousWidth ambiguous;
+    bool sextants;
+  };
+  for (const Case c :
+       {Case{"narrow", AmbiguousWidth::Narrow, false}, Case{"wide", AmbiguousWidth::Wide, false},
+        Case{"sextants", AmbiguousWidth::Narrow, true}}) {
+    SCOPED_TRACE(c.name);
+    ConsoleHost host(90, 30);
+    const Bitmap picture = *console::DecodeBmp(EmbeddedPicture(115));
+    host.DrawPicture(picture, 8, 16, picture.width, picture.height);
+    TerminalTraits traits;
+    traits.pictures = PictureMode::Blocks;
+    traits.ambiguous = c.ambiguous;
+    traits.sextants = c.sextants;
+    ScreenWriter writer(c.ambiguous, PictureMode::Blocks);
+    writer.SetTerminalSize(90, 31);
+    std::string out;
+    writer.ClearScreen(out);
+    auto painter = terminal::MakePicturePainter(traits);
+    const auto cells = writer.Draw(host, host.TakeDamage(), out);
+    painter->Paint(host, cells, writer, out);
+    int quadrants = 0, halves = 0, sextants = 0, others = 0;
+    for (size_t i = 0; i < out.size();) {
+      const uint8_t lead = static_cast<uint8_t>(out[i]);
+      const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      char32_t ch = length == 1 ? lead : lead & (0x3F >> (length - 1));
+      for (int k = 1; k < length && i + k < out.size(); ++k)
+        ch = ch << 6 | (static_cast<uint8_t>(out[i + k]) & 0x3F);
+      i += static_cast<size_t>(length);
+      if (ch < 0x80) continue;
+      if (ch >= 0x2596 && ch <= 0x259F)
+        ++quadrants;
+      else if (ch >= 0x2580 && ch <= 0x2595)
+        ++halves;
+      else if (ch >= 0x1FB00 && ch <= 0x1FB3B)
+        ++sextants;
+      else
+        ++others;
+    }
+    EXPECT_GT(quadrants, 10);
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(sextants > 0, c.sextants);
+    if (c.ambiguous == AmbiguousWidth::Wide) {
+      EXPECT_EQ(halves, 0);
+    }
+  }
+}
+
 // A colour in CIELAB: a and b are its hue and chroma.
 struct Lab {
   double l, a, b;
