@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "platform/console/console_host.h"
@@ -35,6 +36,15 @@ constexpr char kCellSizeQueries[] = "\x1B[16t\x1B[14t";
 // Pauses that follow each other this closely keep their total length despite the drawing
 // between them (the splash is 256 pauses of 10 ms).
 constexpr auto kPauseChain = milliseconds(20);
+// The link's pace is measured on large frames: the device attributes asked after one come back
+// only once the terminal has taken all of it. Slower than this, and later than a moment that no
+// busy but fast terminal takes, pictures go as block symbols.
+constexpr size_t kPaceFrameBytes = 4 * 1024;
+constexpr double kSlowLinkBytesPerSecond = 24 * 1024;
+constexpr double kSlowLinkSeconds = 0.5;
+constexpr int kPaceSamples = 3;
+constexpr size_t kSettlingBytes = 32 * 1024;
+constexpr char kAttributesQuery[] = "\x1B[c";
 // A terminal that has gone away (hang-up) ends the program the way SIGHUP would.
 constexpr int kHangUpStatus = 129;
 // Ctrl+C: the status of a program ended by the interrupt.
@@ -67,6 +77,11 @@ class TerminalPresenter final : public console::Presenter {
   // Passes records on to the host; Ctrl+C ends the program as the terminal's interrupt would.
   void Deliver(console::ConsoleHost& host, std::vector<TerminalEvent> events);
   void Redraw(console::ConsoleHost& host);
+  // Writes a frame; now and then asks the terminal to say when it has taken it, to learn the
+  // link's pace.
+  void Send(const std::string& out);
+  // The answer to that came: over a slow link the pictures go as block symbols from now on.
+  void TakePace(console::ConsoleHost& host);
   void TakeSize();
   bool Fits(const console::ConsoleHost& host) const;
   // Whether the terminal shows pictures, so that a console larger than it can go as one.
@@ -84,7 +99,11 @@ class TerminalPresenter final : public console::Presenter {
   InputParser parser_;
   std::unique_ptr<PicturePainter> painter_;
   ScaledConsole scaled_;
-  bool scaledShown_ = false;                 // the console shows as one scaled picture
+  bool scaledShown_ = false;  // the console shows as one scaled picture
+  bool pacePending_ = false;  // the device attributes asked after a large frame
+  size_t paceBytes_ = 0;
+  std::chrono::steady_clock::time_point paceSent_{};
+  int paceSamples_ = 0;                      // fast answers over large frames so far
   std::vector<console::InputRecord> typed_;  // arrived while we probed the terminal
   TerminalSession::Size size_;
   bool clearFirst_ = true;  // the next frame starts from a cleared screen
@@ -152,7 +171,7 @@ void TerminalPresenter::Present(ConsoleHost& host) {
   }
   if (!Fits(host) && CanScale()) {
     PresentScaled(host, damage, out);
-    TerminalSession::Write(out);
+    Send(out);
     return;
   }
   if (scaledShown_) {
@@ -193,7 +212,49 @@ void TerminalPresenter::Present(ConsoleHost& host) {
   } else {
     writer_.ShowCursor(host, out);
   }
+  Send(out);
+}
+
+void TerminalPresenter::Send(const std::string& out) {
+  if (out.empty()) return;
+  const auto start = Clock::now();
   TerminalSession::Write(out);
+  // A frame large enough to take a while over a slow link, timed alone: what was written before
+  // it, still on its way, can only make the link look slower than it is, never faster.
+  if (traits_.forced || traits_.roundTripMs < 0 || !CanScale() || paceSamples_ >= kPaceSamples ||
+      pacePending_ || out.size() < kPaceFrameBytes)
+    return;
+  TerminalSession::Write(kAttributesQuery);
+  pacePending_ = true;
+  paceBytes_ = out.size();
+  paceSent_ = start;
+}
+
+void TerminalPresenter::TakePace(ConsoleHost& host) {
+  if (!pacePending_) return;
+  pacePending_ = false;
+  const double seconds = std::chrono::duration<double>(Clock::now() - paceSent_).count() -
+                         traits_.roundTripMs / 1000.0;
+  if (seconds < kSlowLinkSeconds ||
+      static_cast<double>(paceBytes_) / seconds >= kSlowLinkBytesPerSecond) {
+    // Fast enough: a few such answers over large frames settle it.
+    if (paceBytes_ >= kSettlingBytes) ++paceSamples_;
+    return;
+  }
+  const double kilobits = static_cast<double>(paceBytes_) * 8 / 1000 / seconds;
+  std::fprintf(
+      stderr,
+      "tarvelin: the terminal takes about %.0f kbit/s, too slow for pictures: they went as "
+      "block symbols (%s=%s keeps them)\n",
+      kilobits, kGraphicsVariable, traits_.pictures == PictureMode::Kitty ? "kitty" : "sixel");
+  traits_.pictures = PictureMode::Blocks;
+  writer_ = ScreenWriter(traits_.ambiguous, traits_.pictures);
+  writer_.SetTrueColour(traits_.trueColour);
+  writer_.SetTerminalSize(size_.columns, size_.rows);
+  painter_ = MakePicturePainter(traits_);
+  scaledShown_ = false;
+  clearFirst_ = true;
+  Present(host);
 }
 
 void TerminalPresenter::PresentScaled(ConsoleHost& host, const console::Damage& damage,
@@ -319,6 +380,7 @@ void TerminalPresenter::Deliver(ConsoleHost& host, std::vector<TerminalEvent> ev
     if (e.kind == TerminalEvent::Kind::Suspend) TerminalSession::Suspend();
     if (e.kind == TerminalEvent::Kind::CellPixels || e.kind == TerminalEvent::Kind::AreaPixels)
       TakeCellSize(e, host);
+    if (e.kind == TerminalEvent::Kind::DeviceAttributes) TakePace(host);
     if (e.kind != TerminalEvent::Kind::Records) continue;  // other late answers to our queries
     for (InputRecord r : e.records) {
       if (scaledShown_ && r.kind == InputRecord::Kind::Mouse) {

@@ -248,9 +248,9 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
   TerminalSession::Write(std::string(kWidthQuery) + (PlainConsole() ? "" : kGraphicsQueries) +
                          kLastQuery);
   ReadAnswers(parser, typed, answers, 1);
-  TerminalSession::SetAnswerTime(answers.deviceAttributes,
-                                 std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - asked));
+  const auto roundTrip = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - asked);
+  TerminalSession::SetAnswerTime(answers.deviceAttributes, roundTrip);
   // A terminal that answered nothing will answer nothing more either.
   if (answers.deviceAttributes && !PlainConsole() &&
       DecideTraits(answers, forced, false).pictures == PictureMode::Sixel) {
@@ -259,6 +259,8 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
   }
   TerminalTraits traits = DecideTraits(answers, forced, WantsTrueColour());
   traits.sextants = DrawsSextants();
+  traits.forced = forced.has_value();
+  traits.roundTripMs = answers.deviceAttributes ? static_cast<int>(roundTrip.count()) : -1;
   return traits;
 }
 

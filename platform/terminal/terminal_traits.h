@@ -16,6 +16,8 @@ struct TerminalTraits {
   int sixelMaxHeight = 1000;
   bool trueColour = false;  // takes 24-bit SGR colours
   bool sextants = false;    // draws the sextant block symbols (U+1FB00 on) itself
+  bool forced = false;      // the picture mode was chosen by TARVELIN_GRAPHICS
+  int roundTripMs = 0;      // how long the terminal took to answer the first queries
 };
 
 }  // namespace terminal

@@ -122,11 +122,29 @@ std::string PtyTerminal::LeftUnread() {
   return left;
 }
 
+void PtyTerminal::SetPace(int bytesPerSecond) {
+  pace_ = bytesPerSecond;
+  paceStart_ = std::chrono::steady_clock::now();
+  pacedBytes_ = 0;
+}
+
 void PtyTerminal::Pump(int waitMs) {
+  size_t most = 65536;
+  if (pace_ > 0) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - paceStart_).count();
+    const long long allowed = static_cast<long long>(seconds * pace_) - pacedBytes_;
+    if (allowed < 256) {
+      ::poll(nullptr, 0, waitMs);
+      return;
+    }
+    most = static_cast<size_t>(std::min<long long>(allowed, 65536));
+  }
   pollfd fd{master_, POLLIN, 0};
   if (::poll(&fd, 1, waitMs) <= 0) return;
   char buffer[65536];
-  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  const ssize_t n = ::read(master_, buffer, most);
+  if (n > 0) pacedBytes_ += n;
   if (n <= 0) return;
   written_.append(buffer, static_cast<size_t>(n));
   model_.Feed(std::string_view(buffer, static_cast<size_t>(n)));

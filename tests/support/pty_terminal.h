@@ -68,6 +68,9 @@ class PtyTerminal {
   // afterwards is answered: a report the terminal had sent just before (the button-up of a quick
   // click that ends the program).
   void SendWhenReportsGoOff(std::string bytes) { lateReport_ = std::move(bytes); }
+  // The terminal takes the program's output at this pace from now on (a slow link), in bytes a
+  // second; 0: as fast as it comes.
+  void SetPace(int bytesPerSecond);
   // The terminal takes no more output (a frozen link): every write of the program waits.
   void StopTakingOutput() const;
   // What the program left unread on the terminal's input once it ended: what the shell after it
@@ -98,6 +101,9 @@ class PtyTerminal {
   std::vector<std::string> unknownQueries_;
   std::string written_;
   std::string lateReport_;
+  int pace_ = 0;
+  std::chrono::steady_clock::time_point paceStart_{};
+  long long pacedBytes_ = 0;
   bool reportsWereOn_ = false;
   int slave_ = -1;  // our own hold on the terminal's program side, to look at what is left
 };

@@ -207,6 +207,7 @@ void TerminalModel::Csi(std::string_view params, char final, std::string_view wh
           break;
       }
       break;
+    case 'X': Erase(x_, y_, std::min(x_ + arg(0, 1) - 1, columns_ - 1), y_); break;
     case 'K':
       switch (p[0]) {
         case 0: Erase(x_, y_, columns_ - 1, y_); break;

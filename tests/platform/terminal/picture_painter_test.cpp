@@ -258,6 +258,24 @@ TEST(SixelPainterTest, PaintsCellsUnderPicturesAndNeverTheLastRow) {
   EXPECT_EQ(DecodeSixel(clipped.substr(clipped.find("\x1BP"))).height, 16);
 }
 
+// The cells a sixel is about to cover are blanked before it is sent: over a slow link the text
+// there would show for as long as the picture takes to arrive.
+TEST(SixelPainterTest, CellsBlankedBeforeThePictureArrives) {
+  ConsoleHost host(90, 30);
+  PainterFrame frame(PictureMode::Sixel);
+  testing_support::TerminalModel term(90, 31, AmbiguousWidth::Narrow);
+  host.SetCursorPosition(2, 3);
+  host.Write("old text here");
+  term.Feed(frame.Frame(host));
+  ASSERT_EQ(term.At(2, 3), "o");
+  host.DrawPicture(Gradient(40, 40, 9), 16, 48, 40, 32);  // cells 2-6, rows 3-4
+  const std::string out = frame.Frame(host);
+  ASSERT_NE(out.find("\x1BP"), std::string::npos);
+  term.Feed(out.substr(0, out.find("\x1BP")));
+  for (int x = 2; x <= 6; ++x) EXPECT_EQ(term.At(x, 3), " ") << x;
+  EXPECT_EQ(term.At(7, 3), "e");
+}
+
 TEST(BlockPainterTest, SymbolsInTheCellsAndNothingElse) {
   ConsoleHost host(90, 30);
   const Bitmap picture = Gradient(64, 48, 3);

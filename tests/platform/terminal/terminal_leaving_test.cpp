@@ -74,4 +74,30 @@ TEST(LeavingTest, AnUnknownGraphicsValueIsNamed) {
   EXPECT_GT(said, written.rfind("\x1B[?1049l"));
 }
 
+// Over a slow link (96 kbit/s here, less than the pictures need) the program finds the pace from
+// how long the terminal takes to answer after a large frame, goes on in block symbols, and says
+// so once, after the terminal is put back.
+TEST(SlowLinkTest, PicturesFallBackToBlockSymbols) {
+  for (const TerminalProfile& profile : {TerminalProfile::XtermSixel(), TerminalProfile::Kitty()}) {
+    SCOPED_TRACE(profile.name);
+    HeadlessFolder folder;
+    PtyTerminal term(100, 32, profile);
+    term.SetPace(12000);
+    term.Start(folder.path());
+    // The menu, its buttons in block symbols (coloured text, no picture).
+    ASSERT_TRUE(term.WaitFor(
+        [&] {
+          return MenuShown(term) && !term.Model().PictureAt(10, 5) && term.Model().At(10, 5) != " ";
+        },
+        60s));
+    term.SetPace(0);
+    term.Send("\x03");
+    ASSERT_EQ(term.WaitForExit(), 130);
+    const std::string said = "too slow for pictures: they went as block symbols";
+    const size_t at = term.Written().find(said);
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(term.Written().find(said, at + 1), std::string::npos);
+  }
+}
+
 }  // namespace
