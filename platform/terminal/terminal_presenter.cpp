@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/console/console_host.h"
+#include "platform/messages/messages.h"
 #include "platform/terminal/input_parser.h"
 #include "platform/terminal/message_box_view.h"
 #include "platform/terminal/picture_painter.h"
@@ -242,11 +243,16 @@ void TerminalPresenter::TakePace(ConsoleHost& host) {
     return;
   }
   const double kilobits = static_cast<double>(paceBytes_) * 8 / 1000 / seconds;
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%.0f", kilobits);
   std::fprintf(
-      stderr,
-      "tarvelin: the terminal takes about %.0f kbit/s, too slow for pictures: they went as "
-      "block symbols (%s=%s keeps them)\n",
-      kilobits, kGraphicsVariable, traits_.pictures == PictureMode::Kitty ? "kitty" : "sixel");
+      stderr, "tarvelin: %s\n",
+      messages::Fill(_("the terminal takes about {rate} kbit/s, too slow for pictures: "
+                       "they went as block symbols ({variable}={mode} keeps them)"),
+                     {{"rate", rate},
+                      {"variable", kGraphicsVariable},
+                      {"mode", traits_.pictures == PictureMode::Kitty ? "kitty" : "sixel"}})
+          .c_str());
   traits_.pictures = PictureMode::Blocks;
   writer_ = ScreenWriter(traits_.ambiguous, traits_.pictures);
   writer_.SetTrueColour(traits_.trueColour);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/messages/messages.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace terminal {
@@ -244,10 +245,11 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
     std::string shown;
     for (const char* c = chosen; *c && shown.size() < 40; ++c)
       shown += *c >= 0x20 && *c < 0x7F ? *c : '?';
-    std::fprintf(stderr,
-                 "tarvelin: %s=%s is not known; it takes kitty, sixel, blocks or none "
-                 "(the terminal's own is used)\n",
-                 kGraphicsVariable, shown.c_str());
+    std::fprintf(stderr, "tarvelin: %s\n",
+                 messages::Fill(_("{variable}={value} is not known; it takes kitty, sixel, blocks "
+                                  "or none (the terminal's own is used)"),
+                                {{"variable", kGraphicsVariable}, {"value", shown}})
+                     .c_str());
   }
 
   const auto asked = std::chrono::steady_clock::now();
