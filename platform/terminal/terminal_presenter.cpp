@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -100,8 +101,9 @@ class TerminalPresenter final : public console::Presenter {
   InputParser parser_;
   std::unique_ptr<PicturePainter> painter_;
   ScaledConsole scaled_;
-  bool scaledShown_ = false;  // the console shows as one scaled picture
-  bool pacePending_ = false;  // the device attributes asked after a large frame
+  bool scaledShown_ = false;           // the console shows as one scaled picture
+  std::array<int, 4> scaledLayout_{};  // console and terminal sizes it was drawn for
+  bool pacePending_ = false;           // the device attributes asked after a large frame
   size_t paceBytes_ = 0;
   std::chrono::steady_clock::time_point paceSent_{};
   int paceSamples_ = 0;                      // fast answers over large frames so far
@@ -266,7 +268,11 @@ void TerminalPresenter::TakePace(ConsoleHost& host) {
 void TerminalPresenter::PresentScaled(ConsoleHost& host, const console::Damage& damage,
                                       std::string& out) {
   console::Damage shown = damage;
-  if (!scaledShown_ || clearFirst_ || noticeShown_) {
+  // A new console size (the menu's, company search's) or terminal size starts from a cleared
+  // screen: the last picture may reach past the new one.
+  const std::array<int, 4> layout = {host.Width(), host.Height(), size_.columns, size_.rows};
+  if (!scaledShown_ || clearFirst_ || noticeShown_ || layout != scaledLayout_) {
+    scaledLayout_ = layout;
     writer_.ClearScreen(out);
     if (painter_) painter_->Reset(out);
     scaled_.Reset();

@@ -119,6 +119,10 @@ TEST_P(ScaledConsoleTest, EveryScreenUsableInAnEightyByTwentyFourTerminal) {
   term.Send(SgrMouse(35, away.first, away.second));
   EXPECT_TRUE(term.WaitFor([&] { return ShareOff(term.Model(), company, companyFit) < 0.005; }))
       << ShareOff(term.Model(), company, companyFit);
+  // Nothing of the wider menu's picture is left beside company search's narrower one.
+  const int right = (companyFit.width + profile.cellWidth - 1) / profile.cellWidth;
+  for (int y = 0; y < 24; ++y)
+    for (int x = right; x < 80; ++x) EXPECT_FALSE(term.Model().PictureAt(x, y)) << x << "," << y;
 
   // Grown to hold company search: its cells come back.
   term.Resize(140, 52, profile.cellWidth, profile.cellHeight);
