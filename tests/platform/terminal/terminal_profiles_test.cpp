@@ -217,9 +217,11 @@ TEST(CellSizeTest, PicturesFollowAFontChange) {
   HeadlessFolder folder;
   PtyTerminal term(100, 32, TerminalProfile::Kitty());  // 10 x 21 pixel cells
   term.Start(folder.path());
-  ASSERT_TRUE(term.WaitFor([&] { return MenuShown(term); }));
-  // A 128 x 128 button at 10 x 21 pixel cells.
-  ASSERT_NE(term.Written().find("s=160,v=168,"), std::string::npos);
+  // The menu, with a 128 x 128 button sent at 10 x 21 pixel cells (the frame may come in pieces).
+  ASSERT_TRUE(term.WaitFor([&] {
+    return MenuShown(term) && term.Written().find("s=160,v=168,") != std::string::npos &&
+           term.Model().PictureAt(10, 5);
+  }));
   const size_t before = term.Written().size();
   term.Resize(125, 42, 8, 16);
   // The spec input button's placement covers its zone's cells again, and no more.
