@@ -139,7 +139,9 @@ TerminalPresenter::TerminalPresenter(const TerminalTraits& traits, InputParser p
       scaled_(traits),
       typed_(std::move(typed)) {
   if (painter_) TerminalSession::AddRestoreBytes(painter_->Farewell());
-  if (CanScale() && traits.pictures == PictureMode::Kitty)
+  // The scaled console's kitty tiles go with the pictures' farewell where it is the same.
+  if (traits.pictures == PictureMode::Kitty &&
+      (!painter_ || painter_->Farewell() != ScaledConsole::Farewell()))
     TerminalSession::AddRestoreBytes(ScaledConsole::Farewell());
   writer_.SetTrueColour(traits.trueColour);
   TakeSize();
