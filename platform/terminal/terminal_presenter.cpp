@@ -230,6 +230,7 @@ void TerminalPresenter::Send(const std::string& out) {
       pacePending_ || out.size() < kPaceFrameBytes)
     return;
   TerminalSession::Write(kAttributesQuery);
+  TerminalSession::AttributesAsked();
   pacePending_ = true;
   paceBytes_ = out.size();
   paceSent_ = start;
@@ -238,6 +239,7 @@ void TerminalPresenter::Send(const std::string& out) {
 void TerminalPresenter::TakePace(ConsoleHost& host) {
   if (!pacePending_) return;
   pacePending_ = false;
+  TerminalSession::AttributesAnswered();
   const double seconds = std::chrono::duration<double>(Clock::now() - paceSent_).count() -
                          traits_.roundTripMs / 1000.0;
   if (seconds < kSlowLinkSeconds ||

@@ -55,6 +55,7 @@ struct State {
   int heldLines = -1;      // where standard error writes meanwhile
   bool answersAttributes = true;
   long drainMs = kDrainDefaultMs;
+  volatile sig_atomic_t unansweredAttributes = 0;  // asked by the program, not yet answered
 };
 State state;
 std::atomic<bool> restored{true};
@@ -108,6 +109,8 @@ bool WriteBefore(int fd, const char* bytes, size_t length, long deadlineMs) {
 // Async-signal-safe: poll(2) and read(2).
 void DrainBefore(long deadlineMs, bool awaitAnswer) {
   int step = 0;  // how much of an answer "ESC [ ? digits ; ... c" has been seen
+  // The answers to questions the program asked earlier come first.
+  int awaiting = 1 + std::max(0, static_cast<int>(state.unansweredAttributes));
   for (;;) {
     const long left = deadlineMs - NowMs();
     if (left <= 0) return;
@@ -127,8 +130,10 @@ void DrainBefore(long deadlineMs, bool awaitAnswer) {
         step = c == '[' ? 2 : 0;
       else if (step == 2)
         step = c == '?' ? 3 : 0;
-      else if (step == 3 && c == 'c' && awaitAnswer)
+      else if (step == 3 && c == 'c' && awaitAnswer && --awaiting == 0)
         return;
+      else if (step == 3 && c == 'c')
+        step = 0;
       else if (step == 3 && !((c >= '0' && c <= '9') || c == ';'))
         step = 0;
     }
@@ -345,6 +350,14 @@ void TerminalSession::Write(std::string_view bytes) {
   // Stopped or sent to the background: the terminal is the shell's until we are in front again.
   if (suspended.load()) return;
   WriteAll(bytes.data(), bytes.size());
+}
+
+void TerminalSession::AttributesAsked() {
+  state.unansweredAttributes = state.unansweredAttributes + 1;
+}
+
+void TerminalSession::AttributesAnswered() {
+  if (state.unansweredAttributes > 0) state.unansweredAttributes = state.unansweredAttributes - 1;
 }
 
 void TerminalSession::SetAnswerTime(bool answersAttributes, std::chrono::milliseconds roundTrip) {

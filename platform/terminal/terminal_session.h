@@ -34,6 +34,11 @@ class TerminalSession {
   // and how long it took. Leaving waits for that answer to know that nothing else is on the way.
   static void SetAnswerTime(bool answersAttributes, std::chrono::milliseconds roundTrip);
 
+  // The program asked the device attributes itself, or took the answer: leaving waits for the
+  // answers still to come before its own.
+  static void AttributesAsked();
+  static void AttributesAnswered();
+
   // Writes all of `bytes` to the terminal (nothing while the program is stopped or in the
   // background). A terminal that has gone away is not an error here:
   // the next read finds out.
