@@ -100,7 +100,8 @@ class ConsoleHost {
   // pictures rather than pixels (the terminal's kitty graphics). Which pixels show is still the
   // mask's say. Emptied with the whole layer (cls, repaint, resize, scroll); a copy that a later
   // one hides entirely is dropped, so the list stays as short as what is on screen. A bitmap
-  // must outlive its copies (the catalogue's live as long as the program).
+  // must outlive its copies and keep its pixels while they may show (the catalogue's live, as
+  // they are, as long as the program).
   struct PictureCopy {
     const Bitmap* bitmap = nullptr;
     int x = 0, y = 0;  // window pixel of the copied part's top-left, clipped to the window
@@ -166,6 +167,11 @@ class ConsoleHost {
   void BreakCharacterAt(int x, int y);
   void ClearMaskOverCell(int x, int y);
   void RecordPictureCopy(const PictureCopy& copy);
+  void ClearPictureCopies();
+  // The copies over any pixel of the rectangle no longer show whole: something changed there.
+  void ForgetShownCopies(int x, int y, int w, int h);
+  // Whether `copy` was made and nothing drawn or cleared over it since.
+  bool ShownWhole(const PictureCopy& copy) const;
   void Touch(int x, int y);
   void TouchAll();
   void NewLine();
@@ -186,6 +192,7 @@ class ConsoleHost {
   std::vector<uint8_t> pixels_;  // RGB
   std::vector<uint8_t> mask_;    // 1 where a picture covers the pixel
   std::vector<PictureCopy> pictureCopies_;
+  std::vector<bool> copyShown_;  // per copy: every pixel of it still shows what it copied
   WayBack wayBack_;
   int cursorX_ = 0;
   int cursorY_ = 0;
