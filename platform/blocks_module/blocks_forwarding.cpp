@@ -1,0 +1,33 @@
+// The block painter, from the block module, loaded at the first call. Without the module a
+// terminal without graphics shows the text alone.
+#include <string>
+
+#include "platform/blocks_module/blocks_module.h"
+#include "platform/program_module/program_module.h"
+#include "platform/terminal/block_painter.h"
+
+namespace terminal {
+
+namespace {
+
+const blocks_module::Entries* Module() {
+  static const blocks_module::Entries* const module = [] {
+    std::string ignored;  // the terminal is the program's screen: nothing is printed on it
+    const auto* entries = static_cast<const blocks_module::Entries*>(program_module::Load(
+        TARVELIN_BLOCKS_MODULE_FROM_BIN, blocks_module::kEntriesSymbol, &ignored));
+    return entries != nullptr && entries->size == sizeof(blocks_module::Entries) ? entries
+                                                                                 : nullptr;
+  }();
+  return module;
+}
+
+}  // namespace
+
+std::unique_ptr<PicturePainter> CreateBlockPainter(const TerminalTraits& traits) {
+  const blocks_module::Entries* module = Module();
+  return module != nullptr ? module->createBlockPainter(traits) : nullptr;
+}
+
+bool BlockPainterAvailable() { return Module() != nullptr; }
+
+}  // namespace terminal
