@@ -1,5 +1,7 @@
 // The block painter, from the block module, loaded at the first call. Without the module a
-// terminal without graphics shows the text alone.
+// terminal without graphics shows the text alone, and standard error says why (the terminal
+// session keeps it until the terminal is put back).
+#include <cstdio>
 #include <string>
 
 #include "platform/blocks_module/blocks_module.h"
@@ -12,11 +14,17 @@ namespace {
 
 const blocks_module::Entries* Module() {
   static const blocks_module::Entries* const module = [] {
-    std::string ignored;  // the terminal is the program's screen: nothing is printed on it
+    std::string reason;
     const auto* entries = static_cast<const blocks_module::Entries*>(program_module::Load(
-        TARVELIN_BLOCKS_MODULE_FROM_BIN, blocks_module::kEntriesSymbol, &ignored));
-    return entries != nullptr && entries->size == sizeof(blocks_module::Entries) ? entries
-                                                                                 : nullptr;
+        TARVELIN_BLOCKS_MODULE_FROM_BIN, blocks_module::kEntriesSymbol, &reason));
+    if (entries != nullptr && entries->size != sizeof(blocks_module::Entries)) {
+      reason = std::string(TARVELIN_BLOCKS_MODULE_FROM_BIN) +
+               ": the block module of another build of the program";
+      entries = nullptr;
+    }
+    if (entries == nullptr)
+      std::fprintf(stderr, "tarvelin: no pictures in this terminal: %s\n", reason.c_str());
+    return entries;
   }();
   return module;
 }

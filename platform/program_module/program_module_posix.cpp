@@ -1,9 +1,9 @@
-#include "platform/program_module/program_module.h"
-
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <system_error>
+
+#include "platform/program_module/program_module.h"
 
 namespace program_module {
 
