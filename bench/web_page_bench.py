@@ -25,6 +25,7 @@ from devtools import Browser  # noqa: E402
 from page_support import headless_screen, serve  # noqa: E402
 
 DEADLINE = 120  # seconds; only a broken page takes this long
+SETTLE = 1.0  # seconds from a frame like the menu's to the whole comparison
 
 
 # Wraps the canvas's putImageData. While the page runs it only compares a few sampled pixels of
@@ -88,10 +89,13 @@ def first_menu_frame(url, menu, clock_rows):
         while time.monotonic() - started < DEADLINE:
             kept = browser.evaluate("window.menuFramesKept === undefined ? 0 : window.menuFramesKept")
             if kept > checked:
+                # The whole comparison waits until the menu has been drawn for a while and the page
+                # only waits for input: run while it still draws, it would delay what is measured.
+                time.sleep(SETTLE)
                 at = browser.evaluate(f"window.firstMenuFrame('{whole}')")
                 if at is not None:
                     return at / 1000
-                checked = kept
+                checked = browser.evaluate("window.menuFramesKept")
             time.sleep(0.1)
         return None
     finally:
