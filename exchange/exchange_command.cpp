@@ -4,10 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,18 +57,18 @@ bool LoadRecords(std::string& bytes) {
   return true;
 }
 
+// Through the C library's streams, not iostreams: a program that never touches iostreams is spared
+// their start-up (the standard streams and their locale, some 0.6 MB).
 std::optional<std::string> ReadInput(const std::string& name) {
-  std::ostringstream bytes;
-  if (name == "-") {
-    bytes << std::cin.rdbuf();
-    if (std::cin.bad()) return std::nullopt;
-    return bytes.str();
-  }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return bytes.str();
+  std::FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+  if (in == nullptr) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+  const bool failed = std::ferror(in) != 0;
+  if (in != stdin) std::fclose(in);
+  if (failed) return std::nullopt;
+  return bytes;
 }
 
 std::string Counted(size_t count) {
