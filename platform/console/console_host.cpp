@@ -14,9 +14,17 @@ bool Damage::Any() const {
 
 ConsoleHost::ConsoleHost(int width, int height) : width_(width), height_(height) {
   cells_.assign(static_cast<size_t>(width_) * height_, Cell{});
-  pixels_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight() * 3, 0);
-  mask_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight(), 0);
+  maskSize_ = static_cast<size_t>(PixelWidth()) * PixelHeight();
+  pixels_ = ZeroedBytes(maskSize_ * 3);
+  mask_ = ZeroedBytes(maskSize_);
   damagedCells_.assign(cells_.size(), 0);
+}
+
+ConsoleHost::ZeroedBytes::ZeroedBytes(size_t size) {
+  if (size == 0) return;
+  // calloc takes large blocks straight from the system, already zero, without writing them.
+  bytes.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
+  if (!bytes) throw std::bad_alloc();
 }
 
 // ---- Damage ------------------------------------------------------------------------------------
@@ -55,7 +63,9 @@ void ConsoleHost::ClearMaskOverCell(int x, int y) {
   uint64_t had = 0;
   uint8_t* row = &mask_[static_cast<size_t>(y) * kCellHeight * PixelWidth() + x * kCellWidth];
   for (int py = 0; py < kCellHeight; ++py, row += PixelWidth()) {
-    had |= LoadWord(row);
+    const uint64_t word = LoadWord(row);
+    if (word == 0) continue;  // written only where a picture lay, so the rest stays untouched
+    had |= word;
     std::memset(row, 0, kCellWidth);
   }
   if (!had) return;
@@ -97,7 +107,7 @@ void ConsoleHost::Scroll() {
   std::move(cells_.begin() + width_, cells_.end(), cells_.begin());
   std::fill(cells_.end() - width_, cells_.end(), Cell{' ', attr_, Cell::Part::Single});
   // Scrolling repaints the window, so no picture survives it.
-  std::fill(mask_.begin(), mask_.end(), 0);
+  ClearCoveredMask();
   ClearPictureCopies();
   TouchAll();
 }
@@ -213,8 +223,9 @@ void ConsoleHost::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   cells_ = std::move(cells);
-  pixels_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight() * 3, 0);
-  mask_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight(), 0);
+  maskSize_ = static_cast<size_t>(PixelWidth()) * PixelHeight();
+  pixels_ = ZeroedBytes(maskSize_ * 3);
+  mask_ = ZeroedBytes(maskSize_);
   ClearPictureCopies();
   damagedCells_.assign(cells_.size(), 0);
   cursorX_ = std::min(cursorX_, width_ - 1);
@@ -232,8 +243,15 @@ void ConsoleHost::Repaint() {
         if (LoadWord(row + x * kCellWidth)) Touch(x, y);
     }
   }
-  std::fill(mask_.begin(), mask_.end(), 0);
+  ClearCoveredMask();
   ClearPictureCopies();
+}
+
+void ConsoleHost::ClearCoveredMask() {
+  // A word at a time, and only the words that hold coverage.
+  static_assert(kCellWidth % sizeof(uint64_t) == 0);
+  for (size_t i = 0; i < maskSize_; i += sizeof(uint64_t))
+    if (LoadWord(&mask_[i])) std::memset(&mask_[i], 0, sizeof(uint64_t));
 }
 
 // ---- Pictures ----------------------------------------------------------------------------------

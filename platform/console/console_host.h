@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -189,8 +191,19 @@ class ConsoleHost {
   int width_;
   int height_;
   std::vector<Cell> cells_;
-  std::vector<uint8_t> pixels_;  // RGB
-  std::vector<uint8_t> mask_;    // 1 where a picture covers the pixel
+  // Memory the system gives zeroed and that takes room only where it is written: the pixels and
+  // the mask of the window's parts that no picture ever covered cost nothing.
+  struct ZeroedBytes {
+    std::unique_ptr<uint8_t, void (*)(void*)> bytes{nullptr, std::free};
+    explicit ZeroedBytes(size_t size = 0);
+    uint8_t& operator[](size_t i) const { return bytes.get()[i]; }
+    uint8_t* data() const { return bytes.get(); }
+  };
+  void ClearCoveredMask();
+
+  size_t maskSize_ = 0;
+  ZeroedBytes pixels_;  // RGB
+  ZeroedBytes mask_;    // 1 where a picture covers the pixel
   std::vector<PictureCopy> pictureCopies_;
   std::vector<bool> copyShown_;  // per copy: every pixel of it still shows what it copied
   WayBack wayBack_;
