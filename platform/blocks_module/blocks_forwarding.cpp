@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/blocks_module/blocks_module.h"
+#include "platform/messages/messages.h"
 #include "platform/program_module/program_module.h"
 #include "platform/terminal/block_painter.h"
 
@@ -22,8 +23,11 @@ const blocks_module::Entries* Module() {
                ": the block module of another build of the program";
       entries = nullptr;
     }
-    if (entries == nullptr)
-      std::fprintf(stderr, "tarvelin: no pictures in this terminal: %s\n", reason.c_str());
+    if (entries == nullptr) {
+      const std::string message =
+          messages::Fill(_("no pictures in this terminal: {reason}"), {{"reason", reason}});
+      std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
+    }
     return entries;
   }();
   return module;
