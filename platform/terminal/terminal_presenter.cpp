@@ -12,6 +12,7 @@
 
 #include "platform/console/console_host.h"
 #include "platform/messages/messages.h"
+#include "platform/terminal/block_painter.h"
 #include "platform/terminal/input_parser.h"
 #include "platform/terminal/message_box_view.h"
 #include "platform/terminal/picture_painter.h"
@@ -126,7 +127,11 @@ std::unique_ptr<console::Presenter> CreateTerminalPresenter(std::string* error) 
   if (!TerminalSession::Start(error)) return nullptr;
   InputParser parser;
   std::vector<InputRecord> typed;
-  const TerminalTraits traits = ProbeTerminal(parser, typed);
+  TerminalTraits traits = ProbeTerminal(parser, typed);
+  // Where the block painter's libraries cannot be had, a terminal without graphics shows the
+  // text alone, as one whose pictures are turned off.
+  if (traits.pictures == PictureMode::Blocks && !BlockPainterAvailable())
+    traits.pictures = PictureMode::None;
   return std::make_unique<TerminalPresenter>(traits, std::move(parser), std::move(typed));
 }
 
@@ -259,7 +264,7 @@ void TerminalPresenter::TakePace(ConsoleHost& host) {
                       {"variable", kGraphicsVariable},
                       {"mode", traits_.pictures == PictureMode::Kitty ? "kitty" : "sixel"}})
           .c_str());
-  traits_.pictures = PictureMode::Blocks;
+  traits_.pictures = BlockPainterAvailable() ? PictureMode::Blocks : PictureMode::None;
   writer_ = ScreenWriter(traits_.ambiguous, traits_.pictures);
   writer_.SetTrueColour(traits_.trueColour);
   writer_.SetTerminalSize(size_.columns, size_.rows);
