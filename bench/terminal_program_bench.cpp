@@ -3,10 +3,13 @@
 // queries as xterm would) and times and counts every byte the program writes. For each picture
 // mode (TARVELIN_GRAPHICS): start to the first splash frame, the splash's length, the first
 // full menu frame, bytes per mouse move in the menu, peak memory; once, the CPU time while the
-// menu waits 10 s. Run: build/bench/terminal_program_bench [--short] [DATA_FOLDER]
+// menu waits 10 s. Beside each mode its floor (bench/floors/sound_floor): the same menu frame
+// written to the terminal and the same sounds on the silent output; the figures are given against
+// its. Run: build/bench/terminal_program_bench [--short] [DATA_FOLDER]
 // (--short: a smoke run, the waits cut short; TERMINAL_BENCH_MODE=kitty|sixel|blocks|none measures
-// one mode; TERMINAL_BENCH_VERBOSE=1 shows the bytes of every mouse move that wrote any.) It exits
-// with status 1 when a mode cannot be measured.
+// one mode; with kitty and blocks both measured, the blocks' processor time to the menu as a share
+// of kitty's, all threads counted; TERMINAL_BENCH_VERBOSE=1 shows the bytes of every mouse move
+// that wrote any.) It exits with status 1 when a mode cannot be measured.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -19,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -50,7 +54,9 @@ struct Chunk {
 // The program on a pseudo-terminal, and what it wrote, as it arrived.
 class Session {
  public:
-  Session(const char* mode, const fs::path& folder) {
+  // The program in picture mode `mode`; or, with `floorFrame`, the terminal's floor program
+  // writing those bytes.
+  Session(const char* mode, const fs::path& folder, const fs::path& floorFrame = {}) {
     winsize size{};
     size.ws_col = kColumns;
     size.ws_row = kRows;
@@ -64,7 +70,12 @@ class Session {
       setenv("TERM", "xterm-256color", 1);
       setenv("LANG", "C.UTF-8", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-      execl(TARVELIN_EXE, "tarvelin", "--terminal", static_cast<char*>(nullptr));
+      if (!floorFrame.empty()) {
+        execl(SOUND_FLOOR_EXE, "sound_floor", "--frame", floorFrame.c_str(),
+              static_cast<char*>(nullptr));
+      } else {
+        execl(TARVELIN_EXE, "tarvelin", "--terminal", static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
   }
@@ -215,7 +226,7 @@ void MouseMoves(Session& session, TerminalModel& model, int seconds) {
   if (ticks) {
     std::printf(
         "  moves with a new second: %d, %.1f bytes each for %.1f bytes of changed clock characters: %.2fx "
-        "in all; most %zu bytes\n",
+        "in all (goal at most 1.5x); most %zu bytes\n",
         ticks, static_cast<double>(tickBytes) / ticks, static_cast<double>(changedBytes) / ticks,
         changedBytes ? static_cast<double>(tickBytes) / static_cast<double>(changedBytes) : 0.0,
         worst);
@@ -227,6 +238,9 @@ void MouseMoves(Session& session, TerminalModel& model, int seconds) {
         laterChanged ? static_cast<double>(laterBytes) / static_cast<double>(laterChanged) : 0.0);
   }
 }
+
+// Each mode's processor time from start to the menu, for the comparison at the end.
+std::map<std::string, double> startCpuMs;
 
 // False, with the reason on standard error, when the mode cannot be measured.
 bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options& options) {
@@ -250,6 +264,9 @@ bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options
                  mode.c_str(), ended.empty() ? "" : "; ", ended.c_str());
     return false;
   }
+  // The processor time the program took from its start until the menu shows (it is quiet now).
+  const double startCpu = CpuMs(session.Pid(), true), startCpuAll = CpuMs(session.Pid(), false);
+  startCpuMs[mode] = startCpuAll;
   size_t menuBytes = 0;
   for (size_t i = menuStart; i < chunks.size(); ++i) menuBytes += chunks[i].bytes.size();
   std::printf(
@@ -271,6 +288,10 @@ bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options
   std::printf(
       "  start-up pause, loading and splash to the menu: %.1f ms against 2710 ms (%+.2f %%, goal within 2 %%)\n",
       all, (all - 2710.0) / 27.10);
+  std::printf(
+      "  CPU from start to the menu: %.1f ms in the program's thread, %.1f ms in all threads (music "
+      "included)\n",
+      startCpu, startCpuAll);
   std::printf("  first full menu frame: %zu bytes, written in %.1f ms\n", menuBytes,
               (chunks.back().us - chunks[menuStart].us) / 1000.0);
 
@@ -294,7 +315,31 @@ bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options
                  mode.c_str(), ended.c_str());
     return false;
   }
-  std::printf("  peak memory: %.1f MB (goal at most 22 MB)\n", peak);
+  // The floor: the same menu frame written to the terminal, the same sounds on the silent output.
+  const fs::path frame = fs::temp_directory_path() / ("tarvelin-frame-" + std::to_string(getpid()));
+  {
+    std::ofstream out(frame, std::ios::binary);
+    for (size_t i = menuStart; i < chunks.size(); ++i) out << chunks[i].bytes;
+  }
+  Session floor(mode.c_str(), options.runIn, frame);
+  floor.Read(5000, 600);
+  fs::remove(frame);
+  const double floorPeak = PeakMemoryMb(floor.Pid());
+  if (floor.Chunks().empty() || !program_bench::Ended(floor.Pid()).empty()) {
+    std::fprintf(stderr, "terminal_program_bench: cannot measure %s: the floor program failed\n",
+                 mode.c_str());
+    return false;
+  }
+  const double toFrame = (firstTitle - session.Start()) / 1000.0;
+  const double floorToFrame = (floor.Chunks().front().us - floor.Start()) / 1000.0;
+  std::printf(
+      "  start to the first frame: %.1f ms; floor (the menu's frame written, then the sounds) %.1f "
+      "ms: %.2fx (goal at most 1.15x)\n",
+      toFrame, floorToFrame, toFrame / floorToFrame);
+  std::printf(
+      "  peak memory: %.1f MB; floor (the same frame, SDL_mixer on the silent output) %.1f MB: "
+      "%.2fx (goal at most 1.25x)\n",
+      peak, floorPeak, peak / floorPeak);
   return true;
 }
 
@@ -308,5 +353,8 @@ int main(int argc, char** argv) {
   for (const char* mode : {"kitty", "sixel", "blocks", "none"})
     if (!only || std::string(only) == mode)
       measured = Measure(mode, std::string(mode) == "kitty", options) && measured;
+  if (startCpuMs.count("kitty") && startCpuMs.count("blocks") && startCpuMs["kitty"] > 0)
+    std::printf("block symbols' CPU from start to the menu: %.2fx kitty's (goal at most 2x)\n",
+                startCpuMs["blocks"] / startCpuMs["kitty"]);
   return measured ? 0 : 1;
 }
