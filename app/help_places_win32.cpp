@@ -16,5 +16,5 @@ const char* const kPlacesHelp = N_(
     "beside Tarvelin.exe: it waits for the command, sets %ERRORLEVEL% ($LASTEXITCODE in\n"
     "PowerShell) and shows Korean in any console code page; files and pipes get UTF-8.\n"
     "tarvelin /? shows this help. With no option, or only --window, --records-dir, --no-music\n"
-    "and --mute, it opens the window as a program of its own and returns at once. --terminal is\n"
-    "not available on Windows yet.\n");
+    "and --mute, it opens the window as a program of its own and returns at once. --terminal\n"
+    "draws the program in the console itself (Windows 10 or later, Windows Terminal).\n");

@@ -12,7 +12,10 @@
 //   bytes unchanged;
 // - for the window (no arguments, or only --window, --records-dir, --no-music, --mute) starts it
 //   as a program of its own, apart from this console, and returns at once.
-// Ctrl+C, Ctrl+Break or closing the console while it waits ends the work it waits for.
+// - for the terminal (--terminal) hands it this console itself (no handles of its own: it attaches
+//   to the console, draws in it and reads its keys) and waits for it, with its exit status.
+// Ctrl+C, Ctrl+Break or closing the console while it waits ends the work it waits for; the
+// terminal takes Ctrl+C as a key and the other events itself, putting the console back first.
 #include <windows.h>
 
 #include <cstdio>
@@ -27,10 +30,11 @@ namespace {
 constexpr DWORD kEndedByControlC = 0xC000013A;  // the status Windows gives a program Ctrl+C ended
 
 HANDLE work = nullptr;  // the Tarvelin.exe this waits for
+bool consoleHandedOver = false;  // it draws in this console: it ends on the events itself
 std::mutex consoleWrites;
 
 BOOL WINAPI OnConsoleEvent(DWORD) {
-  if (work != nullptr) TerminateProcess(work, kEndedByControlC);
+  if (work != nullptr && !consoleHandedOver) TerminateProcess(work, kEndedByControlC);
   return TRUE;  // this program ends once the work has, with its status
 }
 
@@ -101,6 +105,17 @@ bool AsksForTheWindow(const std::vector<std::wstring>& args) {
     }
   }
   return true;
+}
+
+// Whether the program is to draw in this console (--terminal, unless it only prints its help or
+// version).
+bool AsksForTheTerminal(const std::vector<std::wstring>& args) {
+  bool terminal = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == L"--terminal") terminal = true;
+    if (args[i] == L"--help" || args[i] == L"--version" || args[i] == L"/?") return false;
+  }
+  return terminal;
 }
 
 std::vector<std::wstring> Arguments() {
@@ -197,6 +212,21 @@ int wmain() {
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
     return 0;
+  }
+
+  if (AsksForTheTerminal(args)) {
+    consoleHandedOver = true;
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &start, &started)) {
+      Say(L"tarvelin: cannot start " + program + L": " + SystemMessage(GetLastError()) + L"\n");
+      return 2;
+    }
+    work = started.hProcess;
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 2;
+    GetExitCodeProcess(started.hProcess, &status);
+    return static_cast<int>(status);
   }
 
   std::vector<std::thread> copiers;

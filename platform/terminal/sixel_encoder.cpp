@@ -137,9 +137,13 @@ std::string EncodeSixel(const uint8_t* rgb, const uint8_t* mask, int w, int h, i
 
   std::string out = "\x1BP0;1;0q\"1;1;" + std::to_string(w) + ";" + std::to_string(h);
   for (size_t i = 0; i < palette.colours.size(); ++i) {
-    out += "#" + std::to_string(i) + ";2";
-    for (int c = 0; c < 3; ++c)
-      out += ";" + std::to_string((palette.colours[i][c] * 100 + 127) / 255);
+    out += '#';
+    out += std::to_string(i);
+    out += ";2";
+    for (int c = 0; c < 3; ++c) {
+      out += ';';
+      out += std::to_string((palette.colours[i][c] * 100 + 127) / 255);
+    }
   }
   std::vector<int16_t> index(pixels, -1);
   for (size_t i = 0; i < pixels; ++i)

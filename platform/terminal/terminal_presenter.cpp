@@ -1,11 +1,7 @@
 #include "platform/terminal/terminal_presenter.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -346,7 +342,6 @@ void TerminalPresenter::TakeCellSize(const TerminalEvent& answer, ConsoleHost& h
 }
 
 std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, microseconds timeout) {
-  pollfd fds[2] = {{TerminalSession::InputFd(), POLLIN, 0}, {TerminalSession::WakeFd(), POLLIN, 0}};
   // What the parser holds back waits until the terminal has been quiet for its patience, counted
   // from the last bytes: a wait without end (negative) is cut short too, or a lone Escape would
   // wait for the next key.
@@ -357,32 +352,25 @@ std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, micr
     if (left.count() <= 1) return parser_.Expire();
     if (timeout.count() < 0 || timeout > left) timeout = left;
   }
-  timespec wait{};
-  const bool forever = timeout.count() < 0;
-  if (!forever) {
-    wait.tv_sec = static_cast<time_t>(timeout.count() / 1000000);
-    wait.tv_nsec = static_cast<long>(timeout.count() % 1000000 * 1000);
-  }
-  const int ready = ::ppoll(fds, 2, forever ? nullptr : &wait, nullptr);
-  if (ready < 0) return {};  // a signal: the caller looks again
-  if (fds[1].revents) {
+  const TerminalSession::Ready ready = TerminalSession::WaitForInput(timeout);
+  if (ready.wake) {
     // Resized, or back from a stop: take the size again and draw everything anew.
     TerminalSession::TakeWake();
     TakeSize();
     clearFirst_ = true;
     Present(host);
   }
-  if (fds[0].revents) {
+  if (ready.input) {
     char buffer[4096];
-    const ssize_t n = ::read(fds[0].fd, buffer, sizeof buffer);
+    const long n = TerminalSession::ReadInput(buffer, sizeof buffer);
     if (n > 0) {
       lastInput_ = Clock::now();
       return parser_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
     }
-    if (n == 0 || (errno != EINTR && errno != EAGAIN)) host.Exit(kHangUpStatus);
+    if (n == 0) host.Exit(kHangUpStatus);
     return {};
   }
-  if (ready == 0 && parser_.Pending() && Clock::now() >= expiry) return parser_.Expire();
+  if (!ready.wake && parser_.Pending() && Clock::now() >= expiry) return parser_.Expire();
   return {};
 }
 

@@ -1,12 +1,5 @@
 #include "platform/terminal/terminal_probe.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +8,7 @@
 
 #include "platform/messages/messages.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/terminal/tmux_colour.h"
 
 namespace terminal {
 
@@ -40,54 +34,6 @@ constexpr char kSixelQueries[] = "\x1B[?1;1;0S\x1B[?2;1;0S\x1B[c";
 bool PlainConsole() {
   const char* term = std::getenv("TERM");
   return term && std::strncmp(term, "linux", 5) == 0;
-}
-
-// Inside tmux, true colour reaches the user's terminal only where tmux passes it on, and tmux
-// alone knows: it lists "RGB" among the features of the client that shows us. Elsewhere tmux maps
-// each colour to the 256-colour palette itself, by plain distance, which gives the pictures'
-// dark golds pink specks that our own mapping avoids. A tmux that does not answer within half a
-// second (or is too old to know the format) counts as one that does not pass it on.
-bool TmuxPassesTrueColour() {
-  int pipe[2];
-  if (::pipe2(pipe, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char program[] = "tmux", command[] = "display-message", print[] = "-p",
-       format[] = "#{client_termfeatures}";
-  char* arguments[] = {program, command, print, format, nullptr};
-  pid_t pid = -1;
-  const bool started = ::posix_spawnp(&pid, program, &actions, nullptr, arguments, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe[1]);
-  std::string features;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-  while (started) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    pollfd fd{pipe[0], POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
-      ::kill(pid, SIGKILL);
-      break;
-    }
-    char buffer[256];
-    const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    features.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(pipe[0]);
-  if (started) ::waitpid(pid, nullptr, 0);
-  while (!features.empty() && (features.back() == '\n' || features.back() == '\r'))
-    features.pop_back();
-  for (size_t start = 0; start <= features.size();) {
-    size_t end = features.find(',', start);
-    if (end == std::string::npos) end = features.size();
-    if (features.compare(start, end - start, "RGB") == 0) return true;
-    start = end + 1;
-  }
-  return false;
 }
 
 bool WantsTrueColour() {
@@ -173,11 +119,11 @@ void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed,
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    pollfd fd{TerminalSession::InputFd(), POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    if (!TerminalSession::WaitForInput(left).input) continue;
     char buffer[1024];
-    const ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
-    if (n <= 0) break;
+    const long n = TerminalSession::ReadInput(buffer, sizeof buffer);
+    if (n < 0) continue;
+    if (n == 0) break;
     for (TerminalEvent& e : parser.Feed(std::string_view(buffer, static_cast<size_t>(n)))) {
       switch (e.kind) {
         case TerminalEvent::Kind::Records: KeepTyped(typed, e.records); break;

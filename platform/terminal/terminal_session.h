@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -44,10 +45,18 @@ class TerminalSession {
   // the next read finds out.
   static void Write(std::string_view bytes);
 
-  static int InputFd();
-  // Becomes readable when the window was resized or the program continued after a stop.
-  static int WakeFd();
-  // Empties the wake pipe; true if the terminal may have changed size or needs a full redraw.
+  // Waits up to `timeout` (negative: without end) for what the terminal sends, or for a wake: the
+  // window resized, or the program continued after a stop. Neither set: the time passed, or the
+  // wait was cut short (a signal), and the caller looks again.
+  struct Ready {
+    bool input = false;
+    bool wake = false;
+  };
+  static Ready WaitForInput(std::chrono::microseconds timeout);
+  // Reads what the terminal sent into `buffer`: the number of bytes; 0 when the terminal has gone
+  // away; -1 when nothing was there after all.
+  static long ReadInput(char* buffer, size_t size);
+  // Takes the wake; true if the terminal may have changed size or needs a full redraw.
   static bool TakeWake();
 
   struct Size {

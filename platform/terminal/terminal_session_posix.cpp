@@ -367,8 +367,26 @@ void TerminalSession::SetAnswerTime(bool answersAttributes, std::chrono::millise
       std::clamp<long>(static_cast<long>(roundTrip.count()) * 4 + 100, 200, kRestoreBudgetMs - 200);
 }
 
-int TerminalSession::InputFd() { return STDIN_FILENO; }
-int TerminalSession::WakeFd() { return state.wakePipe[0]; }
+TerminalSession::Ready TerminalSession::WaitForInput(std::chrono::microseconds timeout) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {state.wakePipe[0], POLLIN, 0}};
+  timespec wait{};
+  const bool forever = timeout.count() < 0;
+  if (!forever) {
+    wait.tv_sec = static_cast<time_t>(timeout.count() / 1000000);
+    wait.tv_nsec = static_cast<long>(timeout.count() % 1000000 * 1000);
+  }
+  Ready ready;
+  if (::ppoll(fds, 2, forever ? nullptr : &wait, nullptr) <= 0) return ready;
+  ready.input = fds[0].revents != 0;
+  ready.wake = fds[1].revents != 0;
+  return ready;
+}
+
+long TerminalSession::ReadInput(char* buffer, size_t size) {
+  const ssize_t n = ::read(STDIN_FILENO, buffer, size);
+  if (n >= 0) return static_cast<long>(n);
+  return errno == EINTR || errno == EAGAIN ? -1 : 0;
+}
 
 bool TerminalSession::TakeWake() {
   char buffer[64];
