@@ -33,10 +33,13 @@ typed() {
   [ -z "$1" ] || tmux -L "$socket" send-keys -l "$1"
   tmux -L "$socket" send-keys Enter
 }
-# A click as the terminal reports it (SGR), at a console cell counted from 0.
+# A click as the terminal reports it (SGR), at a console cell counted from 0: the pointer there, the
+# button pressed and, unless a third argument says otherwise, released.
 click() {
-  local x=$(($1 + 1)) y=$(($2 + 1)) hex
-  for report in "<35;$x;${y}M" "<0;$x;${y}M" "<0;$x;${y}m"; do
+  local x=$(($1 + 1)) y=$(($2 + 1)) hex reports
+  reports=("<35;$x;${y}M" "<0;$x;${y}M")
+  [ -n "${3:-}" ] || reports+=("<0;$x;${y}m")
+  for report in "${reports[@]}"; do
     hex="$(printf '\033[%s' "$report" | od -An -tx1 | tr -s ' \n' ' ')"
     # shellcheck disable=SC2086
     tmux -L "$socket" send-keys -H $hex
@@ -79,13 +82,13 @@ screen_has 'Tarvelin v1.0' || fail "the score comparison did not go back to the 
 
 # Company search, in the 130 x 50 cells it takes, and back.
 click 78 5
-screen_has '삼성' || fail "company search did not open: $(screen_rows 52)"
+screen_has '정보통신업' || fail "company search did not open: $(screen_rows 52)"
 cp "$folder/screen" "$folder/company_screen"
 click 19 6
 screen_has 'Tarvelin v1.0' || fail "company search did not go back to the menu: $(screen_rows)"
 
 # The exit button: status 1 at the prompt, and the console as it was.
-click 45 24
+click 45 24 pressed
 screen_has 'Z:' || fail "the prompt did not come back after the exit button: $(screen_rows)"
 typed 'echo status=%ERRORLEVEL%'
 screen_has 'status=' || fail "the prompt took no command after the program: $(screen_rows)"
