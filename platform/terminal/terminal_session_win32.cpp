@@ -46,6 +46,8 @@ struct State {
   UINT savedOutputCodePage = 0;
   bool virtualInput = false;  // the console gives keys as virtual-terminal bytes itself
   bool active = false;
+  DWORD owner = 0;  // the thread that took the console, the only one that reads it
+  HANDLE interrupt = nullptr;  // set by Ctrl+C as the console's event (Wine's console sends it so)
   std::string restore;
   bool answersAttributes = true;
   DWORD drainMs = kDrainDefaultMs;
@@ -223,7 +225,10 @@ void TakeKey(const KEY_EVENT_RECORD& key) {
       // Alt with a character (AltGr, which is Ctrl+Alt, aside) is Escape before it, as a Unix
       // terminal sends it; so are the sequences of a terminal around Wine's console.
       if (alt && !ctrl) state.pending += '\x1B';
-      AppendUtf8(state.pending, c);
+      // Ctrl with a letter is its control character (Ctrl+C the interrupt), as a terminal sends
+      // it, where the console gives the letter itself.
+      const bool letter = (c >= L'a' && c <= L'z') || (c >= L'@' && c <= L'_');
+      AppendUtf8(state.pending, ctrl && !alt && letter ? static_cast<char32_t>(c & 0x1F) : c);
     }
   }
 }
@@ -330,15 +335,30 @@ void RestoreNow() {
   const ULONGLONG deadline = GetTickCount64() + kRestoreBudgetMs;
   state.partialOutput.clear();
   WriteBytes(kReportsOff);
-  if (state.answersAttributes) WriteBytes(kAttributesQuery);
-  DrainBefore(std::min(deadline, GetTickCount64() + state.drainMs), state.answersAttributes);
+  // Only the program's own thread reads the console: a control event's thread (Ctrl+Break, the
+  // console closed, Ctrl+C in Wine's console) reading it too, while the program's own waits in a
+  // read, would leave both waiting for good in Wine's console. What was sent meanwhile is dropped
+  // unread.
+  if (GetCurrentThreadId() == state.owner) {
+    if (state.answersAttributes) WriteBytes(kAttributesQuery);
+    DrainBefore(std::min(deadline, GetTickCount64() + state.drainMs), state.answersAttributes);
+  }
   WriteBytes(state.restore);
   PutBackTextConsole();
   SetConsoleMode(state.in, state.savedInputMode);
   SetConsoleMode(state.out, state.savedOutputMode);
   if (state.savedInputCodePage) SetConsoleCP(state.savedInputCodePage);
   if (state.savedOutputCodePage) SetConsoleOutputCP(state.savedOutputCodePage);
-  FlushConsoleInputBuffer(state.in);
+  if (GetCurrentThreadId() == state.owner) FlushConsoleInputBuffer(state.in);
+}
+
+// Ctrl+C that comes as the console's event instead of a key is given to the program as the key,
+// from its own thread, so that it ends as on any other terminal (status 130, the console put back
+// with what was typed dropped). The other events end the program through ending's farewells.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  if (event != CTRL_C_EVENT || restored.load()) return FALSE;
+  SetEvent(state.interrupt);
+  return TRUE;
 }
 
 HANDLE OpenConsole(const wchar_t* name) {
@@ -404,6 +424,10 @@ bool TerminalSession::Start(std::string* error) {
   FlushConsoleInputBuffer(state.in);
 
   ending::AddFarewell(RestoreNow);
+  if (state.interrupt == nullptr) {
+    state.interrupt = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);  // asked before ending's own handler
+  }
   static bool atExitInstalled = false;
   if (!atExitInstalled) {
     std::atexit(Restore);
@@ -411,6 +435,7 @@ bool TerminalSession::Start(std::string* error) {
   }
   restored.store(false);
   state.active = true;
+  state.owner = GetCurrentThreadId();
   Write(kSetup);
   return true;
 }
@@ -461,7 +486,13 @@ TerminalSession::Ready TerminalSession::WaitForInput(std::chrono::microseconds t
       if (spent >= total) return ready;
       slice = static_cast<DWORD>(std::min<ULONGLONG>(total - spent, kSizePollMs));
     }
-    if (WaitForSingleObject(state.in, slice) == WAIT_OBJECT_0) TakeRecords();
+    const HANDLE waits[2] = {state.in, state.interrupt};
+    const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, slice);
+    if (woke == WAIT_OBJECT_0) TakeRecords();
+    if (woke == WAIT_OBJECT_0 + 1) {
+      ResetEvent(state.interrupt);
+      state.pending += '\x03';
+    }
   }
 }
 
