@@ -29,7 +29,7 @@ namespace {
 
 constexpr DWORD kEndedByControlC = 0xC000013A;  // the status Windows gives a program Ctrl+C ended
 
-HANDLE work = nullptr;  // the Tarvelin.exe this waits for
+HANDLE work = nullptr;           // the Tarvelin.exe this waits for
 bool consoleHandedOver = false;  // it draws in this console: it ends on the events itself
 std::mutex consoleWrites;
 

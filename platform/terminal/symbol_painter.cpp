@@ -32,12 +32,12 @@ class SymbolPainter final : public PicturePainter {
       for (int y = 0; y < rect.h; ++y) {
         writer.MoveTo(rect.x, rect.y + y, out);
         for (int x = 0; x < rect.w; ++x) {
-          const uint8_t* cell = pixels.rgb.data() + y * console::kCellHeight * stride +
-                                x * console::kCellWidth * 3;
+          const uint8_t* cell =
+              pixels.rgb.data() + y * console::kCellHeight * stride + x * console::kCellWidth * 3;
           const CellSymbol choice =
               ChooseCellSymbol(cell, stride, console::kCellWidth, console::kCellHeight, blankOnly_);
-          std::string colours = "\x1B[38;2;" + Rgb(choice.foreground) + ";48;2;" +
-                                Rgb(choice.background) + "m";
+          std::string colours =
+              "\x1B[38;2;" + Rgb(choice.foreground) + ";48;2;" + Rgb(choice.background) + "m";
           if (colours != lastColours) out += colours;
           lastColours = std::move(colours);
           cp949::AppendUtf8(out, choice.symbol);

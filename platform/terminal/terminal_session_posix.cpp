@@ -1,5 +1,3 @@
-#include "platform/terminal/terminal_session.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,6 +16,7 @@
 
 #include "platform/ending/ending.h"
 #include "platform/messages/messages.h"
+#include "platform/terminal/terminal_session.h"
 
 namespace terminal {
 

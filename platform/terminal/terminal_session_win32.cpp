@@ -46,18 +46,18 @@ struct State {
   UINT savedOutputCodePage = 0;
   bool virtualInput = false;  // the console gives keys as virtual-terminal bytes itself
   bool active = false;
-  DWORD owner = 0;  // the thread that took the console, the only one that reads it
+  DWORD owner = 0;             // the thread that took the console, the only one that reads it
   HANDLE interrupt = nullptr;  // set by Ctrl+C as the console's event (Wine's console sends it so)
   std::string restore;
   bool answersAttributes = true;
   DWORD drainMs = kDrainDefaultMs;
   std::atomic<int> unansweredAttributes{0};
-  std::string pending;          // bytes taken from the console's records, not yet read
-  wchar_t highSurrogate = 0;    // the first half of a character in two records
-  DWORD mouseButtons = 0;       // buttons held, for the release reports
-  bool wake = false;            // resized since the presenter last looked
+  std::string pending;        // bytes taken from the console's records, not yet read
+  wchar_t highSurrogate = 0;  // the first half of a character in two records
+  DWORD mouseButtons = 0;     // buttons held, for the release reports
+  bool wake = false;          // resized since the presenter last looked
   COORD lastSize{0, 0};
-  std::string partialOutput;    // the start of a UTF-8 character that the next write ends
+  std::string partialOutput;  // the start of a UTF-8 character that the next write ends
   // A console that keeps the sequences as text (Wine's, passing its cells on to the Unix
   // terminal around it): writes go in pieces, each at the start of its top row, which is put
   // back as it was, with the cursor, on the way out.
@@ -79,8 +79,8 @@ COORD WindowSize() {
 }
 
 void WriteWide(const std::string& text) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
   for (size_t at = 0; at < wide.size();) {
@@ -94,7 +94,8 @@ void WriteWide(const std::string& text) {
 
 void WriteAsText(const std::string& text) {
   const COORD size = WindowSize();
-  for (const std::string& piece : SplitForTextConsole(text, std::max(size.X - 1, 16), state.cursor)) {
+  for (const std::string& piece :
+       SplitForTextConsole(text, std::max(size.X - 1, 16), state.cursor)) {
     SetConsoleCursorPosition(state.out, {0, state.top});
     WriteWide(piece);
   }
@@ -137,8 +138,8 @@ void LearnWhetherSequencesAreText() {
   SetConsoleCursorPosition(state.out, {0, state.top});
   WriteWide("\x1B[m");
   CONSOLE_SCREEN_BUFFER_INFO after{};
-  state.sequencesAsText = GetConsoleScreenBufferInfo(state.out, &after) &&
-                          after.dwCursorPosition.X != 0;
+  state.sequencesAsText =
+      GetConsoleScreenBufferInfo(state.out, &after) && after.dwCursorPosition.X != 0;
   state.cursor = CursorTrack{};
   if (!state.sequencesAsText) SetConsoleCursorPosition(state.out, state.savedCursor);
 }
@@ -180,7 +181,8 @@ std::string KeySequence(WORD key, int modifier) {
   const std::string with = modifier > 1 ? "1;" + std::to_string(modifier) : "";
   auto csi = [&](const char* final) { return "\x1B[" + with + final; };
   auto tilde = [&](const char* number) {
-    return std::string("\x1B[") + number + (modifier > 1 ? ";" + std::to_string(modifier) : "") + "~";
+    return std::string("\x1B[") + number + (modifier > 1 ? ";" + std::to_string(modifier) : "") +
+           "~";
   };
   auto function = [&](const char* final) {
     return modifier > 1 ? csi(final) : std::string("\x1BO") + final;
@@ -404,8 +406,9 @@ bool TerminalSession::Start(std::string* error) {
       !SetConsoleMode(state.out, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
     SetConsoleMode(state.out, state.savedOutputMode);
     if (error)
-      *error = _("this console does not take virtual-terminal sequences (Windows 10 or later, or "
-                 "Windows Terminal, does)");
+      *error =
+          _("this console does not take virtual-terminal sequences (Windows 10 or later, or "
+            "Windows Terminal, does)");
     return false;
   }
   // No line editing, no echo, Ctrl+C a key; no quick edit, whose selection would take the mouse.

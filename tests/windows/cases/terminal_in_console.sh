@@ -96,9 +96,9 @@ grep -q '^status=1$' <(sed 's/ *$//' "$folder/screen") || fail "the exit button 
 [ "$(modes)" = "0 1 0 0 0" ] || fail "the terminal was not put back (alternate screen, cursor, mouse): $(modes)"
 grep -q 'Tarvelin v1.0\|━━━━' "$folder/screen" && fail "the program's screen stayed on the console: $(screen_rows)"
 
-# Ctrl+C ends it too, the console put back: as a key (status 130), or as the console's event, as
-# Wine's console sends it (0xC000013A, which Wine gives a Unix parent as 58). Wine's cmd ends with
-# Ctrl+C too, so tarvelin.com runs here without one.
+# Ctrl+C ends it too, with status 130 and the console put back, also where it comes as the
+# console's event (as Wine's console sends it) rather than as a key. Wine's cmd ends with Ctrl+C
+# too, so tarvelin.com runs here without one.
 sed -e "s|^wine cmd\$|wine '$root/build-windows/app/tarvelin.com' --terminal --mute; echo ended=\$?|" \
   "$folder/console.sh" > "$folder/interrupted.sh"
 chmod +x "$folder/interrupted.sh"
@@ -107,7 +107,7 @@ env -u TMUX tmux -L "$socket" -u -f /dev/null new-session -d -x 140 -y 52 "$fold
 screen_has 'Tarvelin v1.0' || fail "no menu from tarvelin.com alone: $(screen_rows)"
 tmux -L "$socket" send-keys C-c
 screen_has 'ended=' || fail "Ctrl+C did not end it: $(screen_rows)"
-grep -Eq '^ended=(130|58)$' <(sed 's/ *$//' "$folder/screen") ||
+grep -q '^ended=130$' <(sed 's/ *$//' "$folder/screen") ||
   fail "Ctrl+C did not end it as an interrupt: $(grep ended= "$folder/screen")"
 [ "$(modes)" = "0 1 0 0 0" ] || fail "Ctrl+C did not put the terminal back: $(modes)"
 
