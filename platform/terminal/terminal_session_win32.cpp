@@ -181,8 +181,14 @@ std::string KeySequence(WORD key, int modifier) {
   const std::string with = modifier > 1 ? "1;" + std::to_string(modifier) : "";
   auto csi = [&](const char* final) { return "\x1B[" + with + final; };
   auto tilde = [&](const char* number) {
-    return std::string("\x1B[") + number + (modifier > 1 ? ";" + std::to_string(modifier) : "") +
-           "~";
+    std::string sequence = "\x1B[";
+    sequence += number;
+    if (modifier > 1) {
+      sequence += ';';
+      sequence += std::to_string(modifier);
+    }
+    sequence += '~';
+    return sequence;
   };
   auto function = [&](const char* final) {
     return modifier > 1 ? csi(final) : std::string("\x1BO") + final;
