@@ -300,6 +300,28 @@ class PageTest(unittest.TestCase):
         self.wait_for_screen(menu, clock_rows)
         self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), THREE_RECORDS)
 
+    def test_uploads_in_proportion(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
+        # A file far larger than any export of the records is refused before it is read.
+        status, report = self.upload("specs.csv", b"x" * (2 << 20))
+        self.assertEqual(status, 2, report)
+        self.assertEqual(report.split("\n")[0], "기록은 그대로입니다.")
+        self.assertIn("specs.csv은(는) 2.1 MB로", report)
+        self.assertIsNone(self.browser.file_bytes("/records/UserInfo.dat"))
+        # A long report (30 rows taken, 16 of them dropped) shows its first lines and counts the rest.
+        rows = [b"date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT"]
+        rows += [f"2020 01 {day:02d},1990,남자,학사,{500 + day},,".encode() for day in range(1, 31)]
+        status, report = self.upload("specs.csv", b"\n".join(rows) + b"\n")
+        self.assertEqual(status, 0, report)
+        lines = report.split("\n")
+        self.assertEqual(lines[0], "올린 파일로 기록을 바꿨습니다.")
+        self.assertLessEqual(len(lines), 12, report)
+        hidden = int(lines[-1].removeprefix("… 그 밖에 ").removesuffix("줄"))
+        self.assertGreater(hidden, 30, "the report lists every row taken and every row dropped")
+        self.assertEqual(len(self.wait_for_file("/records/UserInfo.dat")), 14 * 39 - 2)
+
     def test_records_panel_waits_for_the_program(self):
         # The WebAssembly held back, as a slow network would: the panel is there, says why its
         # controls are off, and takes no file; once the program runs, they work.
