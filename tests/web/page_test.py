@@ -11,6 +11,7 @@ import functools
 import itertools
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -60,6 +61,7 @@ class PageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.server.shutdown()
+        cls.server.server_close()
 
     def setUp(self):
         self.browser = Browser()
@@ -322,10 +324,67 @@ class PageTest(unittest.TestCase):
         self.assertGreater(hidden, 30, "the report lists every row taken and every row dropped")
         self.assertEqual(len(self.wait_for_file("/records/UserInfo.dat")), 14 * 39 - 2)
 
+    def test_installable_and_opens_offline_with_its_records(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        with tempfile.TemporaryDirectory(prefix="tarvelin-web-site.") as site:
+            # A copy of the site, so that a new version can be put in its place.
+            site = os.path.join(site, "site")
+            shutil.copytree(SITE, site)
+            server = serve(site)
+            self.addCleanup(server.server_close)
+            self.addCleanup(server.shutdown)
+            url = f"http://127.0.0.1:{server.server_address[1]}/"
+            self.browser.navigate(url)
+            self.wait_for_screen(menu, clock_rows)
+            self.assertEqual(self.browser.call("Page.getInstallabilityErrors")["installabilityErrors"], [])
+            manifest = self.browser.call("Page.getAppManifest")
+            self.assertEqual(manifest["errors"], [])
+            status, report = self.upload("UserInfo.dat", TWO_RECORDS)
+            self.assertEqual(status, 0, report)
+            self.assertEqual(self.wait_for_stored("/records/UserInfo.dat"), TWO_RECORDS)
+            kept = self.wait_until(f"navigator.serviceWorker.ready.then(() => caches.keys())")
+            self.assertEqual(len(kept), 1, kept)
+
+            # Offline: the page opens from what the service worker kept, with the stored records.
+            self.browser.call("Network.enable")
+            self.browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                              downloadThroughput=-1, uploadThroughput=-1)
+            self.browser.reload()
+            self.wait_for_screen(menu, clock_rows)
+            self.click_cell(10, 5)
+            self.wait_for_screen(headless_screen("click 10 5", TWO_RECORDS), [])
+
+            # Online again with a new version of the site: the next visit shows it and the worker
+            # keeps it in place of the old, the records untouched.
+            with open(os.path.join(site, "index.html"), "r+", encoding="utf-8") as f:
+                page = f.read().replace("<main>", "<main data-version=\"new\">")
+                f.seek(0)
+                f.write(page)
+                f.truncate()
+            for name in ("index.html.br", "index.html.gz"):
+                os.remove(os.path.join(site, name))
+            with open(os.path.join(site, "sw.js"), "r+", encoding="utf-8") as f:
+                worker = f.read().replace("const siteVersion = '", "const siteVersion = 'new").replace(
+                    'const siteVersion = "', 'const siteVersion = "new')
+                f.seek(0)
+                f.write(worker)
+                f.truncate()
+            for name in ("sw.js.br", "sw.js.gz"):
+                os.remove(os.path.join(site, name))
+            self.browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                              downloadThroughput=-1, uploadThroughput=-1)
+            self.browser.reload()
+            self.assertEqual(self.wait_until("document.querySelector('main').dataset.version"), "new")
+            self.wait_for_screen(menu, clock_rows)
+            self.wait_until("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => "
+                            "caches.keys()).then((k) => k.length === 1 && k[0].startsWith('tarvelin-new'))")
+            self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), TWO_RECORDS)
+
     def test_records_panel_waits_for_the_program(self):
         # The WebAssembly held back, as a slow network would: the panel is there, says why its
         # controls are off, and takes no file; once the program runs, they work.
-        self.browser.call("Fetch.enable", patterns=[{"urlPattern": "*tarvelin.wasm"}])
+        self.browser.call("Fetch.enable", patterns=[{"urlPattern": "*.wasm"}])
         self.browser.call("Page.navigate", url=self.url)
         held = self.browser.wait_for_event("Fetch.requestPaused")
         self.wait_until("document.readyState === 'complete'")
