@@ -51,7 +51,8 @@ std::vector<uint8_t> AsBmp(const raster::RgbaImage& image) {
       bmp.push_back(rgba[1]);
       bmp.push_back(rgba[0]);
     }
-    for (uint32_t pad = static_cast<uint32_t>(image.width) * 3; pad < stride; ++pad) bmp.push_back(0);
+    for (uint32_t pad = static_cast<uint32_t>(image.width) * 3; pad < stride; ++pad)
+      bmp.push_back(0);
   }
   return bmp;
 }
