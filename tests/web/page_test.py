@@ -506,6 +506,14 @@ class PageTest(unittest.TestCase):
         self.browser.touch("touchEnd")
         # A tap on spec modify opens it (had the lift opened company search, it never would). A tap that
         # the page took as a rest, the machine having stalled between the two events, is tapped again.
+        # Two fingers on spec input are a pinch for the browser's zoom, not a tap: lifted, they open
+        # nothing, and the menu still answers the pointer (modify's help text).
+        first, second = self.cell_point(10, 5), self.cell_point(12, 6)
+        self.browser.call("Input.dispatchTouchEvent", type="touchStart",
+                          touchPoints=[{"x": first[0], "y": first[1]}, {"x": second[0], "y": second[1]}])
+        self.browser.touch("touchEnd")
+        self.browser.mouse("mouseMoved", *self.cell_point(10, 15))
+        self.wait_for_screen(headless_screen("clock 2024-05-01 09:30:00\nmove 78 5\nmove 10 15"), clock_rows)
         modify = headless_screen("click 10 15")
         for _ in range(5):
             self.browser.touch("touchStart", *self.cell_point(10, 15))
