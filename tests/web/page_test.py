@@ -302,6 +302,18 @@ class PageTest(unittest.TestCase):
         self.wait_for_screen(menu, clock_rows)
         self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), THREE_RECORDS)
 
+    def test_tab_leaves_the_text_field_for_the_records_panel(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
+        self.wait_until("document.activeElement.id === 'typing'")
+        tab = {"key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "nativeVirtualKeyCode": 9}
+        self.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", **tab)
+        self.browser.call("Input.dispatchKeyEvent", type="keyUp", **tab)
+        # The first control there (nothing to download yet): the CSV button, named.
+        self.assertEqual(self.wait_until("document.activeElement.dataset.export"), "csv")
+        self.assertEqual(self.browser.evaluate("document.activeElement.textContent"), "CSV로 내려받기")
+
     def test_uploads_in_proportion(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
         self.browser.navigate(self.url)

@@ -62,6 +62,12 @@
   canvas.addEventListener('pointerup', focus);
   addEventListener('focus', focusIfNowhere);
 
+  // Tab is the browser's, to move on to the records panel (SDL would keep it from the browser);
+  // the program takes no Tab.
+  field.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab') event.stopPropagation();
+  });
+
   // A key's text comes from the field's input below; SDL would take it a second time.
   field.addEventListener('keypress', (event) => event.stopPropagation());
 
