@@ -636,6 +636,17 @@ class PageTest(unittest.TestCase):
         self.show_at(760, 520, 3, mobile=True)
         self.wait_for_canvas(headless_screen("click 10 5"), [], (2160, 1440))
 
+    def test_phone_keyboard_only_where_an_answer_is_typed(self):
+        # The field asks a phone for no keyboard on the menu (a tap there raises none), and for one
+        # where the spec input screen asks for an answer, and for none again back on the menu.
+        menu, clock_rows = self.open_spec_input()
+        self.wait_for_screen(headless_screen("click 10 5"), [])
+        self.wait_until("document.getElementById('typing').inputMode === 'text'")
+        self.browser.type_text("2")
+        self.browser.press_enter()
+        self.wait_for_screen(menu, clock_rows)
+        self.wait_until("document.getElementById('typing').inputMode === 'none'")
+
     def test_text_field_lies_on_the_cursor(self):
         # Three device pixels to a console pixel, two to a CSS pixel: a field placed without either
         # would lie elsewhere.

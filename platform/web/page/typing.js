@@ -44,8 +44,12 @@
       left: `${left}px`, top: `${top}px`, width: `${Math.max(r.width - at.x * across, 1)}px`, height: `${at.h * down}px`,
     });
   };
-  Module.placeTyping = (x, y, w, h) => {
+  // A phone raises its keyboard only where an answer is typed: on a mouse screen (the cursor
+  // hidden) the field asks for none, and a tap on the menu raises nothing.
+  field.inputMode = 'none';
+  Module.placeTyping = (x, y, w, h, answering) => {
     cell = { x, y, w, h };
+    field.inputMode = answering ? 'text' : 'none';
     follow();
   };
   // The canvas moves when its size or the page's text around it changes.
