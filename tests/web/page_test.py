@@ -621,11 +621,15 @@ class PageTest(unittest.TestCase):
         self.browser.call("Emulation.setTouchEmulationEnabled", enabled=True)
         self.show_at(390, 844, 3, mobile=True)
         self.browser.navigate(self.url)
+        # Said once on a phone held upright: turning it shows the console larger.
+        self.assertIn("가로로 돌리면", self.wait_until(
+            "!document.getElementById('turn-hint').hidden && document.getElementById('turn-hint').textContent"))
         # 1170 device pixels across hold the console's 720 once, which would show it at a third of its
         # size: it fills the width instead, smoothed; turned, the phone's whole height.
         self.wait_for_canvas(menu, clock_rows, (1170, 780))
         self.show_at(844, 390, 3, mobile=True)
         self.wait_for_canvas(menu, clock_rows, (1755, 1170))
+        self.assertTrue(self.browser.evaluate("document.getElementById('turn-hint').hidden"), "gone once turned")
         # A tap lands on spec input. (One that a stalled machine made a rest is tapped again.)
         for _ in range(5):
             self.browser.touch("touchStart", *self.cell_point(10, 5))
@@ -635,6 +639,11 @@ class PageTest(unittest.TestCase):
         # What it opened, seen where three device pixels to a CSS pixel show it at a whole step.
         self.show_at(760, 520, 3, mobile=True)
         self.wait_for_canvas(headless_screen("click 10 5"), [], (2160, 1440))
+        # Upright again on a later visit: said no more.
+        self.show_at(390, 844, 3, mobile=True)
+        self.browser.reload()
+        self.wait_for_canvas(menu, clock_rows, (1170, 780))
+        self.assertTrue(self.browser.evaluate("document.getElementById('turn-hint').hidden"), "said once only")
 
     def test_phone_keyboard_only_where_an_answer_is_typed(self):
         # The field asks a phone for no keyboard on the menu (a tap there raises none), and for one
