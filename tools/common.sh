@@ -1,7 +1,9 @@
 # What the scripts under tools/ share; sourced, never run. Defines:
 #   as_root CMD...             runs CMD as root: directly as root, through sudo otherwise
 #   install_missing PKG...     installs those of the Debian packages that are missing (apt-get);
-#                              prints nothing and installs nothing when all are there
+#                              prints nothing and installs nothing when all are there; without
+#                              root or a sudo that can act, names them and the command to run,
+#                              and fails
 #   ccache_launcher            CMake arguments that compile through ccache when it is there
 #   *_packages                 the Debian packages each job needs
 
@@ -40,12 +42,31 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Whether sudo is there and can act: without a password, or with one asked at the terminal.
+can_sudo() {
+  command -v sudo >/dev/null || return 1
+  sudo -n true 2>/dev/null && return 0
+  { : </dev/tty; } 2>/dev/null
+}
+
 install_missing() {
   local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   ((${#missing[@]})) || return 0
+  if [ "$(id -u)" -ne 0 ] && ! can_sudo; then
+    {
+      echo "${0##*/}: these Debian packages are missing: ${missing[*]}"
+      echo "Installing them needs root. An administrator installs them with:"
+      if command -v sudo >/dev/null; then
+        echo "  sudo apt-get install ${missing[*]}"
+      else
+        echo "  apt-get install ${missing[*]}    (as root)"
+      fi
+    } >&2
+    return 1
+  fi
   # Another apt (an automatic upgrade, a second script) is waited for, not taken for a failure.
   local wait=(-o DPkg::Lock::Timeout=600)
   as_root apt-get "${wait[@]}" update -qq
