@@ -2,9 +2,10 @@
 # Installs what is missing, builds, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Every build below treats a compiler warning in our code as an error; a plain tools/build.sh does
-# not, so that a new compiler's new warning never stops a user's build.
-export TARVELIN_WARNINGS_AS_ERRORS=ON
+# The builds below are made as tools/build.sh and tools/run.sh make theirs, so that one after the
+# other rebuilds nothing. With TARVELIN_WARNINGS_AS_ERRORS=ON (CI sets it) a compiler warning in
+# our code is an error in each; unset, a build folder keeps what it was last given, and a new one
+# only prints warnings, so that a new compiler's new warning never stops a user's build.
 # Runs a step and says on standard error how long it took: the log shows where the time goes.
 step() {
   local start=$SECONDS
