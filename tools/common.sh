@@ -5,6 +5,7 @@
 #                              root or a sudo that can act, names them and the command to run,
 #                              and fails
 #   ccache_launcher            CMake arguments that compile through ccache when it is there
+#   step CMD...                runs CMD and says on standard error how long it took (time: ...)
 #   *_packages                 the Debian packages each job needs
 
 # Building and running the program; testing it (tools/setup.sh).
@@ -78,3 +79,10 @@ ccache_launcher=()
 if command -v ccache >/dev/null; then
   ccache_launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+
+# The log then shows where the time goes.
+step() {
+  local start=$SECONDS
+  "$@"
+  printf 'time: %dm%02ds  %s\n' $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)) "$*" >&2
+}
