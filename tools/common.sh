@@ -40,8 +40,19 @@ web_deps_packages=(emscripten dpkg-dev pkg-config make cmake ninja-build)
 web_test_packages=(chromium python3)
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif can_sudo; then
+    sudo "$@"
+  else
+    echo "${0##*/}: needs root for \"$*\" and there is no sudo that can ask: run it as root" >&2
+    return 1
+  fi
 }
+
+# The scripts read what apt-cache prints (a package's candidate version): in English, whatever the
+# user's language.
+apt-cache() { LC_ALL=C command apt-cache "$@"; }
 
 # Whether sudo is there and can act: without a password, or with one asked at the terminal.
 can_sudo() {

@@ -99,7 +99,8 @@ std::vector<Case> Cases() {
 }
 
 TEST(SpecSaveHeadless, AFailedSaveIsToldAndTheFileStaysAsItWas) {
-  if (geteuid() != 0) GTEST_SKIP() << "the cases drop privileges and check root's own rules";
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root: the cases drop privileges and check root's own rules";
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     HeadlessFolder folder;
