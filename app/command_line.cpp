@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "platform/messages/messages.h"
+
 namespace {
+
+using messages::Fill;
 
 struct UsageError {
   std::string message;
@@ -10,7 +14,7 @@ struct UsageError {
 
 void SetAction(ExchangeCommand& exchange, ExchangeAction action) {
   if (exchange.action != ExchangeAction::none)
-    throw UsageError{"--list, --export and --import go one at a time (try --help)"};
+    throw UsageError{_("--list, --export and --import go one at a time (try --help)")};
   exchange.action = action;
 }
 
@@ -20,8 +24,9 @@ CommandLine Parse(const std::vector<std::string>& args) {
   std::string screensOption;  // the first option that only the screens take
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const auto value = [&](const std::string& what) -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError{arg + " needs " + what};
+    const auto value = [&](const char* what) -> const std::string& {
+      if (i + 1 >= args.size())
+        throw UsageError{Fill(_("{option} needs {what}"), {{"option", arg}, {"what", what}})};
       return args[++i];
     };
     if (arg == "--help" || arg == "-h") {
@@ -32,24 +37,27 @@ CommandLine Parse(const std::vector<std::string>& args) {
       command.presenter = arg == "--window" ? PresenterChoice::window : PresenterChoice::terminal;
       if (screensOption.empty()) screensOption = arg;
     } else if (arg == "--headless") {
-      command.script = value("a script file");
+      command.script = value(_("a script file"));
       command.presenter = PresenterChoice::headless;
       if (screensOption.empty()) screensOption = arg;
     } else if (arg == "--no-music" || arg == "--mute") {
       (arg == "--mute" ? command.mute : command.noMusic) = true;
       if (screensOption.empty()) screensOption = arg;
     } else if (arg == "--records-dir") {
-      command.recordsFolder = value("a folder");
-      if (command.recordsFolder.empty()) throw UsageError{"--records-dir needs a folder"};
+      command.recordsFolder = value(_("a folder"));
+      if (command.recordsFolder.empty())
+        throw UsageError{
+            Fill(_("{option} needs {what}"), {{"option", arg}, {"what", _("a folder")}})};
     } else if (arg == "--list") {
       SetAction(exchange, ExchangeAction::list);
     } else if (arg == "--export") {
-      const std::string& format = value("a format, csv or json");
+      const std::string& format = value(_("a format, csv or json"));
       if (format != "csv" && format != "json")
-        throw UsageError{"--export takes csv or json, not '" + format + "' (try --help)"};
+        throw UsageError{Fill(_("--export takes csv or json, not '{format}' (try --help)"),
+                              {{"format", format}})};
       SetAction(exchange, format == "csv" ? ExchangeAction::exportCsv : ExchangeAction::exportJson);
     } else if (arg == "--import") {
-      exchange.importFile = value("a file (CSV or JSON, - for standard input)");
+      exchange.importFile = value(_("a file (CSV or JSON, - for standard input)"));
       SetAction(exchange, ExchangeAction::import);
     } else if (arg == "--excel") {
       exchange.excel = true;
@@ -58,19 +66,20 @@ CommandLine Parse(const std::vector<std::string>& args) {
     } else if (arg == "--replace") {
       exchange.replace = true;
     } else {
-      throw UsageError{"unknown option '" + arg + "' (try --help)"};
+      throw UsageError{Fill(_("unknown option '{option}' (try --help)"), {{"option", arg}})};
     }
   }
   if (command.help || command.version) return command;
   if (exchange.excel && exchange.action != ExchangeAction::exportCsv)
-    throw UsageError{"--excel goes only with --export csv (try --help)"};
+    throw UsageError{_("--excel goes only with --export csv (try --help)")};
   if (exchange.dryRun && exchange.action != ExchangeAction::import)
-    throw UsageError{"--dry-run goes only with --import (try --help)"};
+    throw UsageError{_("--dry-run goes only with --import (try --help)")};
   if (exchange.replace && exchange.action != ExchangeAction::import)
-    throw UsageError{"--replace goes only with --import (try --help)"};
+    throw UsageError{_("--replace goes only with --import (try --help)")};
   if (exchange.action != ExchangeAction::none && !screensOption.empty()) {
-    throw UsageError{"'" + screensOption +
-                     "' does not go with --list, --export or --import (try --help)"};
+    throw UsageError{
+        Fill(_("'{option}' does not go with --list, --export or --import (try --help)"),
+             {{"option", screensOption}})};
   }
   return command;
 }

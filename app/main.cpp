@@ -13,6 +13,7 @@
 #include "platform/ending/ending.h"
 #include "platform/files/file_replace.h"
 #include "platform/headless/headless_run.h"
+#include "platform/messages/messages.h"
 #include "platform/paths/paths.h"
 #include "platform/process/process.h"
 #include "platform/terminal/terminal_presenter.h"
@@ -23,47 +24,60 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: tarvelin [--window | --terminal | --headless SCRIPT] [--records-dir DIR]\n"
-    "                [--no-music] [--mute]\n"
-    "       tarvelin --list | --export csv|json [--excel] | --import FILE [--dry-run]\n"
-    "                [--replace] [--records-dir DIR]\n"
-    "\n"
-    "Keeps your history of specs (birth year, gender, education, TOEIC, TEPS and TOEFL iBT\n"
-    "scores) and compares your newest scores.\n"
-    "\n"
-    "  --window           show it in its own desktop window (the default when a display is present)\n"
-    "  --terminal         show it in this terminal (the default without a display)\n"
-    "  --headless SCRIPT  run it with no display from an automation script (see the README)\n"
-    "  --records-dir DIR  keep your records (UserInfo.dat) in DIR, made on the first save\n"
-    "  --no-music         no background music; the other sounds still play\n"
-    "  --mute             no sound at all\n"
-    "  --list             print your records as the table numbers them, newest first\n"
-    "  --export csv|json  write your records to standard output as CSV or JSON (UTF-8)\n"
-    "  --excel            with --export csv: begin with a byte-order mark, as some spreadsheets need\n"
-    "  --import FILE      add the records of a CSV or JSON file in the exported shape (- reads\n"
-    "                     standard input); one bad row and nothing is added. UTF-8, UTF-16 with\n"
-    "                     a byte-order mark or code page 949; commas, tabs or semicolons. Rows\n"
-    "                     identical to a stored record are skipped; when every date reads as a\n"
-    "                     date (2024 01 02, 2024-01-02), records are ordered by date\n"
-    "  --dry-run          with --import: show what would be added and dropped, change nothing\n"
-    "  --replace          with --import: the stored records become exactly the file's\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
-    "\n"
-    "Data files (BGM.mp3, keymove.wav, keydown.wav, menuinfo.dat) are taken from the working\n"
-    "folder, else from the folder installed with the program.\n"
-    "Records (UserInfo.dat, code page 949) are kept in the working folder when it holds\n"
-    "UserInfo.dat or any data file, else in $XDG_DATA_HOME/tarvelin (by default\n"
-    "~/.local/share/tarvelin); headless runs keep them in the working folder.\n"
-    "\n"
-    "Your records for other programs, and back:\n"
-    "  tarvelin --list\n"
-    "  tarvelin --export csv --excel > specs.csv\n"
-    "  tarvelin --export json > specs.json\n"
-    "  tarvelin --import specs.csv --dry-run\n"
-    "  tarvelin --import specs.json\n"
-    "  tarvelin --import specs.csv --replace    # an export edited in a spreadsheet\n";
+// --help, in parts that a translation takes one at a time.
+std::string Usage() {
+  std::string usage =
+      _("Usage: tarvelin [--window | --terminal | --headless SCRIPT] [--records-dir DIR]\n"
+        "                [--no-music] [--mute]\n"
+        "       tarvelin --list | --export csv|json [--excel] | --import FILE [--dry-run]\n"
+        "                [--replace] [--records-dir DIR]\n");
+  usage += "\n";
+  usage +=
+      _("Keeps your history of specs (birth year, gender, education, TOEIC, TEPS and TOEFL iBT\n"
+        "scores) and compares your newest scores.\n");
+  usage += "\n";
+  usage += _(
+      "  --window           show it in its own desktop window (the default when a display is present)\n"
+      "  --terminal         show it in this terminal (the default without a display)\n"
+      "  --headless SCRIPT  run it with no display from an automation script (see the README)\n"
+      "  --records-dir DIR  keep your records (UserInfo.dat) in DIR, made on the first save\n"
+      "  --no-music         no background music; the other sounds still play\n"
+      "  --mute             no sound at all\n");
+  usage += _(
+      "  --list             print your records as the table numbers them, newest first\n"
+      "  --export csv|json  write your records to standard output as CSV or JSON (UTF-8)\n"
+      "  --excel            with --export csv: begin with a byte-order mark, as some spreadsheets need\n"
+      "  --import FILE      add the records of a CSV or JSON file in the exported shape (- reads\n"
+      "                     standard input); one bad row and nothing is added. UTF-8, UTF-16 with\n"
+      "                     a byte-order mark or code page 949; commas, tabs or semicolons. Rows\n"
+      "                     identical to a stored record are skipped; when every date reads as a\n"
+      "                     date (2024 01 02, 2024-01-02), records are ordered by date\n"
+      "  --dry-run          with --import: show what would be added and dropped, change nothing\n"
+      "  --replace          with --import: the stored records become exactly the file's\n");
+  usage +=
+      _("  --help             show this help and exit\n"
+        "  --version          show the version and exit\n");
+  usage += "\n";
+  usage +=
+      _("Data files (BGM.mp3, keymove.wav, keydown.wav, menuinfo.dat) are taken from the working\n"
+        "folder, else from the folder installed with the program.\n"
+        "Records (UserInfo.dat, code page 949) are kept in the working folder when it holds\n"
+        "UserInfo.dat or any data file, else in $XDG_DATA_HOME/tarvelin (by default\n"
+        "~/.local/share/tarvelin); headless runs keep them in the working folder.\n");
+  usage += "\n";
+  usage +=
+      _("Your records for other programs, and back:\n"
+        "  tarvelin --list\n"
+        "  tarvelin --export csv --excel > specs.csv\n"
+        "  tarvelin --export json > specs.json\n"
+        "  tarvelin --import specs.csv --dry-run\n"
+        "  tarvelin --import specs.json\n"
+        "  tarvelin --import specs.csv --replace    # an export edited in a spreadsheet\n");
+  usage += "\n";
+  usage += messages::Fill(_("Started here, it keeps your records in {folder}\n"),
+                          {{"folder", paths::RecordsFolderForDisplay()}});
+  return usage;
+}
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
@@ -78,6 +92,7 @@ int main(int argc, char** argv) {
   files::FailWritesPastSizeLimit();
   process::UseParentConsole();
   process::UseUsualFileMask();
+  messages::UseSystemLanguage(paths::InstalledLocaleFolder());
   CommandLine command;
   if (std::string error; !ParseCommandLine(process::Arguments(argc, argv), &command, &error))
     Fail(error);
@@ -88,9 +103,7 @@ int main(int argc, char** argv) {
   const bool headless = command.presenter == PresenterChoice::headless;
   paths::SetRecordsFolder(paths::ChooseRecordsFolder({command.recordsFolder, headless}));
   if (command.help) {
-    std::fputs(kUsage, stdout);
-    std::printf("\nStarted here, it keeps your records in %s\n",
-                paths::RecordsFolderForDisplay().c_str());
+    std::fputs(Usage().c_str(), stdout);
     return 0;
   }
   // The records from the command line: no presenter, no sound.
@@ -119,7 +132,7 @@ int main(int argc, char** argv) {
       (command.presenter == PresenterChoice::chosen && !presenter)) {
     presenter = terminal::CreateTerminalPresenter(&error);
   }
-  if (!presenter) Fail(error.empty() ? "this presenter is not available yet" : error);
+  if (!presenter) Fail(error.empty() ? _("this presenter is not available yet") : error);
 
   static console::ConsoleHost host(90, 30);
   host.AttachPresenter(presenter.get());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/utf8_check.h"
+#include "platform/messages/messages.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class CsvParser {
     const size_t end = std::min(text_.find_first_of(plainEnds_, pos_), text_.size());
     field.assign(text_.substr(pos_, end - pos_));
     pos_ = end;
-    if (!AtFieldEnd()) return Fail(line_, "a quote inside a field that does not begin with one");
+    if (!AtFieldEnd()) return Fail(line_, _("a quote inside a field that does not begin with one"));
     return true;
   }
 
@@ -63,7 +64,8 @@ class CsvParser {
     const int opened = line_;
     for (;;) {
       const size_t quote = text_.find('"', pos_);
-      if (quote == std::string_view::npos) return Fail(opened, "a field in quotes is never closed");
+      if (quote == std::string_view::npos)
+        return Fail(opened, _("a field in quotes is never closed"));
       const std::string_view part = text_.substr(pos_, quote - pos_);
       line_ += LineBreaksIn(part);
       field += part;
@@ -71,7 +73,7 @@ class CsvParser {
       if (!Take('"')) break;
       field += '"';
     }
-    if (!AtFieldEnd()) return Fail(line_, "text after the closing quote of a field");
+    if (!AtFieldEnd()) return Fail(line_, _("text after the closing quote of a field"));
     return true;
   }
 

@@ -18,11 +18,14 @@
 #include "exchange/records_import.h"
 #include "exchange/spec_file_import.h"
 #include "platform/files/file_read.h"
+#include "platform/messages/messages.h"
 #include "platform/paths/paths.h"
 #include "platform/process/process.h"
 #include "records/spec_table_file.h"
 
 namespace {
+
+using messages::Fill;
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
@@ -42,7 +45,7 @@ bool Write(const std::string& text) {
 int Print(const std::string& text) {
   if (Write(text)) return 0;
   if (errno == EPIPE) return 1;
-  return Fail(1, std::string("cannot write the output: ") + std::strerror(errno));
+  return Fail(1, Fill(_("cannot write the output: {reason}"), {{"reason", std::strerror(errno)}}));
 }
 
 // UserInfo.dat in the records folder, for messages.
@@ -52,7 +55,7 @@ std::string RecordsFileShown() { return paths::AbsolutePath(paths::RecordsFile()
 bool LoadRecords(std::string& bytes) {
   files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
   if (!read.outcome.ok()) {
-    Fail(1, "cannot read: " + read.outcome.detail);
+    Fail(1, Fill(_("cannot read: {reason}"), {{"reason", read.outcome.detail}}));
     return false;
   }
   bytes = std::move(read.bytes);
@@ -74,10 +77,6 @@ std::optional<std::string> ReadInput(const std::string& name) {
   return bytes.str();
 }
 
-std::string Counted(size_t count) {
-  return std::to_string(count) + (count == 1 ? " record" : " records");
-}
-
 // A UserInfo.dat by its name's ending; else CSV or JSON by its content.
 ImportedRecords ReadRecordsFile(std::string_view bytes, const std::string& name) {
   const std::string ending = ".dat";
@@ -91,7 +90,10 @@ ImportedRecords ReadRecordsFile(std::string_view bytes, const std::string& name)
 int Import(const ExchangeCommand& command) {
   const std::string& name = command.importFile;
   std::optional<std::string> text = ReadInput(name);
-  if (!text) return Fail(2, "cannot read " + name + ": " + std::strerror(errno));
+  if (!text) {
+    return Fail(2, Fill(_("cannot read {file}: {reason}"),
+                        {{"file", name}, {"reason", std::strerror(errno)}}));
+  }
   const ImportOutcome outcome = ImportRecords(*text, name, command.dryRun, command.replace);
   if (!outcome.fault.empty()) return Fail(outcome.status, outcome.fault);
   if (command.dryRun || !outcome.saved) return Print(outcome.report);
@@ -99,8 +101,8 @@ int Import(const ExchangeCommand& command) {
   // only cuts short.
   process::KeepRunningWhenOutputCloses();
   if (!Write(outcome.report) && errno != EPIPE) {
-    Fail(0, std::string("the records were saved, but this report could not be written: ") +
-                std::strerror(errno));
+    Fail(0, Fill(_("the records were saved, but this report could not be written: {reason}"),
+                 {{"reason", std::strerror(errno)}}));
   }
   return 0;
 }
@@ -112,17 +114,19 @@ ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, boo
   ImportedRecords imported = ReadRecordsFile(bytes, name);
   if (imported.error) {
     return {2, "",
-            name + ", line " + std::to_string(imported.error->line) + ": " +
-                imported.error->message + "; nothing was imported"};
+            Fill(_("{file}, line {line}: {reason}; nothing was imported"),
+                 {{"file", name},
+                  {"line", std::to_string(imported.error->line)},
+                  {"reason", imported.error->message}})};
   }
   const ImportReportFacts facts{name, RecordsFileShown(), dryRun, replace};
   if (imported.oldestFirst.empty()) {
     // Replacing every stored record with none is more likely a file emptied by mistake.
     if (replace)
       return {2, "",
-              name +
-                  " holds no records; --replace would remove every stored record, so nothing was "
-                  "changed"};
+              Fill(_("{file} holds no records; --replace would remove every stored record, so "
+                     "nothing was changed"),
+                   {{"file", name}})};
     return {0, ImportReportOfNothing(facts, imported), ""};
   }
 
@@ -132,7 +136,8 @@ ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, boo
   ImportPlan plan;
   if (dryRun) {
     files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
-    if (!read.outcome.ok()) return {1, "", "cannot read: " + read.outcome.detail};
+    if (!read.outcome.ok())
+      return {1, "", Fill(_("cannot read: {reason}"), {{"reason", read.outcome.detail}})};
     plan = PlanImport(ReadSpecRecords(read.bytes), imported, replace);
     return {0, ImportReport(facts, imported, plan), ""};
   }
@@ -142,7 +147,10 @@ ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, boo
         if (!plan.changes) return std::nullopt;
         return plan.result;
       });
-  if (!save.ok()) return {1, "", "cannot save: " + save.file.detail + "; nothing was imported"};
+  if (!save.ok()) {
+    return {1, "",
+            Fill(_("cannot save: {reason}; nothing was imported"), {{"reason", save.file.detail}})};
+  }
   return {0, ImportReport(facts, imported, plan), "", true};
 }
 
@@ -154,9 +162,21 @@ int RunExchangeCommand(const ExchangeCommand& command) {
   if (!LoadRecords(fileBytes)) return 1;
   if (const size_t all = ReadSpecRecords(fileBytes).size();
       all > static_cast<size_t>(kMaxSpecRecords)) {
-    Fail(0, RecordsFileShown() + " holds " + Counted(all) +
-                "; as on the screens, only the first 14 are " +
-                (command.action == ExchangeAction::list ? "listed" : "exported"));
+    const std::string count = std::to_string(all);
+    Fail(0, Fill(command.action == ExchangeAction::list
+                     ? messages::Plural(
+                           "{file} holds {count} record; as on the screens, only the first 14 "
+                           "are listed",
+                           "{file} holds {count} records; as on the screens, only the first 14 "
+                           "are listed",
+                           all)
+                     : messages::Plural(
+                           "{file} holds {count} record; as on the screens, only the first 14 "
+                           "are exported",
+                           "{file} holds {count} records; as on the screens, only the first 14 "
+                           "are exported",
+                           all),
+                 {{"file", RecordsFileShown()}, {"count", count}}));
   }
   switch (command.action) {
     case ExchangeAction::list: return Print(RecordListText(specTable));

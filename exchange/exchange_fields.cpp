@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/console/cp949.h"
+#include "platform/messages/messages.h"
 
 namespace {
 
@@ -59,11 +60,11 @@ StoredField StoreField(SpecRecord& record, SpecField field, std::string_view utf
   utf8.remove_prefix(std::min(utf8.find_first_not_of(' '), utf8.size()));
   for (size_t i = 0; i < utf8.size(); ++i) {
     if (utf8[i] == '\n' || utf8[i] == '\r') {
-      stored.refused = "holds a line break";
+      stored.refused = _("holds a line break");
       return stored;
     }
     if (ControlLength(utf8, i)) {
-      stored.refused = "holds a control character";
+      stored.refused = _("holds a control character");
       return stored;
     }
   }

@@ -4,26 +4,38 @@
 
 #include "exchange/exchange_fields.h"
 #include "exchange/records_export.h"
+#include "platform/messages/messages.h"
 
 namespace {
 
+using messages::Fill;
+using messages::Plural;
+
 constexpr size_t kLinesNamed = 10;
 
-std::string Counted(size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+// A count in its phrase: `phrase` is the Plural() of "{count} ..." for `count`.
+std::string Counted(const char* phrase, size_t count) {
+  return Fill(phrase, {{"count", std::to_string(count)}});
 }
-std::string Records(size_t count) { return Counted(count, "record", "records"); }
+std::string Records(size_t count) {
+  // Translators: filled in as {records} in the sentences of the report.
+  return Counted(Plural("{count} record", "{count} records", count), count);
+}
 
 // "lines 2, 5 and 9", the first few of many.
 std::string LineList(const std::vector<int>& lines) {
-  std::string list = lines.size() == 1 ? "line " : "lines ";
+  std::string list;
   for (size_t i = 0; i < lines.size() && i < kLinesNamed; ++i) {
-    if (i > 0) list += i + 1 == lines.size() ? " and " : ", ";
+    // Translators: the last join of a list of line numbers ("2, 5 and 9").
+    if (i > 0) list += i + 1 == lines.size() ? _(" and ") : ", ";
     list += std::to_string(lines[i]);
   }
-  if (lines.size() > kLinesNamed)
-    list += " and " + std::to_string(lines.size() - kLinesNamed) + " more";
-  return list;
+  if (lines.size() > kLinesNamed) {
+    list = Fill(_("{list} and {count} more"),
+                {{"list", list}, {"count", std::to_string(lines.size() - kLinesNamed)}});
+  }
+  // Translators: {list} is one line number or several ("2", "2, 5 and 9"), filled in as {lines}.
+  return Fill(Plural("line {list}", "lines {list}", lines.size()), {{"list", list}});
 }
 
 std::string RecordLines(const std::vector<SpecRecord>& records) {
@@ -33,12 +45,23 @@ std::string RecordLines(const std::vector<SpecRecord>& records) {
 }
 
 std::string HowRead(const ImportReportFacts& facts, const ImportedRecords& imported) {
-  std::string line = "Read " + facts.fileName + " as " + imported.encoding;
-  if (imported.separator) line += std::string(", separated by ") + imported.separator;
-  line += ": " + Counted(static_cast<size_t>(imported.rows), "row", "rows") + ".\n";
+  const auto read = static_cast<size_t>(imported.rows);
+  // Translators: filled in as {rows} in the sentence that says how the file was read.
+  const std::string rows = Counted(Plural("{count} row", "{count} rows", read), read);
+  std::string line =
+      imported.separator
+          ? Fill(_("Read {file} as {encoding}, separated by {separator}: {rows}.\n"),
+                 {{"file", facts.fileName},
+                  {"encoding", _(imported.encoding)},
+                  {"separator", _(imported.separator)},
+                  {"rows", rows}})
+          : Fill(_("Read {file} as {encoding}: {rows}.\n"),
+                 {{"file", facts.fileName}, {"encoding", _(imported.encoding)}, {"rows", rows}});
   if (!imported.emptyRows.empty()) {
-    line += "Skipped " + Counted(imported.emptyRows.size(), "empty row", "empty rows") + " (" +
-            LineList(imported.emptyRows) + ").\n";
+    line += Fill(Plural("Skipped {count} empty row ({lines}).\n",
+                        "Skipped {count} empty rows ({lines}).\n", imported.emptyRows.size()),
+                 {{"count", std::to_string(imported.emptyRows.size())},
+                  {"lines", LineList(imported.emptyRows)}});
   }
   return line;
 }
@@ -46,22 +69,29 @@ std::string HowRead(const ImportReportFacts& facts, const ImportedRecords& impor
 std::string HowOrdered(const ImportedRecords& imported) {
   if (imported.oldestFirst.empty()) return "";
   if (imported.order == ImportOrder::byDate)
-    return "Rows taken in date order: every date reads as a year, month and day.\n";
-  if (imported.order == ImportOrder::asStored) return "Rows taken oldest first, as stored.\n";
-  std::string line = imported.order == ImportOrder::byNumber
-                         ? "Rows taken in the order of their numbers, 1 the newest"
-                         : "Rows taken newest first, as exported";
-  return line + " (the date on line " + std::to_string(*imported.lineWithoutDate) +
-         " reads as no date).\n";
+    return _("Rows taken in date order: every date reads as a year, month and day.\n");
+  if (imported.order == ImportOrder::asStored) return _("Rows taken oldest first, as stored.\n");
+  const std::string line = std::to_string(*imported.lineWithoutDate);
+  return Fill(imported.order == ImportOrder::byNumber
+                  ? _("Rows taken in the order of their numbers, 1 the newest (the date on line "
+                      "{line} reads as no date).\n")
+                  : _("Rows taken newest first, as exported (the date on line {line} reads as no "
+                      "date).\n"),
+              {{"line", line}});
 }
 
 std::string ChangedValues(const ImportedRecords& imported, bool dryRun) {
   if (imported.changed.empty()) return "";
-  std::string text = std::string(dryRun ? "Values that would be cut" : "Values cut") +
-                     " to fit their fields (or with '?' for a character code page 949 lacks):\n";
+  std::string text = dryRun ? _("Values that would be cut to fit their fields (or with '?' for a "
+                                "character code page 949 lacks):\n")
+                            : _("Values cut to fit their fields (or with '?' for a character code "
+                                "page 949 lacks):\n");
   for (const ChangedValue& value : imported.changed) {
-    text += "  line " + std::to_string(value.line) + ", " + value.column + ": " +
-            QuotedText(value.given) + " kept as " + QuotedText(value.kept) + "\n";
+    text += Fill(_("  line {line}, {column}: {given} kept as {kept}\n"),
+                 {{"line", std::to_string(value.line)},
+                  {"column", value.column},
+                  {"given", QuotedText(value.given)},
+                  {"kept", QuotedText(value.kept)}});
   }
   return text;
 }
@@ -72,44 +102,72 @@ std::string ImportReport(const ImportReportFacts& facts, const ImportedRecords& 
                          const ImportPlan& plan) {
   const bool dry = facts.dryRun;
   const std::string& file = facts.recordsFile;
+  const bool listed = !plan.added.empty();
   std::string report =
       HowRead(facts, imported) + HowOrdered(imported) + ChangedValues(imported, dry);
   if (!plan.identicalLines.empty()) {
-    report += "Skipped " + Counted(plan.identicalLines.size(), "row identical", "rows identical") +
-              " to stored records (" + LineList(plan.identicalLines) + ").\n";
+    report += Fill(Plural("Skipped {count} row identical to stored records ({lines}).\n",
+                          "Skipped {count} rows identical to stored records ({lines}).\n",
+                          plan.identicalLines.size()),
+                   {{"count", std::to_string(plan.identicalLines.size())},
+                    {"lines", LineList(plan.identicalLines)}});
   }
+  const std::string added = Records(plan.added.size());
   if (facts.replace) {
-    report += std::string(dry ? "Would replace" : "Replaced") + " the records of " + file +
-              " with " + Records(plan.added.size()) +
-              (plan.added.empty() ? ".\n" : ", oldest first:\n") + RecordLines(plan.added);
+    const char* replaced =
+        dry ? (listed ? _("Would replace the records of {file} with {records}, oldest first:\n")
+                      : _("Would replace the records of {file} with {records}.\n"))
+            : (listed ? _("Replaced the records of {file} with {records}, oldest first:\n")
+                      : _("Replaced the records of {file} with {records}.\n"));
+    report += Fill(replaced, {{"file", file}, {"records", added}}) + RecordLines(plan.added);
     if (!plan.removed.empty()) {
-      report += std::string(dry ? "Would remove " : "Removed ") +
-                Counted(plan.removed.size(), "stored record", "stored records") +
-                " that the file does not hold:\n" + RecordLines(plan.removed);
+      const size_t n = plan.removed.size();
+      report +=
+          Fill(dry ? Plural("Would remove {count} stored record that the file does not hold:\n",
+                            "Would remove {count} stored records that the file does not "
+                            "hold:\n",
+                            n)
+                   : Plural("Removed {count} stored record that the file does not hold:\n",
+                            "Removed {count} stored records that the file does not hold:\n", n),
+               {{"count", std::to_string(n)}}) +
+          RecordLines(plan.removed);
     }
   } else {
-    report += std::string(dry ? "Would add " : "Added ") + Records(plan.added.size()) + " to " +
-              file + (plan.added.empty() ? ".\n" : ", oldest first:\n") + RecordLines(plan.added);
+    const char* addedTo = dry ? (listed ? _("Would add {records} to {file}, oldest first:\n")
+                                        : _("Would add {records} to {file}.\n"))
+                              : (listed ? _("Added {records} to {file}, oldest first:\n")
+                                        : _("Added {records} to {file}.\n"));
+    report += Fill(addedTo, {{"file", file}, {"records", added}}) + RecordLines(plan.added);
     if (plan.byDate) {
-      report +=
-          plan.storedMoved == 0
-              ? std::string("Placed by date: every record added is newer than the stored ones.\n")
-              : "Placed among the stored records by date: " +
-                    Counted(static_cast<size_t>(plan.storedMoved), "stored record stays",
-                            "stored records stay") +
-                    " newer than records added now.\n";
+      const auto moved = static_cast<size_t>(plan.storedMoved);
+      report += moved == 0
+                    ? std::string(
+                          _("Placed by date: every record added is newer than the stored ones.\n"))
+                    : Fill(Plural("Placed among the stored records by date: {count} stored record "
+                                  "stays newer than records added now.\n",
+                                  "Placed among the stored records by date: {count} stored records "
+                                  "stay newer than records added now.\n",
+                                  moved),
+                           {{"count", std::to_string(moved)}});
     }
   }
   if (!plan.dropped.empty()) {
-    report += std::string(dry ? "The 14-record rule would drop " : "The 14-record rule dropped ") +
-              Records(plan.dropped.size()) + ", oldest first:\n" + RecordLines(plan.dropped);
+    report += Fill(dry ? _("The 14-record rule would drop {records}, oldest first:\n")
+                       : _("The 14-record rule dropped {records}, oldest first:\n"),
+                   {{"records", Records(plan.dropped.size())}}) +
+              RecordLines(plan.dropped);
   }
-  if (!plan.changes)
-    return report + file + (dry ? " would stay" : " stays") +
-           " as it was: " + Records(plan.result.size()) + ".\n";
-  return report + file + (dry ? " would hold " : " holds ") + Records(plan.result.size()) + ".\n";
+  const std::string held = Records(plan.result.size());
+  if (!plan.changes) {
+    return report + Fill(dry ? _("{file} would stay as it was: {records}.\n")
+                             : _("{file} stays as it was: {records}.\n"),
+                         {{"file", file}, {"records", held}});
+  }
+  return report + Fill(dry ? _("{file} would hold {records}.\n") : _("{file} holds {records}.\n"),
+                       {{"file", file}, {"records", held}});
 }
 
 std::string ImportReportOfNothing(const ImportReportFacts& facts, const ImportedRecords& imported) {
-  return HowRead(facts, imported) + facts.fileName + " holds no records; nothing was added.\n";
+  return HowRead(facts, imported) +
+         Fill(_("{file} holds no records; nothing was added.\n"), {{"file", facts.fileName}});
 }

@@ -2,6 +2,7 @@
 
 #include "exchange/exchange_fields.h"
 #include "platform/console/cp949.h"
+#include "platform/messages/messages.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ class JsonParser {
     // A single object, or JSON Lines: the shape is told, not a fault at some character.
     if (Peek() == '{') {
       return Refused(
-          "a record in braces where an array of records is expected: put the records in [ ], "
-          "separated by commas (a single record, or one record a line, is not read)");
+          _("a record in braces where an array of records is expected: put the records in [ ], "
+            "separated by commas (a single record, or one record a line, is not read)"));
     }
-    if (!Take('[')) return Refused("the records do not begin with '['");
+    if (!Take('[')) return Refused(_("the records do not begin with '['"));
     SkipBlanks();
     if (!Take(']')) {
       do {
@@ -29,10 +30,10 @@ class JsonParser {
         result_.objects.push_back(std::move(object));
         SkipBlanks();
       } while (Take(','));
-      if (!Take(']')) return Refused("expected ',' or ']' after a record");
+      if (!Take(']')) return Refused(_("expected ',' or ']' after a record"));
     }
     SkipBlanks();
-    if (pos_ < text_.size()) return Refused("text after the closing ']'");
+    if (pos_ < text_.size()) return Refused(_("text after the closing ']'"));
     return std::move(result_);
   }
 
@@ -57,7 +58,7 @@ class JsonParser {
 
   bool ReadObject(JsonObject& object) {
     object.line = line_;
-    if (!Take('{')) return Fail("expected a record in braces");
+    if (!Take('{')) return Fail(_("expected a record in braces"));
     SkipBlanks();
     if (Take('}')) return true;
     do {
@@ -65,13 +66,13 @@ class JsonParser {
       JsonMember member;
       if (!ReadString(member.key)) return false;
       SkipBlanks();
-      if (!Take(':')) return Fail("expected ':' after a name");
+      if (!Take(':')) return Fail(_("expected ':' after a name"));
       SkipBlanks();
       if (!ReadValue(member.key, member.value)) return false;
       object.members.push_back(std::move(member));
       SkipBlanks();
     } while (Take(','));
-    if (!Take('}')) return Fail("expected ',' or '}' after a value");
+    if (!Take('}')) return Fail(_("expected ',' or '}' after a value"));
     return true;
   }
 
@@ -79,34 +80,38 @@ class JsonParser {
   bool ReadValue(const std::string& key, std::string& value) {
     if (Peek() == '"') return ReadString(value);
     if (Peek() == '-' || IsDigit(Peek())) return ReadNumber(value);
-    return Fail("the value of " + QuotedText(key) + " is " + KindOfValue() +
-                "neither text in quotes nor a number");
+    const char* kind = KindOfValue();
+    return Fail(
+        messages::Fill(kind ? _("the value of {name} is {kind}, neither text in quotes nor "
+                                "a number")
+                            : _("the value of {name} is neither text in quotes nor a number"),
+                       {{"name", QuotedText(key)}, {"kind", kind ? _(kind) : ""}}));
   }
 
-  std::string KindOfValue() const {
-    constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
-        {"null", "null"},
-        {"true", "true"},
-        {"false", "false"},
-        {"[", "a list"},
-        {"{", "a record in braces"}};
+  // What the value at hand is, in English (N_()); nullptr when it is nothing JSON has.
+  const char* KindOfValue() const {
+    constexpr std::pair<std::string_view, const char*> kKinds[] = {{"null", "null"},
+                                                                   {"true", "true"},
+                                                                   {"false", "false"},
+                                                                   {"[", N_("a list")},
+                                                                   {"{", N_("a record in braces")}};
     for (const auto& [start, kind] : kKinds) {
-      if (text_.substr(pos_).starts_with(start)) return std::string(kind) + ", ";
+      if (text_.substr(pos_).starts_with(start)) return kind;
     }
-    return "";
+    return nullptr;
   }
 
   bool ReadNumber(std::string& value) {
     const size_t start = pos_;
     Take('-');
     if (!Take('0')) {
-      if (!IsDigit(Peek())) return Fail("a number without digits");
+      if (!IsDigit(Peek())) return Fail(_("a number without digits"));
       while (IsDigit(Peek())) ++pos_;
     }
-    if (Take('.') && !TakeDigits()) return Fail("a number without digits after its point");
+    if (Take('.') && !TakeDigits()) return Fail(_("a number without digits after its point"));
     if (Take('e') || Take('E')) {
       if (!Take('+')) Take('-');
-      if (!TakeDigits()) return Fail("a number without digits in its exponent");
+      if (!TakeDigits()) return Fail(_("a number without digits in its exponent"));
     }
     value.assign(text_.substr(start, pos_ - start));
     return true;
@@ -119,12 +124,12 @@ class JsonParser {
   }
 
   bool ReadString(std::string& out) {
-    if (!Take('"')) return Fail("expected a name in quotes");
+    if (!Take('"')) return Fail(_("expected a name in quotes"));
     for (;;) {
-      if (pos_ >= text_.size()) return Fail("text in quotes is never closed");
+      if (pos_ >= text_.size()) return Fail(_("text in quotes is never closed"));
       const unsigned char c = static_cast<unsigned char>(text_[pos_++]);
       if (c == '"') return true;
-      if (c < 0x20) return Fail("a control character inside text in quotes");
+      if (c < 0x20) return Fail(_("a control character inside text in quotes"));
       if (c != '\\') {
         out += static_cast<char>(c);
       } else if (!ReadEscape(out)) {
@@ -142,17 +147,17 @@ class JsonParser {
       out += kMeaning[i];
       return true;
     }
-    if (e != 'u') return Fail("an unknown escape in text in quotes");
+    if (e != 'u') return Fail(_("an unknown escape in text in quotes"));
     char32_t c;
     if (!ReadHex4(c)) return false;
     if (c >= 0xD800 && c <= 0xDBFF) {
       char32_t low;
       if (!Take('\\') || !Take('u') || !ReadHex4(low) || low < 0xDC00 || low > 0xDFFF) {
-        return Fail("a \\u escape of half a character");
+        return Fail(_("a \\u escape of half a character"));
       }
       c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
     } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return Fail("a \\u escape of half a character");
+      return Fail(_("a \\u escape of half a character"));
     }
     cp949::AppendUtf8(out, c);
     return true;
@@ -166,7 +171,7 @@ class JsonParser {
                         : (h >= 'a' && h <= 'f') ? h - 'a' + 10
                         : (h >= 'A' && h <= 'F') ? h - 'A' + 10
                                                  : -1;
-      if (digit < 0) return Fail("a \\u escape without four hexadecimal digits");
+      if (digit < 0) return Fail(_("a \\u escape without four hexadecimal digits"));
       c = c << 4 | static_cast<char32_t>(digit);
       ++pos_;
     }

@@ -10,8 +10,11 @@
 #include "exchange/json_reader.h"
 #include "exchange/record_dates.h"
 #include "exchange/text_decoding.h"
+#include "platform/messages/messages.h"
 
 namespace {
+
+using messages::Fill;
 
 // One row of the file, its fields in `SpecField` order.
 struct FileRow {
@@ -69,7 +72,8 @@ struct Separator {
   char c;
   const char* name;
 };
-constexpr Separator kSeparators[] = {{',', "commas"}, {'\t', "tabs"}, {';', "semicolons"}};
+constexpr Separator kSeparators[] = {
+    {',', N_("commas")}, {'\t', N_("tabs")}, {';', N_("semicolons")}};
 
 // The separator whose first row is the header, tried in the order above. Our titles hold no tab and
 // no semicolon, so a match is never in doubt.
@@ -86,17 +90,19 @@ std::optional<Separator> SeparatorOfHeader(std::string_view text, CsvReadResult&
 
 // Why the first row is no header: with the separator it seems to use when that is not a comma.
 ImportError NoHeader(const CsvRow& first) {
-  std::string message =
-      "the first row is not the header " + CsvHeader() + " (the number column may be left out)";
   if (first.fields.size() == 1) {
     for (const Separator& separator : kSeparators) {
       if (first.fields[0].find(separator.c) != std::string::npos) {
-        message += "; its fields seem separated by " + std::string(separator.name);
-        break;
+        return ImportError{first.line,
+                           Fill(_("the first row is not the header {header} (the number column "
+                                  "may be left out); its fields seem separated by {separator}"),
+                                {{"header", CsvHeader()}, {"separator", _(separator.name)}})};
       }
     }
   }
-  return ImportError{first.line, message};
+  return ImportError{first.line, Fill(_("the first row is not the header {header} (the number "
+                                        "column may be left out)"),
+                                      {{"header", CsvHeader()}})};
 }
 
 FileRows RowsFromCsv(std::string_view text) {
@@ -106,7 +112,7 @@ FileRows RowsFromCsv(std::string_view text) {
   if (!separator) {
     const CsvReadResult plain = ReadCsv(text);
     if (plain.rows.empty()) {
-      rows.error = plain.error ? *plain.error : ImportError{1, "there is no header row"};
+      rows.error = plain.error ? *plain.error : ImportError{1, _("there is no header row")};
     } else {
       rows.error = NoHeader(plain.rows.front());
     }
@@ -123,9 +129,9 @@ FileRows RowsFromCsv(std::string_view text) {
       continue;
     }
     if (row.fields.size() != header.fields.size()) {
-      rows.error = ImportError{row.line, std::to_string(row.fields.size()) +
-                                             " fields where the header has " +
-                                             std::to_string(header.fields.size())};
+      rows.error = ImportError{row.line, Fill(_("{count} fields where the header has {header}"),
+                                              {{"count", std::to_string(row.fields.size())},
+                                               {"header", std::to_string(header.fields.size())}})};
       return rows;
     }
     FileRow fileRow{row.line, std::nullopt, {}};
@@ -142,25 +148,26 @@ std::optional<ImportError> RowFromJson(JsonObject& object, FileRow& row) {
   std::array<bool, kSpecFieldCount> seen{};
   for (JsonMember& member : object.members) {
     if (member.key == kNumberColumn) {
-      if (row.number) return ImportError{object.line, "a record with two numbers"};
+      if (row.number) return ImportError{object.line, _("a record with two numbers")};
       row.number = std::move(member.value);
       continue;
     }
     const auto column = std::find_if(std::begin(kExchangeColumns), std::end(kExchangeColumns),
                                      [&](const ExchangeColumn& c) { return member.key == c.key; });
     if (column == std::end(kExchangeColumns))
-      return ImportError{object.line, "a record with the unknown name " + QuotedText(member.key)};
+      return ImportError{object.line, Fill(_("a record with the unknown name {name}"),
+                                           {{"name", QuotedText(member.key)}})};
     const size_t i = static_cast<size_t>(column - std::begin(kExchangeColumns));
     if (seen[i])
-      return ImportError{object.line,
-                         "a record with two values of \"" + std::string(column->key) + "\""};
+      return ImportError{
+          object.line, Fill(_("a record with two values of \"{name}\""), {{"name", column->key}})};
     seen[i] = true;
     row.fields[i] = std::move(member.value);
   }
   for (size_t i = 0; i < seen.size(); ++i) {
     if (!seen[i])
-      return ImportError{object.line,
-                         "a record without \"" + std::string(kExchangeColumns[i].key) + "\""};
+      return ImportError{
+          object.line, Fill(_("a record without \"{name}\""), {{"name", kExchangeColumns[i].key}})};
   }
   return std::nullopt;
 }
@@ -174,7 +181,7 @@ FileRows RowsFromJson(std::string_view text) {
     rows.error = RowFromJson(object, row);
     if (!rows.error && !rows.rows.empty() &&
         row.number.has_value() != rows.rows.front().number.has_value()) {
-      rows.error = ImportError{object.line, "some records have a number and others do not"};
+      rows.error = ImportError{object.line, _("some records have a number and others do not")};
     }
     if (rows.error) return rows;
     rows.rows.push_back(std::move(row));
@@ -211,7 +218,7 @@ ImportedRecords ReadImportedRecords(std::string_view bytes) {
   if (decoded.error) return Refused(*decoded.error);
   const std::string& text = decoded.utf8;
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
-    return Refused({1, "the file holds nothing"});
+    return Refused({1, _("the file holds nothing")});
   const FileRows file = LooksLikeJson(text) ? RowsFromJson(text) : RowsFromCsv(text);
 
   // Every row is checked in file order, so that the first bad row is the one reported.
@@ -230,11 +237,13 @@ ImportedRecords ReadImportedRecords(std::string_view bytes) {
     if (row.number) {
       std::optional<long> given = RecordNumber(*row.number);
       if (!given)
-        return Refused({row.line, "the number " + QuotedText(*row.number) +
-                                      " is not a record number (1, 2, 3 ...)"});
+        return Refused(
+            {row.line, Fill(_("the number {number} is not a record number (1, 2, 3 ...)"),
+                            {{"number", QuotedText(*row.number)}})});
       if (auto [it, added] = lineOfNumber.emplace(*given, row.line); !added) {
-        return Refused({row.line, "number " + std::to_string(*given) + " is also on line " +
-                                      std::to_string(it->second)});
+        return Refused({row.line, Fill(_("number {number} is also on line {line}"),
+                                       {{"number", std::to_string(*given)},
+                                        {"line", std::to_string(it->second)}})});
       }
       number = *given;
     }
@@ -243,8 +252,8 @@ ImportedRecords ReadImportedRecords(std::string_view bytes) {
       const ExchangeColumn& column = kExchangeColumns[i];
       StoredField stored = StoreField(record, column.field, row.fields[i]);
       if (stored.refused) {
-        return Refused({row.line, std::string("the ") + column.title + " field " + *stored.refused +
-                                      ", which no record can store"});
+        return Refused({row.line, Fill(_("the {field} field {fault}, which no record can store"),
+                                       {{"field", column.title}, {"fault", *stored.refused}})});
       }
       if (stored.kept != stored.given)
         changed.push_back(

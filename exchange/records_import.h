@@ -30,8 +30,8 @@ struct ImportedRecords {
   std::vector<SpecRecord> oldestFirst;
   std::vector<int> lines;            // where each record stands in the file, beside `oldestFirst`
   std::optional<ImportError> error;  // when set, no records: one bad row refuses the whole file
-  const char* encoding = "UTF-8";    // as text_decoding.h names it
-  const char* separator = nullptr;   // CSV: "commas", "tabs" or "semicolons"; JSON: none
+  const char* encoding = "UTF-8";    // as text_decoding.h names it, in English
+  const char* separator = nullptr;   // CSV: "commas", "tabs" or "semicolons" (English); JSON: none
   int rows = 0;                      // rows (or JSON records) read, empty ones included
   std::vector<int> emptyRows;        // lines of CSV rows with nothing in any field, skipped
   std::vector<ChangedValue> changed;

@@ -2,6 +2,7 @@
 
 #include "exchange/utf8_check.h"
 #include "platform/console/cp949.h"
+#include "platform/messages/messages.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ DecodedText Refused(int line, std::string message) {
 // UTF-16 after its mark; a character cut in half, or half a surrogate pair, refuses the text.
 DecodedText FromUtf16(std::string_view bytes, bool bigEndian) {
   DecodedText decoded{"",
-                      bigEndian ? "UTF-16 (big-endian, with a byte-order mark)"
-                                : "UTF-16 (little-endian, with a byte-order mark)",
+                      bigEndian ? N_("UTF-16 (big-endian, with a byte-order mark)")
+                                : N_("UTF-16 (little-endian, with a byte-order mark)"),
                       {}};
   const auto unit = [&](size_t i) -> char32_t {
     const auto byte = [&](size_t at) {
@@ -25,18 +26,18 @@ DecodedText FromUtf16(std::string_view bytes, bool bigEndian) {
     return bigEndian ? byte(i) << 8 | byte(i + 1) : byte(i + 1) << 8 | byte(i);
   };
   const auto fault = [&](const char* what) {
-    return Refused(1 + LineBreaksIn(decoded.utf8), std::string("the UTF-16 text ") + what);
+    return Refused(1 + LineBreaksIn(decoded.utf8), what);
   };
   for (size_t i = 0; i < bytes.size(); i += 2) {
-    if (i + 1 >= bytes.size()) return fault("ends in the middle of a character");
+    if (i + 1 >= bytes.size()) return fault(_("the UTF-16 text ends in the middle of a character"));
     char32_t c = unit(i);
     if (c >= 0xD800 && c <= 0xDBFF) {
       const char32_t low = i + 3 < bytes.size() ? unit(i + 2) : 0;
-      if (low < 0xDC00 || low > 0xDFFF) return fault("holds half a character");
+      if (low < 0xDC00 || low > 0xDFFF) return fault(_("the UTF-16 text holds half a character"));
       c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
       i += 2;
     } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return fault("holds half a character");
+      return fault(_("the UTF-16 text holds half a character"));
     }
     cp949::AppendUtf8(decoded.utf8, c);
   }
@@ -66,11 +67,12 @@ DecodedText DecodeImportedText(std::string_view bytes) {
   if (marked) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   const std::optional<int> notUtf8 = FirstLineNotUtf8(bytes);
   if (!notUtf8)
-    return DecodedText{std::string(bytes), marked ? "UTF-8 (with a byte-order mark)" : "UTF-8", {}};
+    return DecodedText{
+        std::string(bytes), marked ? N_("UTF-8 (with a byte-order mark)") : "UTF-8", {}};
   // A mark says UTF-8: such a file is not taken for another encoding.
   if (marked)
     return Refused(*notUtf8,
-                   "the text is not UTF-8, though it begins with UTF-8's byte-order mark");
-  if (!IsCp949(bytes)) return Refused(*notUtf8, "the text is not UTF-8, nor code page 949");
-  return DecodedText{cp949::ToUtf8(bytes), "code page 949", {}};
+                   _("the text is not UTF-8, though it begins with UTF-8's byte-order mark"));
+  if (!IsCp949(bytes)) return Refused(*notUtf8, _("the text is not UTF-8, nor code page 949"));
+  return DecodedText{cp949::ToUtf8(bytes), N_("code page 949"), {}};
 }

@@ -15,7 +15,7 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 struct DecodedText {
   std::string utf8;                  // the text, without its byte-order mark
-  const char* encoding = "UTF-8";    // what was read, for the report
+  const char* encoding = "UTF-8";    // what was read, for the report (in English: N_())
   std::optional<ImportError> error;  // the bytes are none of these; `utf8` is empty then
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/files/file_read.h"
 #include "platform/files/locked_update.h"
+#include "platform/messages/messages.h"
 #include "platform/paths/paths.h"
 
 namespace {
@@ -50,7 +51,8 @@ files::Outcome MakeRecordsFolder() {
   // The user's own records folder is made on the first save.
   if (std::string reason; !paths::MakeRecordsFolder(&reason)) {
     return {files::Failure::other,
-            "cannot make the records folder " + paths::RecordsFolderForDisplay() + ": " + reason};
+            messages::Fill(_("cannot make the records folder {folder}: {reason}"),
+                           {{"folder", paths::RecordsFolderForDisplay()}, {"reason", reason}})};
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/messages/messages.h"
 #include "stage/console_stage.h"
 
 namespace {
@@ -28,27 +29,31 @@ const char* ReasonText(files::Failure failure) {
   return "파일을 쓰는 중에 오류가 났습니다.";
 }
 
+// One line on standard error.
+void Tell(const std::string& message) { std::fprintf(stderr, "tarvelin: %s\n", message.c_str()); }
+
 }  // namespace
 
 void ReportSpecSave(const SpecSave& save) {
   if (save.ok()) {
     if (save.keptPastTable > 0) {
-      std::fprintf(
-          stderr,
-          "tarvelin: %s holds %d more record%s after the 14 that the screens show; kept as %s\n",
-          UserInfoPath().c_str(), save.keptPastTable, save.keptPastTable == 1 ? "" : "s",
-          save.keptPastTable == 1 ? "it was" : "they were");
+      const auto kept = static_cast<unsigned long>(save.keptPastTable);
+      Tell(messages::Fill(messages::Plural("{file} holds {count} more record after the 14 that "
+                                           "the screens show; kept as it was",
+                                           "{file} holds {count} more records after the 14 that "
+                                           "the screens show; kept as they were",
+                                           kept),
+                          {{"file", UserInfoPath()}, {"count", std::to_string(kept)}}));
     }
     return;
   }
   if (save.recordGone) {
-    std::fprintf(stderr,
-                 "tarvelin: %s: the record was changed or removed by another copy; not stored\n",
-                 UserInfoPath().c_str());
+    Tell(messages::Fill(_("{file}: the record was changed or removed by another copy; not stored"),
+                        {{"file", UserInfoPath()}}));
     ShowMessageBox(kCaption, kRecordGone);
     return;
   }
-  std::fprintf(stderr, "tarvelin: %s not stored: %s\n", UserInfoPath().c_str(),
-               save.file.detail.c_str());
+  Tell(messages::Fill(_("{file} not stored: {reason}"),
+                      {{"file", UserInfoPath()}, {"reason", save.file.detail}}));
   ShowMessageBox(kCaption, std::string(kNotStored) + ReasonText(save.file.failure));
 }

@@ -15,11 +15,13 @@ build_packages=(
   libpng-dev zlib1g-dev unifont
   libsdl2-dev libsdl2-mixer-dev
   libchafa-dev
+  gettext
 )
 test_packages=(
   xvfb xauth xfonts-base xdotool x11-utils tmux ibus ibus-hangul fcitx5 fcitx5-hangul
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream devscripts
+  locales
 )
 # The layout check (tools/check_format.sh).
 format_packages=(clang-format)

@@ -1,5 +1,7 @@
 #include "platform/paths/paths.h"
 
+#include "platform/messages/messages.h"
+
 namespace paths {
 
 namespace {
@@ -40,7 +42,8 @@ std::vector<std::string> MissingDataFileMessages() {
       searched += searched.empty() ? "" : ", ";
       searched += AbsolutePath(folder);
     }
-    messages.push_back(std::string(name) + " not found (searched " + searched + ")");
+    messages.push_back(messages::Fill(_("{file} not found (searched {folders})"),
+                                      {{"file", name}, {"folders", searched}}));
   }
   return messages;
 }

@@ -20,6 +20,11 @@ inline constexpr const char* kRecordsFileName = "UserInfo.dat";
 // (../share/tarvelin beside bin/ on Linux; the executable's folder on Windows). It need not exist:
 // a build tree has none. Empty when the executable's place cannot be told.
 std::string InstalledDataFolder();
+// The folder of the message catalogs installed with the program, found the same way
+// (../share/locale on Linux, holding ko/LC_MESSAGES/tarvelin.mo; locale beside the executable on
+// Windows). A build tree has one at the same place. Empty when the executable's place cannot be
+// told.
+std::string InstalledLocaleFolder();
 // The user's own folder for records: $XDG_DATA_HOME/tarvelin, by default
 // ~/.local/share/tarvelin; %APPDATA%\Tarvelin on Windows. Empty when the system names no home.
 std::string UserRecordsFolder();

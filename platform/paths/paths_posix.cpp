@@ -17,6 +17,9 @@
 #ifndef TARVELIN_DATA_FROM_BIN
 #define TARVELIN_DATA_FROM_BIN "../share/tarvelin"
 #endif
+#ifndef TARVELIN_LOCALE_FROM_BIN
+#define TARVELIN_LOCALE_FROM_BIN "../share/locale"
+#endif
 
 namespace paths {
 
@@ -37,12 +40,21 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::string InstalledDataFolder() {
+namespace {
+
+// `relative` to the executable's folder; "" when the executable's place cannot be told.
+std::string BesideExecutable(const char* relative) {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error || executable.empty()) return "";
-  return (executable.parent_path() / TARVELIN_DATA_FROM_BIN).lexically_normal().string();
+  return (executable.parent_path() / relative).lexically_normal().string();
 }
+
+}  // namespace
+
+std::string InstalledDataFolder() { return BesideExecutable(TARVELIN_DATA_FROM_BIN); }
+
+std::string InstalledLocaleFolder() { return BesideExecutable(TARVELIN_LOCALE_FROM_BIN); }
 
 std::string UserRecordsFolder() {
   // XDG_DATA_HOME counts only as an absolute path; a relative one is ignored.

@@ -47,6 +47,11 @@ std::string InstalledDataFolder() {
   return slash == std::wstring::npos ? "" : win32::Utf8(module.substr(0, slash));
 }
 
+std::string InstalledLocaleFolder() {
+  const std::string folder = InstalledDataFolder();
+  return folder.empty() ? "" : folder + "\\locale";
+}
+
 std::string UserRecordsFolder() {
   const wchar_t* appData = _wgetenv(L"APPDATA");
   if (appData == nullptr || *appData == L'\0') return "";

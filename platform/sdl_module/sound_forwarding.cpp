@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/messages/messages.h"
 #include "platform/sdl_module/sdl_module.h"
 
 namespace sound {
@@ -16,7 +17,10 @@ const sdl_module::Entries* Module() {
   const sdl_module::Entries* module = sdl_module::Load(&reason);
   static std::once_flag told;
   if (module == nullptr)
-    std::call_once(told, [&] { std::fprintf(stderr, "tarvelin: no sound: %s\n", reason.c_str()); });
+    std::call_once(told, [&] {
+      const std::string message = messages::Fill(_("no sound: {reason}"), {{"reason", reason}});
+      std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
+    });
   return module;
 }
 

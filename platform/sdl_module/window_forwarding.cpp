@@ -1,4 +1,5 @@
 // The window presenter, from the SDL module.
+#include "platform/messages/messages.h"
 #include "platform/sdl_module/sdl_module.h"
 #include "platform/window/find_desktop.h"
 #include "platform/window/window_presenter.h"
@@ -13,7 +14,8 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error,
   std::string reason;
   const sdl_module::Entries* module = sdl_module::Load(&reason);
   if (module != nullptr) return module->createWindowPresenter(error, emblemPng);
-  if (error != nullptr) *error = "no window can be shown: " + reason;
+  if (error != nullptr)
+    *error = messages::Fill(_("no window can be shown: {reason}"), {{"reason", reason}});
   return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/ending/ending.h"
+#include "platform/messages/messages.h"
 
 namespace terminal {
 
@@ -180,15 +181,20 @@ void OnResize(int) { Wake(); }
 
 bool TerminalSession::Start(std::string* error) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    if (error) *error = "the terminal presenter needs a terminal on standard input and output";
+    if (error) *error = _("the terminal presenter needs a terminal on standard input and output");
     return false;
   }
   if (::tcgetattr(STDIN_FILENO, &state.saved) != 0) {
-    if (error) *error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    if (error) {
+      *error = messages::Fill(_("cannot read the terminal's settings: {reason}"),
+                              {{"reason", std::strerror(errno)}});
+    }
     return false;
   }
   if (state.wakePipe[0] < 0 && ::pipe2(state.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    if (error) *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    if (error)
+      *error =
+          messages::Fill(_("cannot make a pipe: {reason}"), {{"reason", std::strerror(errno)}});
     return false;
   }
   std::memcpy(state.restore, kRestore, sizeof kRestore - 1);

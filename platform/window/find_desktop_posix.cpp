@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "platform/messages/messages.h"
 #include "platform/window/find_desktop.h"
 
 namespace window {
@@ -11,7 +12,7 @@ bool FindDesktop(std::string* drivers, std::string* error) {
   if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w)
     *drivers += drivers->empty() ? "wayland" : ",wayland";
   if (!drivers->empty()) return true;
-  if (error) *error = "no display for a window (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  if (error) *error = _("no display for a window (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   return false;
 }
 

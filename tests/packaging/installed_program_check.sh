@@ -3,7 +3,8 @@
 # and keeps records where it should:
 #   1. headless in an empty folder: no box (every data file found), the typed record kept there;
 #   2. in the terminal presenter (tmux) started from $HOME: the typed record lands in
-#      $XDG_DATA_HOME/tarvelin, by default ~/.local/share/tarvelin, as one 37-byte line.
+#      $XDG_DATA_HOME/tarvelin, by default ~/.local/share/tarvelin, as one 37-byte line;
+#   3. under a Korean locale: --help and `man tarvelin` in Korean, from what the install holds.
 # Usage: installed_program_check.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -61,3 +62,22 @@ mouse 0 44 24 M
 wait_for test -s "$work/status.txt" || fail "the exit button did not end the program"
 [ "$(cat "$work/status.txt")" = 1 ] || fail "the exit button ended with status $(cat "$work/status.txt")"
 echo "ok: in the terminal from the home folder the record landed in $records (37 bytes)"
+
+# 3. A Korean user. man takes the page of the locale that it can set, so a ko_KR.UTF-8 is made
+# here for it (an ordinary user can make one in a folder of their own) where the system has none.
+korean=(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ko_KR.UTF-8)
+"${korean[@]}" "$program" --help | grep -q '^사용법: tarvelin' ||
+  fail "--help under ko_KR.UTF-8 is not Korean: $("${korean[@]}" "$program" --help | head -1)"
+"$program" --help | grep -q '^Usage: tarvelin' || fail "--help under C.UTF-8 is not English"
+if ! locale -a | grep -qix 'ko_KR.utf-\?8'; then
+  mkdir "$work/locales"
+  localedef -i ko_KR -f UTF-8 "$work/locales/ko_KR.UTF-8" 2> /dev/null ||
+    [ -e "$work/locales/ko_KR.UTF-8/LC_CTYPE" ] || fail "localedef could not make ko_KR.UTF-8"
+  korean+=(LOCPATH="$work/locales")
+fi
+manual=(env MANPATH="$(dirname "$program")/../share/man" MANPAGER=cat PAGER=cat)
+"${manual[@]}" "${korean[@]}" man tarvelin 2> /dev/null | grep -q '스펙 기록을 보관하고' ||
+  fail "man tarvelin under ko_KR.UTF-8 is not the Korean page"
+"${manual[@]}" man tarvelin 2> /dev/null | grep -q 'keep a history of specs' ||
+  fail "man tarvelin under C.UTF-8 is not the English page"
+echo "ok: under ko_KR.UTF-8 --help and the manual page are Korean, under C.UTF-8 English"

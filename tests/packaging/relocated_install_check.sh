@@ -14,6 +14,7 @@ root="$work/dest/opt/elsewhere"
 for file in bin/tarvelin share/tarvelin/{BGM.mp3,keymove.wav,keydown.wav,menuinfo.dat} \
     share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/tarvelin.png \
     share/icons/hicolor/scalable/apps/tarvelin.svg share/man/man1/tarvelin.1.gz \
+    share/man/ko/man1/tarvelin.1.gz share/locale/ko/LC_MESSAGES/tarvelin.mo \
     share/doc/tarvelin/copyright share/doc/tarvelin/changelog.gz; do
   [ -f "$root/$file" ] || { echo "FAIL: the install lacks $file" >&2; exit 1; }
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows packages in dist/: Tarvelin-VERSION-windows-x64.zip (Tarvelin.exe, the data
-# files, README.txt in Korean and English, the licenses of what is built in) and the installer
+# files, the Korean message catalog, README.txt in Korean and English, the licenses of what is
+# built in) and the installer
 # Tarvelin-VERSION-windows-x64-setup.exe (NSIS through CPack: per user, no administrator rights).
 # Builds Tarvelin.exe first when needed (tools/windows/build.sh). Prints the packages' paths.
 set -euo pipefail
@@ -22,6 +23,8 @@ mkdir -p "$stage/licenses"
 cp build-windows/app/Tarvelin.exe "$stage/"
 x86_64-w64-mingw32-strip "$stage/Tarvelin.exe"
 cp assets/data/* "$stage/"
+# The catalog of the command line's messages in Korean, where Tarvelin.exe looks for it.
+cp -r build-windows/app/locale "$stage/"
 { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/; s/\$/\r/" tools/windows/zip/README.txt; } > "$stage/README.txt"
 for license in SDL2:libsdl2-2.0-0 SDL2_mixer:libsdl2-mixer-2.0-0 libpng:libpng16-16 zlib:zlib1g GNU-Unifont:unifont; do
   sed 's/$/\r/' "/usr/share/doc/${license#*:}/copyright" > "$stage/licenses/${license%%:*}.txt"

@@ -1,0 +1,7 @@
+#include "platform/messages/system_language.h"
+
+namespace messages {
+
+MessageLanguage SystemLanguage() { return MessageLanguage::english; }
+
+}  // namespace messages
