@@ -1,5 +1,7 @@
 # What the scripts under tools/ share; sourced, never run. Defines:
-#   as_root CMD...             runs CMD as root: directly as root, through sudo otherwise
+#   as_root CMD...             runs CMD as root: directly as root, through sudo otherwise; fails,
+#                              naming CMD, without a sudo that can act
+#   apt-cache ...              apt-cache, its output in English for the scripts that read it
 #   install_missing PKG...     installs those of the Debian packages that are missing (apt-get);
 #                              prints nothing and installs nothing when all are there; without
 #                              root or a sudo that can act, names them and the command to run,
@@ -93,9 +95,10 @@ if command -v ccache >/dev/null; then
   ccache_launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-# The log then shows where the time goes.
+# The log then shows where the time goes; a long command is named by its first 90 characters.
 step() {
-  local start=$SECONDS
+  local start=$SECONDS what="$*"
   "$@"
-  printf 'time: %dm%02ds  %s\n' $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)) "$*" >&2
+  ((${#what} <= 90)) || what="${what:0:87}..."
+  printf 'time: %dm%02ds  %s\n' $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)) "$what" >&2
 }
