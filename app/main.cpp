@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/command_line.h"
@@ -84,9 +86,8 @@ std::string Usage() {
   std::exit(2);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The program, as main runs it.
+int Run(int argc, char** argv) {
   // Before any library can install signal handlers of its own.
   ending::EndOnSignals();
   files::FailWritesPastSizeLimit();
@@ -138,4 +139,19 @@ int main(int argc, char** argv) {
   host.AttachPresenter(presenter.get());
   InstallConsoleHost(&host);
   RunTarvelin();
+}
+
+}  // namespace
+
+// Whatever fails is a message and a status, never an uncaught exception: memory running out
+// (under `ulimit -v`, say) unwinds to here, the presenter putting the terminal back on the way.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tarvelin: %s\n", _("out of memory"));
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "tarvelin: %s\n", failure.what());
+  }
+  return 1;
 }

@@ -1,7 +1,7 @@
 #include <emscripten.h>
 
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "exchange/exchange_command.h"
@@ -27,7 +27,7 @@ extern "C" {
 // byte-order mark that spreadsheets want), else JSON. Returns 0, or 1 when UserInfo.dat cannot be
 // read or the file cannot be written; tarvelin_records_message says why.
 EMSCRIPTEN_KEEPALIVE int tarvelin_export_records(const char* path, const char* kind) {
-  const files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
+  const files::FileBytes read = files::ReadRegularFile(paths::RecordsFile(), kMaxSpecFileBytes);
   if (!read.outcome.ok()) {
     answer = "cannot read: " + read.outcome.detail;
     return 1;
@@ -47,14 +47,13 @@ EMSCRIPTEN_KEEPALIVE int tarvelin_export_records(const char* path, const char* k
 // as --import --replace does, all or nothing. Returns --import's status (0 stored, 2 a file that
 // cannot be taken, 1 a save that failed); tarvelin_records_message gives its report or fault.
 EMSCRIPTEN_KEEPALIVE int tarvelin_upload_records(const char* path, const char* name) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) {
-    answer = std::string("cannot read ") + name;
+  std::string fault;
+  const std::optional<std::string> bytes = ReadImportInput(path, name, &fault);
+  if (!bytes) {
+    answer = fault;
     return 2;
   }
-  const ImportOutcome outcome = ImportRecords(bytes.str(), name, false, true);
+  const ImportOutcome outcome = ImportRecords(*bytes, name, false, true);
   answer = outcome.fault.empty() ? outcome.report : outcome.fault;
   return outcome.status;
 }

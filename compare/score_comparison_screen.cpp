@@ -7,6 +7,7 @@
 #include "compare/score_bars.h"
 #include "records/spec_table.h"
 #include "records/spec_table_file.h"
+#include "specbook/spec_load_notice.h"
 #include "specbook/spec_table_view.h"
 #include "stage/bitmap_catalogue.h"
 #include "stage/console_stage.h"
@@ -135,8 +136,10 @@ int ReadMenuKey() {
 }  // namespace
 
 void ScoreComparisonScreen() {
+  bool toldUnreadable = false;
   for (;;) {
     const int nextFreeRow = ShowMenuPage();
+    ReportSpecLoad(&toldUnreadable);
     const int key = ReadMenuKey();
     if (key == '4') {
       DropTypedInput();

@@ -4,10 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +50,7 @@ std::string RecordsFileShown() { return paths::AbsolutePath(paths::RecordsFile()
 
 // UserInfo.dat loaded into the table; false, after saying why, when it exists but cannot be read.
 bool LoadRecords(std::string& bytes) {
-  files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
+  files::FileBytes read = files::ReadRegularFile(paths::RecordsFile(), kMaxSpecFileBytes);
   if (!read.outcome.ok()) {
     Fail(1, Fill(_("cannot read: {reason}"), {{"reason", read.outcome.detail}}));
     return false;
@@ -63,18 +60,26 @@ bool LoadRecords(std::string& bytes) {
   return true;
 }
 
-std::optional<std::string> ReadInput(const std::string& name) {
-  std::ostringstream bytes;
-  if (name == "-") {
-    bytes << std::cin.rdbuf();
-    if (std::cin.bad()) return std::nullopt;
-    return bytes.str();
+// The bytes of `file`, at most kMaxImportBytes; nothing, with `fault` set, past that or when it
+// cannot be read. Standard input and a named pipe (`<(...)`) are read as a file is.
+std::optional<std::string> ReadBounded(std::FILE* file, const std::string& name,
+                                       std::string* fault) {
+  std::string bytes;
+  char chunk[1 << 16];
+  while (size_t got = std::fread(chunk, 1, sizeof chunk, file)) {
+    if (bytes.size() + got > kMaxImportBytes) {
+      *fault = Fill(_("{file} is larger than the {limit} an import takes; nothing was imported"),
+                    {{"file", name}, {"limit", files::SizeText(kMaxImportBytes)}});
+      return std::nullopt;
+    }
+    bytes.append(chunk, got);
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return bytes.str();
+  if (std::ferror(file)) {
+    *fault =
+        Fill(_("cannot read {file}: {reason}"), {{"file", name}, {"reason", std::strerror(errno)}});
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 // A UserInfo.dat by its name's ending; else CSV or JSON by its content.
@@ -89,11 +94,9 @@ ImportedRecords ReadRecordsFile(std::string_view bytes, const std::string& name)
 
 int Import(const ExchangeCommand& command) {
   const std::string& name = command.importFile;
-  std::optional<std::string> text = ReadInput(name);
-  if (!text) {
-    return Fail(2, Fill(_("cannot read {file}: {reason}"),
-                        {{"file", name}, {"reason", std::strerror(errno)}}));
-  }
+  std::string fault;
+  std::optional<std::string> text = ReadImportInput(name, name, &fault);
+  if (!text) return Fail(2, fault);
   const ImportOutcome outcome = ImportRecords(*text, name, command.dryRun, command.replace);
   if (!outcome.fault.empty()) return Fail(outcome.status, outcome.fault);
   if (command.dryRun || !outcome.saved) return Print(outcome.report);
@@ -108,6 +111,20 @@ int Import(const ExchangeCommand& command) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadImportInput(const std::string& path, const std::string& name,
+                                           std::string* fault) {
+  if (path == "-") return ReadBounded(stdin, _("standard input"), fault);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *fault =
+        Fill(_("cannot read {file}: {reason}"), {{"file", name}, {"reason", std::strerror(errno)}});
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = ReadBounded(file, name, fault);
+  std::fclose(file);
+  return bytes;
+}
 
 ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, bool dryRun,
                             bool replace) {
@@ -135,7 +152,7 @@ ImportOutcome ImportRecords(std::string_view bytes, const std::string& name, boo
   // 14-record rule counts its records too.
   ImportPlan plan;
   if (dryRun) {
-    files::FileBytes read = files::ReadRegularFile(paths::RecordsFile());
+    files::FileBytes read = files::ReadRegularFile(paths::RecordsFile(), kMaxSpecFileBytes);
     if (!read.outcome.ok())
       return {1, "", Fill(_("cannot read: {reason}"), {{"reason", read.outcome.detail}})};
     plan = PlanImport(ReadSpecRecords(read.bytes), imported, replace);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,17 @@ struct ExchangeCommand {
 // cannot be imported (nothing is written then); 1 UserInfo.dat could not be read or saved, or the
 // output of --list, --export or a dry run could not be written.
 int RunExchangeCommand(const ExchangeCommand& command);
+
+// The largest file an import takes. An export holds at most the 14 records the screens show, a
+// few KiB; 1 MiB is some 25,000 rows of a spreadsheet, past any real history of specs, and keeps
+// an import within a few tens of MiB of memory. A larger input is refused, saying the limit.
+inline constexpr size_t kMaxImportBytes = size_t{1} << 20;
+
+// The bytes of the file at `path` ("-": standard input; a named pipe is read as a file is), at
+// most kMaxImportBytes; nothing, with `fault` saying why in terms of `name`, past that or when
+// it cannot be read.
+std::optional<std::string> ReadImportInput(const std::string& path, const std::string& name,
+                                           std::string* fault);
 
 // What an import made of a file's bytes (`name` as the user named the file: a name ending in
 // ".dat" is read as a UserInfo.dat, any other as CSV or JSON), with the status of

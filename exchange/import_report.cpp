@@ -12,6 +12,8 @@ using messages::Fill;
 using messages::Plural;
 
 constexpr size_t kLinesNamed = 10;
+// More than the 14 a table holds, so that a file that fills it is named whole.
+constexpr size_t kRecordsNamed = 20;
 
 // A count in its phrase: `phrase` is the Plural() of "{count} ..." for `count`.
 std::string Counted(const char* phrase, size_t count) {
@@ -38,9 +40,18 @@ std::string LineList(const std::vector<int>& lines) {
   return Fill(Plural("line {list}", "lines {list}", lines.size()), {{"list", list}});
 }
 
+// The first few records, one to a line, and how many more there are: a report on a file of
+// thousands of rows stays readable and small.
 std::string RecordLines(const std::vector<SpecRecord>& records) {
   std::string lines;
-  for (const SpecRecord& record : records) lines += "  " + RecordListLine(record) + "\n";
+  for (size_t i = 0; i < records.size() && i < kRecordsNamed; ++i)
+    lines += "  " + RecordListLine(records[i]) + "\n";
+  if (records.size() > kRecordsNamed) {
+    const size_t more = records.size() - kRecordsNamed;
+    // Translators: after the first twenty records listed, how many more there are.
+    lines +=
+        Counted(Plural("  and {count} more record\n", "  and {count} more records\n", more), more);
+  }
   return lines;
 }
 
@@ -86,12 +97,19 @@ std::string ChangedValues(const ImportedRecords& imported, bool dryRun) {
                                 "character code page 949 lacks):\n")
                             : _("Values cut to fit their fields (or with '?' for a character code "
                                 "page 949 lacks):\n");
-  for (const ChangedValue& value : imported.changed) {
+  for (size_t i = 0; i < imported.changed.size() && i < kRecordsNamed; ++i) {
+    const ChangedValue& value = imported.changed[i];
     text += Fill(_("  line {line}, {column}: {given} kept as {kept}\n"),
                  {{"line", std::to_string(value.line)},
                   {"column", value.column},
                   {"given", QuotedText(value.given)},
                   {"kept", QuotedText(value.kept)}});
+  }
+  if (imported.changed.size() > kRecordsNamed) {
+    const size_t more = imported.changed.size() - kRecordsNamed;
+    // Translators: after the first twenty values cut, how many more there are.
+    text +=
+        Counted(Plural("  and {count} more value\n", "  and {count} more values\n", more), more);
   }
   return text;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/console/cp949.h"
+#include "platform/files/file_read.h"
+#include "platform/messages/messages.h"
 #include "platform/paths/paths.h"
 #include "stage/console_stage.h"
 
@@ -15,32 +17,49 @@ constexpr int kFirstHelpRow = 9;
 // Rows stop short of the console's last row, where a text's line break would scroll the screen.
 constexpr int kLastHelpRow = 27;
 
-std::FILE* helpTextFile = nullptr;
+// The largest menuinfo.dat read. Nine pairs of lines of at most 1023 bytes each (a longer line
+// comes in pieces, each counting as a line) are all the menu can use: 18 KiB; lines after them
+// are ignored, and 64 KiB leaves room for a file with notes after its texts. A larger file, a pipe
+// or a device gives nine empty texts, said on standard error.
+constexpr size_t kMaxHelpFileBytes = size_t{64} << 10;
+
+// What was said last about the file, so that a visit of the menu after another screen does not
+// say it again.
+std::string lastComplaint;
 
 // Print position of the text being shown.
 size_t textEnd = 0;
 int textRow = kFirstHelpRow;
 size_t printedUpTo = 0;
 
-// One line as the Windows program's text-mode stream reads it: CR LF comes out as one '\n', and
-// a read stops after the line break or after kHelpLinePiece bytes. False at the end of the file.
-bool ReadLinePiece(std::FILE* file, std::string& line) {
+// One line as the Windows program's text-mode stream reads it, from `at` on: CR LF comes out as
+// one '\n', and a read stops after the line break or after kHelpLinePiece bytes. False at the end
+// of the bytes.
+bool ReadLinePiece(std::string_view bytes, size_t& at, std::string& line) {
   line.clear();
-  while (line.size() < kHelpLinePiece) {
-    int c = std::getc(file);
-    if (c == EOF) break;
-    if (c == '\r') {
-      int next = std::getc(file);
-      if (next == '\n') {
-        c = '\n';
-      } else if (next != EOF) {
-        std::ungetc(next, file);
-      }
-    }
-    line.push_back(static_cast<char>(c));
+  while (line.size() < kHelpLinePiece && at < bytes.size()) {
+    char c = bytes[at++];
+    if (c == '\r' && at < bytes.size() && bytes[at] == '\n') c = bytes[at++];
+    line.push_back(c);
     if (c == '\n') break;
   }
   return !line.empty();
+}
+
+// The file's bytes; none, said once on standard error, when it exists and cannot be read.
+std::string ReadHelpFile(const std::filesystem::path& file) {
+  const files::FileBytes read = files::ReadRegularFile(file.string(), kMaxHelpFileBytes);
+  if (read.outcome.ok()) {
+    lastComplaint.clear();
+    return read.bytes;
+  }
+  if (read.outcome.detail != lastComplaint) {
+    const std::string said = messages::Fill(_("the menu shows no help texts: {reason}"),
+                                            {{"reason", read.outcome.detail}});
+    std::fprintf(stderr, "tarvelin: %s\n", said.c_str());
+    lastComplaint = read.outcome.detail;
+  }
+  return {};
 }
 
 }  // namespace
@@ -48,17 +67,16 @@ bool ReadLinePiece(std::FILE* file, std::string& line) {
 void LoadHelpTexts() { LoadHelpTexts(paths::DataFilePath("menuinfo.dat")); }
 
 void LoadHelpTexts(const std::filesystem::path& file) {
-  CloseHelpTexts();
   for (std::string& slot : helpTextSlots) slot.clear();
-  helpTextFile = std::fopen(file.string().c_str(), "rb");
-  if (helpTextFile == nullptr) return;
+  const std::string bytes = ReadHelpFile(file);
 
   // Lines after the ninth pair are never read.
+  size_t at = 0;
   std::string line;
   for (std::string& slot : helpTextSlots) {
-    if (!ReadLinePiece(helpTextFile, line)) break;
+    if (!ReadLinePiece(bytes, at, line)) break;
     slot = line;  // an unpaired last line stays in the slot
-    if (ReadLinePiece(helpTextFile, line)) slot = line;
+    if (ReadLinePiece(bytes, at, line)) slot = line;
   }
 }
 
@@ -90,7 +108,4 @@ void ShowHelpText(int slot) {
   }
 }
 
-void CloseHelpTexts() {
-  if (helpTextFile != nullptr) std::fclose(helpTextFile);
-  helpTextFile = nullptr;
-}
+void CloseHelpTexts() {}

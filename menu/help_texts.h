@@ -19,8 +19,9 @@ constexpr size_t kHelpRowBytes = 42;
 using HelpTextSlots = std::array<std::string, kHelpTextCount>;
 extern HelpTextSlots helpTextSlots;
 
-// Empties the slots, opens menuinfo.dat (the working folder's, else the installed one) and reads
-// it. The file stays open until CloseHelpTexts. A missing file leaves nine empty texts.
+// Empties the slots and reads menuinfo.dat (the working folder's, else the installed one) whole.
+// A missing file leaves nine empty texts; so does one that is not a regular file or is past its
+// size limit, which is said on standard error.
 void LoadHelpTexts();
 void LoadHelpTexts(const std::filesystem::path& file);
 // Puts the print position at rest: the next text starts on row 9.
@@ -29,7 +30,8 @@ void ResetHelpText();
 // row from row 9 to row 27 at most, in the current attribute. Called with the print position at
 // rest.
 void ShowHelpText(int slot);
-// Closes menuinfo.dat if it is open.
+// The menu's end of its help texts. The file is read whole on entry and not kept open, so there
+// is nothing left to close.
 void CloseHelpTexts();
 
 // Where the output row that starts at `from` ends: after 42 bytes, or before a two-byte character

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,12 @@
 //   date(10) birthYear(4) gender(4) education(4) toeic(3) teps(3) toefl(3)
 // Reading goes by position, as the Windows program's text-mode stream read it: a separator is
 // stepped over, never looked for, so a file edited by hand reads as it always did.
+
+// The largest UserInfo.dat the program reads. Fourteen records are 544 bytes; a file made
+// elsewhere may hold more, which are kept after the 14 the screens show. 1 MiB holds some 27,000
+// records, more than anyone's history of specs, and keeps a load or a save within a few MiB of
+// memory. A larger file is refused and told, never taken in part.
+inline constexpr size_t kMaxSpecFileBytes = size_t{1} << 20;
 
 // Reads `bytes` into rows 14 downward of `table` (the first line into row 14), at most 14
 // records, and returns its `nextFreeRow`, which it also leaves in the table.

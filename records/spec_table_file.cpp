@@ -65,19 +65,21 @@ SpecSave ChangeRecords(Change change) {
   SpecSave save;
   save.file = MakeRecordsFolder();
   if (!save.file.ok()) return save;
-  save.file = files::UpdateFile(
-      UserInfoPath(), [&](const files::FileBytes& current) -> std::optional<std::string> {
-        DiskRecords disk;
-        disk.bytes = current.bytes;
-        disk.exists = current.exists;
-        LoadSpecTableFrom(current.bytes, disk.table);
-        const std::vector<SpecRecord> all = ReadSpecRecords(current.bytes);
-        if (all.size() > static_cast<size_t>(kMaxSpecRecords))
-          disk.pastTable.assign(all.begin() + kMaxSpecRecords, all.end());
-        if (!change(disk)) return std::nullopt;
-        save.keptPastTable = static_cast<int>(disk.pastTable.size());
-        return disk.bytes;
-      });
+  const files::FileEdit edit = [&](const files::FileBytes& current) -> std::optional<std::string> {
+    DiskRecords disk;
+    disk.bytes = current.bytes;
+    disk.exists = current.exists;
+    LoadSpecTableFrom(current.bytes, disk.table);
+    std::vector<SpecRecord> all = ReadSpecRecords(current.bytes);
+    if (all.size() > static_cast<size_t>(kMaxSpecRecords)) {
+      all.erase(all.begin(), all.begin() + kMaxSpecRecords);
+      disk.pastTable = std::move(all);
+    }
+    if (!change(disk)) return std::nullopt;
+    save.keptPastTable = static_cast<int>(disk.pastTable.size());
+    return disk.bytes;
+  };
+  save.file = files::UpdateFile(UserInfoPath(), kMaxSpecFileBytes, edit);
   if (!save.file.ok()) save.keptPastTable = 0;
   return save;
 }
@@ -134,8 +136,15 @@ void AddRecord(DiskRecords& disk, const SpecRecord& record) {
 
 std::string UserInfoPath() { return paths::RecordsFile(); }
 
+namespace {
+files::Outcome lastLoad;
+}  // namespace
+
+const files::Outcome& SpecLoadOutcome() { return lastLoad; }
+
 int LoadSpecTable() {
-  const files::FileBytes file = files::ReadRegularFile(UserInfoPath());
+  const files::FileBytes file = files::ReadRegularFile(UserInfoPath(), kMaxSpecFileBytes);
+  lastLoad = file.outcome;
   if (!file.outcome.ok()) {
     specTable.nextFreeRow = kMaxSpecRecords;
     return specTable.nextFreeRow;
@@ -179,7 +188,7 @@ SpecSave UpdateSpecRecords(const SpecRecordsChange& change) {
   SpecSave save;
   save.file = MakeRecordsFolder();
   if (!save.file.ok()) return save;
-  save.file = files::UpdateFile(UserInfoPath(),
+  save.file = files::UpdateFile(UserInfoPath(), kMaxSpecFileBytes,
                                 [&](const files::FileBytes& current) -> std::optional<std::string> {
                                   const std::optional<std::vector<SpecRecord>> records =
                                       change(ReadSpecRecords(current.bytes));

@@ -35,9 +35,13 @@ struct SpecSave {
 };
 
 // Reads UserInfo.dat into rows 14 downward (the first line into row 14) and returns the new
-// `nextFreeRow`, which it also leaves in the table. A missing or unreadable file, or one that is
-// not a regular file, is no records.
+// `nextFreeRow`, which it also leaves in the table. A missing file is no records; so is one that
+// exists but cannot be read (not a regular file, no permission, past kMaxSpecFileBytes), which
+// SpecLoadOutcome then tells.
 int LoadSpecTable();
+// Why the last LoadSpecTable found no records in a file that exists; ok after a load that read
+// the file or found none.
+const files::Outcome& SpecLoadOutcome();
 
 // Stores the record in `row` as the newest: a new last line, after CR LF when the file holds
 // records; with 14 on disk the oldest is dropped and the file rewritten. A file whose bytes do

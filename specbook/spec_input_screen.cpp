@@ -4,6 +4,7 @@
 #include "records/spec_table_file.h"
 #include "specbook/placed_text.h"
 #include "specbook/spec_field_entry.h"
+#include "specbook/spec_load_notice.h"
 #include "specbook/spec_save_notice.h"
 #include "specbook/spec_table_view.h"
 #include "specbook/yes_answer.h"
@@ -51,11 +52,13 @@ void InputPage(int nextFreeRow) {
 }  // namespace
 
 void SpecInputScreen() {
+  bool toldUnreadable = false;
   for (;;) {
     ClearStage();
     Blit(bitmapCatalogue[kBanner], kBannerX, kBannerY);
     const int nextFreeRow = LoadSpecTable();
     ShowSpecTable(nextFreeRow);
+    ReportSpecLoad(&toldUnreadable);
     Print(kMenuLine);
     Print(kMenuPrompt);
     SetCursorVisible(true);

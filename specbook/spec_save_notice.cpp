@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/messages/messages.h"
+#include "specbook/spec_file_reasons.h"
 #include "stage/console_stage.h"
 
 namespace {
@@ -13,15 +14,16 @@ constexpr const char* kNotStored = "스펙을 저장하지 못했습니다. ";
 constexpr const char* kRecordGone =
     "다른 창에서 이 스펙을 바꾸거나 지웠기 때문에 저장하지 않았습니다. 표를 다시 확인해 주세요.";
 
-const char* ReasonText(files::Failure failure) {
+std::string ReasonText(files::Failure failure) {
   switch (failure) {
     case files::Failure::noPermission: return "UserInfo.dat 파일이나 폴더에 쓸 권한이 없습니다.";
     case files::Failure::readOnlyStorage: return "저장 장치가 읽기 전용입니다.";
     case files::Failure::diskFull: return "디스크 공간이 부족합니다.";
     case files::Failure::fileTooLarge: return "파일 크기 제한을 넘었습니다.";
-    case files::Failure::notRegularFile: return "UserInfo.dat이 일반 파일이 아닙니다.";
-    case files::Failure::untrustedLink:
-      return "UserInfo.dat이 다른 사용자의 링크라서 따라가지 않았습니다.";
+    case files::Failure::notRegularFile: return kNotRegular;
+    case files::Failure::untrustedLink: return kUntrustedLink;
+    case files::Failure::pastSizeLimit: return SpecFileTooLargeText();
+    case files::Failure::linkLoop: return kLinkLoop;
     case files::Failure::lockBusy: return "다른 창에서 저장하고 있습니다. 잠시 후 다시 해 주세요.";
     case files::Failure::none:
     case files::Failure::other: break;

@@ -126,7 +126,11 @@ class ConsoleHost {
   Damage TakeDamage();
 
   // ---- Input (typed_input.cpp) ---------------------------------------------------------------
-  void PushInput(const InputRecord& record) { queue_.push_back(record); }
+  // Records waiting to be read are kept up to kMaxQueuedRecords, as a console's input buffer is
+  // finite: past that the oldest goes, so a flood of keys neither grows memory nor hides the
+  // user's latest click.
+  static constexpr size_t kMaxQueuedRecords = 4096;
+  void PushInput(const InputRecord& record);
   size_t QueuedRecords() const { return queue_.size(); }
 
   // Mouse mode: records are read one at a time, nothing is echoed. Every read of standard input

@@ -9,6 +9,11 @@
 
 namespace console {
 
+void ConsoleHost::PushInput(const InputRecord& record) {
+  if (queue_.size() >= kMaxQueuedRecords) queue_.pop_front();
+  queue_.push_back(record);
+}
+
 void ConsoleHost::WaitForRecord() {
   while (queue_.empty()) {
     Present();

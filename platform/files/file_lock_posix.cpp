@@ -21,6 +21,15 @@ FileLock::FileLock(const std::string& path, int waitMs) {
     real = path;  // the read or write that follows says why
   const std::string folder = posix::FolderOf(real);
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) {
+    // A folder that may be searched but not listed: the file itself is locked, which serves as
+    // long as it is rewritten in place, as a folder that takes no new file has it. Without even
+    // that, the save goes on unguarded rather than never at all.
+    constexpr int kFileFlags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    fd = open(real.c_str(), O_RDONLY | kFileFlags);
+    if (fd < 0) fd = open(real.c_str(), O_WRONLY | kFileFlags);
+    if (fd < 0) return;
+  }
   if (fd < 0) {
     outcome_ = posix::FromErrno(errno, "open folder", folder);
     return;

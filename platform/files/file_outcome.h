@@ -12,9 +12,11 @@ enum class Failure {
   readOnlyStorage,  // the file system is mounted read-only
   diskFull,         // no space (or quota) left
   fileTooLarge,     // the process's file-size limit
+  pastSizeLimit,    // larger than the file can be for what it holds (ReadRegularFile's limit)
   notRegularFile,   // a folder, device, pipe or socket stands under the name
   untrustedLink,    // a link in a shared folder that is followed only for its folder's owner or the
                     // user
+  linkLoop,         // links that lead round in a circle, or too many of them
   lockBusy,         // another copy held the file's lock for longer than we wait
   other,            // anything else; `detail` says what
 };

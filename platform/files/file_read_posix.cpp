@@ -9,7 +9,7 @@
 
 namespace files {
 
-FileBytes ReadRegularFile(const std::string& path) {
+FileBytes ReadRegularFile(const std::string& path, size_t maxBytes) {
   FileBytes result;
   std::string real;
   result.outcome = posix::ResolveLinks(path, &real);
@@ -38,6 +38,14 @@ FileBytes ReadRegularFile(const std::string& path) {
     result.outcome = {Failure::notRegularFile, real + ": not a regular file"};
     return result;
   }
+  if (static_cast<unsigned long long>(opened.st_size) > maxBytes) {
+    close(fd);
+    result.outcome = PastSizeLimit(real, maxBytes);
+    return result;
+  }
+  result.bytes.reserve(static_cast<size_t>(opened.st_size));
+  // The size is checked again as the bytes come: a file that grows while it is read (or one whose
+  // size the system does not know) still stops at the limit.
   char chunk[4096];
   for (;;) {
     ssize_t got = read(fd, chunk, sizeof chunk);
@@ -48,6 +56,11 @@ FileBytes ReadRegularFile(const std::string& path) {
       break;
     }
     if (got == 0) break;
+    if (result.bytes.size() + static_cast<size_t>(got) > maxBytes) {
+      result.outcome = PastSizeLimit(real, maxBytes);
+      std::string().swap(result.bytes);
+      break;
+    }
     result.bytes.append(chunk, static_cast<size_t>(got));
   }
   close(fd);

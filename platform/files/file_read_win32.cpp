@@ -6,7 +6,7 @@
 
 namespace files {
 
-FileBytes ReadRegularFile(const std::string& path) {
+FileBytes ReadRegularFile(const std::string& path, size_t maxBytes) {
   FileBytes result;
   const std::wstring wide = ::win32::Wide(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -34,6 +34,13 @@ FileBytes ReadRegularFile(const std::string& path) {
     result.outcome = {Failure::notRegularFile, path + ": not a regular file"};
     return result;
   }
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+    CloseHandle(file);
+    result.outcome = PastSizeLimit(path, maxBytes);
+    return result;
+  }
+  // Checked again as the bytes come, for a file that grows while it is read.
   char chunk[4096];
   for (;;) {
     DWORD got = 0;
@@ -43,6 +50,11 @@ FileBytes ReadRegularFile(const std::string& path) {
       break;
     }
     if (got == 0) break;
+    if (result.bytes.size() + got > maxBytes) {
+      result.outcome = PastSizeLimit(path, maxBytes);
+      std::string().swap(result.bytes);
+      break;
+    }
     result.bytes.append(chunk, got);
   }
   CloseHandle(file);

@@ -120,7 +120,7 @@ Outcome RewriteInPlace(const std::string& real, const struct stat& old, std::str
     close(fd);
     return {Failure::notRegularFile, real + ": the file changed under its name"};
   }
-  const FileBytes before = ReadRegularFile(real);
+  const FileBytes before = ReadRegularFile(real, static_cast<size_t>(opened.st_size));
   const off_t oldSize = opened.st_size, newSize = static_cast<off_t>(bytes.size());
   if (newSize > oldSize) {
     int error = posix_fallocate(fd, oldSize, newSize - oldSize);

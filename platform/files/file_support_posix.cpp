@@ -21,6 +21,7 @@ Failure FailureOf(int error) {
     case ENOSPC:
     case EDQUOT: return Failure::diskFull;
     case EFBIG: return Failure::fileTooLarge;
+    case ELOOP: return Failure::linkLoop;
     default: return Failure::other;
   }
 }

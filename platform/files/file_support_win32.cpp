@@ -15,6 +15,7 @@ Failure FailureOf(DWORD error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return Failure::diskFull;
     case ERROR_FILE_TOO_LARGE: return Failure::fileTooLarge;
+    case ERROR_CANT_RESOLVE_FILENAME: return Failure::linkLoop;
     default: return Failure::other;
   }
 }

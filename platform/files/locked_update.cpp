@@ -5,11 +5,11 @@
 
 namespace files {
 
-Outcome UpdateFile(const std::string& path, const FileEdit& edit, int waitMs) {
+Outcome UpdateFile(const std::string& path, size_t maxBytes, const FileEdit& edit, int waitMs) {
   FileLock lock(path, waitMs);
   if (!lock.held()) return lock.outcome();
   RemoveLeftoverTemporaries(path);
-  const FileBytes current = ReadRegularFile(path);
+  const FileBytes current = ReadRegularFile(path, maxBytes);
   if (!current.outcome.ok()) return current.outcome;
   const std::optional<std::string> bytes = edit(current);
   if (!bytes) return {};

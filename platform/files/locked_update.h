@@ -17,7 +17,9 @@ using FileEdit = std::function<std::optional<std::string>(const FileBytes& curre
 
 // Under the file's lock: removes leftover temporaries, reads the file afresh, lets `edit` decide
 // and replaces the file with what it returns (file_replace.h). A file that exists but cannot be
-// read is not edited (its failure is returned), as writing it would lose what it holds.
-Outcome UpdateFile(const std::string& path, const FileEdit& edit, int waitMs = kLockWaitMs);
+// read is not edited (its failure is returned), as writing it would lose what it holds; nor is one
+// past `maxBytes` (ReadRegularFile).
+Outcome UpdateFile(const std::string& path, size_t maxBytes, const FileEdit& edit,
+                   int waitMs = kLockWaitMs);
 
 }  // namespace files

@@ -1,8 +1,12 @@
 #include "platform/headless/headless_presenter.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
 #include "platform/headless/snapshot.h"
+#include "platform/messages/messages.h"
 
 namespace headless {
 
@@ -100,8 +104,22 @@ void HeadlessPresenter::WaitForInput(console::ConsoleHost& host) {
   }
 }
 
+// Automation reads its snapshots: one that cannot be written ends the run, with a status that
+// says so, rather than leaving the script's checks to fail on a file that is not there.
 void HeadlessPresenter::Snap(console::ConsoleHost& host, const std::string& name) {
-  if (!WriteSnapshot(host, name)) Say("error cannot write snapshot " + name);
+  errno = 0;
+  if (!WriteSnapshot(host, name)) {
+    const int error = errno;
+    Say("error cannot write snapshot " + name);
+    const std::string said =
+        error ? messages::Fill(_("cannot write the snapshot {name} ({name}.txt, {name}.png): "
+                                 "{reason}"),
+                               {{"name", name}, {"reason", std::strerror(error)}})
+              : messages::Fill(_("cannot write the snapshot {name} ({name}.txt, {name}.png)"),
+                               {{"name", name}});
+    std::fprintf(stderr, "tarvelin: %s\n", said.c_str());
+    host.Exit(kSnapshotFailedStatus);
+  }
   Say("snap " + name + " at " + std::to_string(elapsedMs_));
 }
 

@@ -10,6 +10,10 @@
 
 namespace headless {
 
+// The exit status of a run that ended because a snapshot could not be written (1 is the exit
+// button's, 2 a script that cannot be run).
+inline constexpr int kSnapshotFailedStatus = 3;
+
 // Runs the program from a script with no display: a virtual clock, snapshots on request and a
 // transcript of events on standard output.
 class HeadlessPresenter : public console::Presenter {

@@ -27,8 +27,8 @@ void UseSystemLanguage(const std::string& localeFolder) {
   const MessageLanguage language = SystemLanguage();
   if (language == MessageLanguage::english || localeFolder.empty()) return;
   const files::FileBytes read =
-      files::ReadRegularFile(localeFolder + "/ko/LC_MESSAGES/tarvelin.mo");
-  if (!read.outcome.ok() || read.bytes.size() > kMaxCatalogBytes) return;
+      files::ReadRegularFile(localeFolder + "/ko/LC_MESSAGES/tarvelin.mo", kMaxCatalogBytes);
+  if (!read.outcome.ok()) return;
   std::optional<MessageCatalog> korean = MessageCatalog::Read(read.bytes);
   if (korean && language == MessageLanguage::koreanCp949 && !korean->ConvertEach(InCp949)) return;
   catalog = std::move(korean);

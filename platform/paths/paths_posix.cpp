@@ -32,8 +32,10 @@ std::string Environment(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
+// HOME counts only as an absolute path, as XDG_DATA_HOME does: a relative one would put the
+// records wherever the program happens to be started. The password database has the rest.
 std::string HomeFolder() {
-  if (std::string home = Environment("HOME"); !home.empty()) return home;
+  if (std::string home = Environment("HOME"); home.starts_with('/')) return home;
   const passwd* entry = getpwuid(getuid());
   return entry != nullptr && entry->pw_dir != nullptr ? std::string(entry->pw_dir) : std::string();
 }

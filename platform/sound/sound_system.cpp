@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file_read.h"
 #include "platform/sound/audio_drivers.h"
 #include "platform/sound/driver_messages.h"
 #include "platform/sound/sound.h"
@@ -124,23 +125,24 @@ Channel* PickChannel(System& system) {
   return oldest;
 }
 
-// The whole file, or the reason it cannot be had.
+// The largest sound file taken. The program's own are a looping tune of a few minutes and two
+// blips; a compressed file's bytes are kept while it plays and a WAV file is decoded whole, so
+// 32 MiB (an hour of MP3 at 64 kbit/s, three minutes of CD-quality WAV) is far past any real one
+// and still keeps memory in bounds. A larger file, a pipe or a device is refused like a file that
+// cannot be read.
+constexpr size_t kMaxSoundFileBytes = size_t{32} << 20;
+
+// The whole file, or the reason it cannot be had. The bytes are read here and handed to SDL from
+// memory, so SDL never opens the name itself (a pipe would hold it for ever).
 int ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr)
-    return errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : kErrFileUnreadable;
-  // Room for the whole file at once: a compressed file's bytes are kept while it plays.
-  struct stat status {};
-  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    bytes.reserve(static_cast<size_t>(status.st_size));
+  files::FileBytes file = files::ReadRegularFile(fileName, kMaxSoundFileBytes);
+  if (!file.exists && file.outcome.ok()) return kErrFileNotFound;
+  if (!file.outcome.ok()) {
+    std::fprintf(stderr, "tarvelin: %s\n", file.outcome.detail.c_str());
+    return kErrFileUnreadable;
   }
-  uint8_t buffer[1 << 16];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return failed ? kErrFileUnreadable : kOk;
+  bytes.assign(file.bytes.begin(), file.bytes.end());
+  return kOk;
 }
 
 // The whole file decoded to the output's format, or null when it holds no audio it can decode.

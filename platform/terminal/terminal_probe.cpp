@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -162,9 +163,7 @@ void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed,
     if (n <= 0) break;
     for (TerminalEvent& e : parser.Feed(std::string_view(buffer, static_cast<size_t>(n)))) {
       switch (e.kind) {
-        case TerminalEvent::Kind::Records:
-          typed.insert(typed.end(), e.records.begin(), e.records.end());
-          break;
+        case TerminalEvent::Kind::Records: KeepTyped(typed, e.records); break;
         case TerminalEvent::Kind::CursorPosition:
           if (answers.cursorColumnAfterProbe == 0) answers.cursorColumnAfterProbe = e.params[1];
           break;
@@ -197,7 +196,7 @@ void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed,
         case TerminalEvent::Kind::Suspend: break;
         case TerminalEvent::Kind::Interrupt: {
           // Ctrl+C before we even started: keep it for the presenter to act on as the first key.
-          typed.push_back(console::InputRecord::Key(true, 3, 0));
+          KeepTyped(typed, {console::InputRecord::Key(true, 3, 0)});
           break;
         }
       }
@@ -206,6 +205,13 @@ void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed,
 }
 
 }  // namespace
+
+void KeepTyped(std::vector<console::InputRecord>& typed,
+               const std::vector<console::InputRecord>& records) {
+  const size_t room = kMaxTypedWhileProbing - std::min(typed.size(), kMaxTypedWhileProbing);
+  typed.insert(typed.end(), records.begin(),
+               records.begin() + static_cast<long>(std::min(room, records.size())));
+}
 
 TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputRecord>& typed) {
   ProbeAnswers answers;

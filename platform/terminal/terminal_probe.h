@@ -26,6 +26,14 @@ std::optional<PictureMode> ForcedPictureMode(const char* value);
 // Keys and mouse records that arrive meanwhile are kept in `typed`.
 TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputRecord>& typed);
 
+// Keys and mouse records typed while the terminal is asked are kept for the program, up to
+// this many (a few lines typed ahead); anything after them, such as junk sent in place of an
+// answer, is dropped so that memory stays bounded whatever the terminal sends.
+inline constexpr size_t kMaxTypedWhileProbing = 512;
+// Adds `records` to `typed`, keeping at most kMaxTypedWhileProbing in all.
+void KeepTyped(std::vector<console::InputRecord>& typed,
+               const std::vector<console::InputRecord>& records);
+
 // The decision from the answers, apart from the reading: testable on its own.
 struct ProbeAnswers {
   int cursorColumnAfterProbe = 0;  // 1-based column after writing the character at column 1

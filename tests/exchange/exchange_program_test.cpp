@@ -32,9 +32,11 @@ struct ProgramRun {
 };
 
 // Runs the program in the current folder with no display and nothing on standard input.
-ProgramRun Program(const std::string& arguments, const std::string& input = "/dev/null") {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" TARVELIN_EXE "' " + arguments +
-                              " < " + input + " > out.txt 2> err.txt";
+ProgramRun Program(const std::string& arguments, const std::string& input = "/dev/null",
+                   const std::string& launcher = "") {
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + launcher +
+                              "'" TARVELIN_EXE "' " + arguments + " < " + input +
+                              " > out.txt 2> err.txt";
   const int raw = std::system(command.c_str());
   ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), ReadBytes("out.txt"),
                  ReadBytes("err.txt")};
@@ -235,6 +237,53 @@ TEST(ExchangeProgram, TenThousandRowsLeaveTheNewestFourteen) {
   EXPECT_EQ(LoadSpecTable(), 0);
   EXPECT_STREQ(specTable.rows[1][SpecField::date], "     row 1");
   EXPECT_STREQ(specTable.rows[14][SpecField::date], "    row 14");
+  // The report names the first twenty of each list and counts the rest.
+  EXPECT_NE(run.out.find("\n  and 9980 more records\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n  and 9967 more records\n"), std::string::npos) << run.out;
+  EXPECT_LT(run.out.size(), 8000u);
+}
+
+// An import past its size limit is refused whole, saying the limit, from a file or a pipe; one of
+// exactly the limit is taken.
+TEST(ExchangeProgram, AnImportPastItsLimitIsRefusedSayingIt) {
+  ScratchFolder folder;
+  constexpr size_t kLimit = size_t{1} << 20;
+  std::string csv = "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n";
+  while (csv.size() + 40 < kLimit) csv += "2024 01 01,1990,남자,학사,900,800,100\n";
+  csv.append(kLimit - csv.size(), '\n');  // blank lines hold no row
+  WriteBytes("limit.csv", csv);
+  WriteBytes("past.csv", csv + "\n");
+  const std::string before = TypedFile({kTable[0]});
+  WriteBytes(paths::kRecordsFileName, before);
+  for (const char* input : {"", "past.csv"}) {
+    SCOPED_TRACE(input);
+    const ProgramRun run = *input ? Program("--import -", input) : Program("--import past.csv");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("is larger than the 1 MiB an import takes; nothing was imported"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
+  }
+  const ProgramRun taken = Program("--import limit.csv");
+  EXPECT_EQ(taken.status, 0) << taken.err;
+  EXPECT_NE(taken.out.find("The 14-record rule dropped"), std::string::npos);
+}
+
+// Memory running out is a message and a status, never an abort: at each address-space limit the
+// program either does the import or says it ran out.
+TEST(ExchangeProgram, RunningOutOfMemoryIsAMessageAndAStatus) {
+  ScratchFolder folder;
+  std::string csv = "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n";
+  while (csv.size() + 40 < (size_t{1} << 20)) csv += "2024 01 01,1990,남자,학사,900,800,100\n";
+  WriteBytes("many.csv", csv);
+  for (int megabytes : {24, 32, 40, 48, 64, 96}) {
+    SCOPED_TRACE(megabytes);
+    fs::remove(paths::kRecordsFileName);
+    const ProgramRun run = Program("--import many.csv", "/dev/null",
+                                   "prlimit --as=" + std::to_string(megabytes << 20) + " ");
+    EXPECT_LT(run.status, 128) << run.err;
+    if (run.status != 0) EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
+  }
 }
 
 TEST(ExchangeProgram, ABadRowWritesNothingAndNamesItsLine) {

@@ -47,6 +47,11 @@ std::string Path(const HeadlessFolder& folder, const std::string& name) {
   return (folder.path() / name).string();
 }
 
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 struct Case {
   const char* name;
   std::function<void(const HeadlessFolder&)> make;  // UserInfo.dat and its folder
@@ -160,6 +165,29 @@ TEST(SpecSaveHeadless, AFailedSaveIsToldAndTheFileStaysAsItWas) {
           << "a temporary was left";
     }
   }
+}
+
+// A folder that may be searched but not listed (nor written) still holds a writable
+// UserInfo.dat: the save is made in place, as in a read-only folder. Root lists any folder, so
+// there it runs as the unprivileged user.
+TEST(SpecSaveHeadless, AFolderThatCannotBeListedSavesInPlace) {
+  HeadlessFolder folder;
+  const bool asNobody = geteuid() == 0;
+  Records(folder, 5, fs::perms(0666));
+  // What the run writes exists beforehand: the folder takes no new file.
+  for (const char* name : {"script.txt", "transcript.out", "errors.out"}) {
+    folder.WriteFile(name, "");
+    fs::permissions(Path(folder, name), fs::perms(0666));
+  }
+  const ino_t inode = InodeOf(Path(folder, "UserInfo.dat"));
+  fs::permissions(folder.path(), fs::perms(0111));
+  const HeadlessResult result =
+      asNobody ? folder.RunAsNobody(kAdd + "line 2\n") : folder.Run(kAdd + "line 2\n");
+  fs::permissions(folder.path(), fs::perms(0755));
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.transcript.find("box "), std::string::npos) << result.transcript;
+  EXPECT_EQ(folder.ReadFile("UserInfo.dat"), Joined(NumberedLines(5)) + "\r\n" + kNewLine);
+  EXPECT_EQ(InodeOf(Path(folder, "UserInfo.dat")), inode);
 }
 
 // The records on a small file system filled to its last byte, named by --records-dir.

@@ -108,6 +108,13 @@ HeadlessResult HeadlessFolder::Run(const std::string& script, const std::string&
   return RunWith("", script, options);
 }
 
+HeadlessResult HeadlessFolder::RunWatched(const std::string& script, int seconds,
+                                          bool asNobody) const {
+  std::string launcher = "timeout -s KILL " + std::to_string(seconds) + " ";
+  if (asNobody) launcher += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  return RunWith(launcher, script, "");
+}
+
 HeadlessResult HeadlessFolder::RunAsNobody(const std::string& script) const {
   return RunWith("setpriv --reuid=65534 --regid=65534 --clear-groups ", script, "");
 }

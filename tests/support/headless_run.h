@@ -54,6 +54,9 @@ class HeadlessFolder {
 
   // Writes `script` and runs `tarvelin --headless` on it in this folder, with further options.
   HeadlessResult Run(const std::string& script, const std::string& options = "") const;
+  // The same, killed after `seconds` (status 137) when it has not ended by then: for cases that
+  // would otherwise hang the suite if they regressed.
+  HeadlessResult RunWatched(const std::string& script, int seconds, bool asNobody = false) const;
   // The same as the unprivileged user nobody, for permission tests run as root; the folder's own
   // mode is left to the test.
   HeadlessResult RunAsNobody(const std::string& script) const;

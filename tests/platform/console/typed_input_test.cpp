@@ -101,3 +101,16 @@ TEST_F(HostWithKeys, RecordsOfEveryKindAreReadOneAtATime) {
 }
 
 }  // namespace
+
+// A flood of keys (a key held down, junk from a terminal) keeps the queue bounded; the newest
+// records stay, so a click after the flood still comes through.
+TEST(InputQueue, AFloodKeepsTheNewestRecordsUpToTheBound) {
+  ConsoleHost host{20, 5};
+  for (int i = 0; i < 100000; ++i) host.PushInput(InputRecord::Key(true, 'x', 'X'));
+  host.PushInput(InputRecord::Mouse(4, 2, InputRecord::kLeftButton, 0));
+  EXPECT_EQ(host.QueuedRecords(), ConsoleHost::kMaxQueuedRecords);
+  InputRecord last;
+  while (host.QueuedRecords() > 0) last = host.ReadRecord();
+  EXPECT_EQ(last.kind, InputRecord::Kind::Mouse);
+  EXPECT_EQ(last.x, 4);
+}

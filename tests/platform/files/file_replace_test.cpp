@@ -178,7 +178,7 @@ TEST(FileReplace, ReadingAPipeOrDeviceNeverWaits) {
     SCOPED_TRACE(name);
     int status = testing_support::RunAsUser(getuid(), getgid(), {}, [&] {
       alarm(5);
-      return static_cast<int>(files::ReadRegularFile(s / name).outcome.failure);
+      return static_cast<int>(files::ReadRegularFile(s / name, 1 << 20).outcome.failure);
     });
     EXPECT_EQ(ExitCode(status), static_cast<int>(Failure::notRegularFile));
   }
@@ -205,7 +205,7 @@ TEST(FileReplace, DanglingLinkStaysALinkAndItsTargetIsMade) {
   ASSERT_EQ(files::ReplaceFile(s / "data", kNew).failure, Failure::none);
   EXPECT_TRUE(fs::is_symlink(s / "data"));
   EXPECT_EQ(Read(s / "kept/records.dat"), kNew);
-  const files::FileBytes read = files::ReadRegularFile(s / "data");
+  const files::FileBytes read = files::ReadRegularFile(s / "data", 1 << 20);
   EXPECT_TRUE(read.exists);
   EXPECT_EQ(read.bytes, kNew);
 }

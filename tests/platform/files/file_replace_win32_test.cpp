@@ -66,14 +66,14 @@ using files::Failure;
 TEST(FileReplaceWin32, MakesReplacesAndReadsUnderAKoreanName) {
   KoreanFolder folder;
   const std::string name = folder.Utf8(u8"UserInfo.dat");
-  files::FileBytes read = files::ReadRegularFile(name);
+  files::FileBytes read = files::ReadRegularFile(name, 1 << 20);
   EXPECT_TRUE(read.outcome.ok());  // missing: no records, not a failure
   EXPECT_FALSE(read.exists);
 
   ASSERT_TRUE(files::ReplaceFile(name, "first\r\nrecord").ok());
   EXPECT_EQ(Bytes(folder.Path(u8"UserInfo.dat")), "first\r\nrecord");
   ASSERT_TRUE(files::ReplaceFile(name, std::string("\xB3\xB2\xC0\xDA\0end", 8)).ok());
-  read = files::ReadRegularFile(name);
+  read = files::ReadRegularFile(name, 1 << 20);
   EXPECT_TRUE(read.exists);
   EXPECT_EQ(read.bytes, std::string("\xB3\xB2\xC0\xDA\0end", 8));
   EXPECT_EQ(folder.Entries(), 1) << "a temporary file was left behind";
@@ -94,8 +94,9 @@ TEST(FileReplaceWin32, AMissingFolderFailsAndAFolderOrDeviceIsNoFile) {
   EXPECT_FALSE(files::ReplaceFile(folder.Utf8(u8"없는 폴더/UserInfo.dat"), "bytes").ok());
   fs::create_directory(folder.Path(u8"폴더"));
   EXPECT_EQ(files::ReplaceFile(folder.Utf8(u8"폴더"), "bytes").failure, Failure::notRegularFile);
-  EXPECT_EQ(files::ReadRegularFile(folder.Utf8(u8"폴더")).outcome.failure, Failure::notRegularFile);
-  EXPECT_EQ(files::ReadRegularFile("NUL").outcome.failure, Failure::notRegularFile);
+  EXPECT_EQ(files::ReadRegularFile(folder.Utf8(u8"폴더"), 1 << 20).outcome.failure,
+            Failure::notRegularFile);
+  EXPECT_EQ(files::ReadRegularFile("NUL", 1 << 20).outcome.failure, Failure::notRegularFile);
 }
 
 TEST(FileReplaceWin32, LeftoverTemporariesAreRemoved) {

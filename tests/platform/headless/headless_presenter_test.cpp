@@ -158,6 +158,18 @@ TEST(HeadlessProgram, BadLineStopsBeforeAnythingRuns) {
   EXPECT_FALSE(folder.Exists("first.txt"));
 }
 
+TEST(HeadlessProgram, ASnapshotThatCannotBeWrittenEndsTheRunWithAStatus) {
+  testing_support::HeadlessFolder folder;
+  // A folder where the snapshot's text would go: refused for root too.
+  std::filesystem::create_directory(folder.path() / "first.txt");
+  const auto result = folder.Run("snap first\nclick 10 5\n");
+  EXPECT_EQ(result.status, 3);
+  EXPECT_NE(result.errors.find("tarvelin: cannot write the snapshot first"), std::string::npos)
+      << result.errors;
+  ASSERT_FALSE(result.lines.empty());
+  EXPECT_EQ(result.lines.back(), "exit 3");
+}
+
 TEST(HeadlessProgram, EndOfScriptEndsWithStatusZero) {
   testing_support::HeadlessFolder folder;
   const auto result = folder.Run("snap first\n");

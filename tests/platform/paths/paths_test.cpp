@@ -96,6 +96,11 @@ TEST_F(PathsTest, UserFolderFollowsXdgDataHomeWhenAbsolute) {
   EXPECT_EQ(paths::UserRecordsFolder(), (root_ / "home/.local/share/tarvelin").string());
   setenv("XDG_DATA_HOME", "", 1);
   EXPECT_EQ(paths::UserRecordsFolder(), (root_ / "home/.local/share/tarvelin").string());
+  // So does HOME: a relative one gives way to the user's home in the password database.
+  setenv("HOME", "relative/home", 1);
+  const std::string folder = paths::UserRecordsFolder();
+  EXPECT_TRUE(folder.empty() || folder.starts_with('/')) << folder;
+  EXPECT_EQ(folder.find("relative/home"), std::string::npos) << folder;
 }
 
 TEST_F(PathsTest, RecordsFileIsTheBareNameInTheWorkingFolder) {

@@ -101,3 +101,13 @@ TEST(TerminalProbeTest, SixelLimitFromTheAnswer) {
 }
 
 }  // namespace
+
+// Junk sent in place of an answer is kept only up to the bound; what was typed first stays.
+TEST(TerminalProbeTest, KeysTypedWhileAskingAreBounded) {
+  std::vector<console::InputRecord> typed;
+  terminal::KeepTyped(typed, {console::InputRecord::Key(true, '1', '1')});
+  const std::vector<console::InputRecord> junk(1000, console::InputRecord::Key(true, 'z', 'Z'));
+  for (int i = 0; i < 5000; ++i) terminal::KeepTyped(typed, junk);
+  EXPECT_EQ(typed.size(), terminal::kMaxTypedWhileProbing);
+  EXPECT_EQ(typed.front().character, U'1');
+}
