@@ -7,8 +7,10 @@ cached), and how large the page's WebAssembly is.
 
 The menu's frame is the one the Linux build's headless snapshot shows (the clock's row aside). The
 page itself looks at every frame the program draws (a script run before the page's own, around the
-canvas's putImageData) and notes when the first menu frame was drawn, counted from the start of the
-navigation; reading the canvas from outside would slow the page down while it is measured. Exits
+canvas's putImageData), comparing only a few sampled pixels with the menu's and keeping the frames
+that match them with their times, counted from the start of the navigation; the whole menu frame
+is compared with those only afterwards. Reading the canvas from outside, or decoding the menu's
+frame in the page while it starts, would slow the page down while it is measured. Exits
 with status 1 when the page never shows the menu."""
 import base64
 import gzip
@@ -23,35 +25,50 @@ from devtools import Browser  # noqa: E402
 from page_support import headless_screen, serve  # noqa: E402
 
 DEADLINE = 120  # seconds; only a broken page takes this long
+SETTLE = 1.0  # seconds from a frame like the menu's to the whole comparison
 
 
-# Wraps the canvas's putImageData: after each frame on the program's canvas, the time
-# (performance.now(), from the start of the navigation) of the first that shows the menu. A few
-# sampled pixels are compared first, the whole frame only when they all match.
+# Wraps the canvas's putImageData. While the page runs it only compares a few sampled pixels of
+# each frame on the program's canvas with the menu's, and keeps the frames that match them, with
+# their time (performance.now(), from the start of the navigation). The whole menu frame is given
+# to the page only afterwards, by firstMenuFrame, which finds the first kept frame that matches it
+# whole: decoding it inside the page while the page starts would delay what is measured.
 WATCH_FRAMES = """(() => {
-  const expected = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));
   const width = %d, height = %d, ignored = %s;
-  const samples = [];
-  for (let i = 0; i < 256; ++i) samples.push(Math.floor(i * 2654435761 %% (width * height)));
+  const samples = %s, expectedSamples = %s;
   const skip = (pixel) => ignored.includes(Math.floor(pixel / width / 16));
-  const matches = (rgba, pixels) => pixels.every((p) => skip(p) ||
-    (rgba[p * 4] === expected[p * 3] && rgba[p * 4 + 1] === expected[p * 3 + 1] && rgba[p * 4 + 2] === expected[p * 3 + 2]));
-  window.menuFrameAt = null;
+  const samplesMatch = (rgba) => samples.every((p, i) => skip(p) ||
+    (rgba[p * 4] === expectedSamples[i][0] && rgba[p * 4 + 1] === expectedSamples[i][1] &&
+     rgba[p * 4 + 2] === expectedSamples[i][2]));
+  const kept = [];
+  window.menuFramesKept = 0;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     put.apply(this, args);
     const canvas = this.canvas;
-    if (window.menuFrameAt !== null || canvas.id !== 'canvas' || canvas.width !== width || canvas.height !== height) return;
+    if (kept.length >= 16 || canvas.id !== 'canvas' || canvas.width !== width || canvas.height !== height) return;
     // A whole frame put at the corner is what the canvas now shows: it is read as it is put, not
     // read back from the canvas, which costs milliseconds a frame on a busy machine and would slow
     // down the splash being measured.
     const [image, x, y] = args;
     const whole = image.width === width && image.height === height && !x && !y;
     const rgba = whole ? image.data : this.getImageData(0, 0, width, height).data;
-    if (!matches(rgba, samples)) return;
-    const all = [];
-    for (let p = 0; p < width * height; ++p) all.push(p);
-    if (matches(rgba, all)) window.menuFrameAt = performance.now();
+    if (!samplesMatch(rgba)) return;
+    kept.push({at: performance.now(), rgba: rgba.slice()});
+    window.menuFramesKept = kept.length;
+  };
+  // The time of the first kept frame that is the menu's whole (RGB, base64), or null.
+  window.firstMenuFrame = (expectedBase64) => {
+    const expected = Uint8Array.from(atob(expectedBase64), (c) => c.charCodeAt(0));
+    for (const frame of kept) {
+      let same = true;
+      for (let p = 0; same && p < width * height; ++p) {
+        same = skip(p) || (frame.rgba[p * 4] === expected[p * 3] &&
+          frame.rgba[p * 4 + 1] === expected[p * 3 + 1] && frame.rgba[p * 4 + 2] === expected[p * 3 + 2]);
+      }
+      if (same) return frame.at;
+    }
+    return null;
   };
 })()"""
 
@@ -59,16 +76,26 @@ WATCH_FRAMES = """(() => {
 def first_menu_frame(url, menu, clock_rows):
     """Seconds from opening the page to the first menu frame on its canvas; None when it never shows."""
     width, height, rgb, _ = menu
+    samples = [i * 2654435761 % (width * height) for i in range(256)]
+    expected = [list(rgb[p * 3:p * 3 + 3]) for p in samples]
+    whole = base64.b64encode(rgb).decode()
     browser = Browser()
     try:
         browser.call("Page.addScriptToEvaluateOnNewDocument",
-                     source=WATCH_FRAMES % (base64.b64encode(rgb).decode(), width, height, clock_rows))
+                     source=WATCH_FRAMES % (width, height, clock_rows, samples, expected))
         started = time.monotonic()
         browser.navigate(url)
+        checked = 0
         while time.monotonic() - started < DEADLINE:
-            at = browser.evaluate("window.menuFrameAt === undefined ? null : window.menuFrameAt")
-            if at is not None:
-                return at / 1000
+            kept = browser.evaluate("window.menuFramesKept === undefined ? 0 : window.menuFramesKept")
+            if kept > checked:
+                # The whole comparison waits until the menu has been drawn for a while and the page
+                # only waits for input: run while it still draws, it would delay what is measured.
+                time.sleep(SETTLE)
+                at = browser.evaluate(f"window.firstMenuFrame('{whole}')")
+                if at is not None:
+                    return at / 1000
+                checked = browser.evaluate("window.menuFramesKept")
             time.sleep(0.1)
         return None
     finally:
