@@ -272,6 +272,9 @@ TEST(ExchangeProgram, AnImportPastItsLimitIsRefusedSayingIt) {
 // Memory running out is a message and a status, never an abort: at each address-space limit the
 // program either does the import or says it ran out.
 TEST(ExchangeProgram, RunningOutOfMemoryIsAMessageAndAStatus) {
+  if (TARVELIN_SANITIZED) {
+    GTEST_SKIP() << "the sanitizers reserve more address space at start than any limit here allows";
+  }
   ScratchFolder folder;
   std::string csv = "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n";
   while (csv.size() + 40 < (size_t{1} << 20)) csv += "2024 01 01,1990,남자,학사,900,800,100\n";
