@@ -39,7 +39,7 @@ wine_test_packages=(wine wine64 python3 xvfb xdotool x11-utils openbox dbus-daem
                     ibus ibus-hangul locales)
 # The web page (tools/web/build.sh), its WebAssembly libraries (tools/web/build_deps.sh) and its
 # test in headless chromium (tools/web/test.sh).
-web_build_packages=(emscripten cmake ninja-build pkg-config unifont python3 brotli)
+web_build_packages=(emscripten cmake ninja-build pkg-config unifont python3 brotli gettext)
 web_deps_packages=(emscripten dpkg-dev pkg-config make cmake ninja-build)
 web_test_packages=(chromium python3)
 
