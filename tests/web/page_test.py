@@ -156,6 +156,18 @@ class PageTest(unittest.TestCase):
         self.wait_for_screen(menu, clock_rows)
         self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), stored)
 
+    def test_keys_typed_with_no_gap_are_all_kept_in_order(self):
+        # Every answer's keys sent at once (a paste tool, automation): none may be dropped or
+        # swapped. The Korean answer is typed as a phone keyboard does, text and Enter at once.
+        self.open_spec_input()
+
+        def at_once(answer):
+            if answer.isascii():
+                self.browser.type_at_once(answer + "\n")
+            else:
+                self.browser.call_all([("Input.insertText", {"text": answer})] + Browser.key_events("\n"))
+        self.add_record(["1", "Y", "2024 12 31", "1988", "남자", "박사", "945", "599", "118"], at_once)
+
     def test_korean_typed_through_an_input_method(self):
         self.open_spec_input()
         # The text field that input methods compose into takes the focus back when it loses it.
@@ -212,9 +224,12 @@ class PageTest(unittest.TestCase):
             time.sleep(0.05)
         self.fail(f"never true: {expression}")
 
-    def upload(self, name, data):
-        """Uploads `data` as a file named `name`; the page's report of it, once it is there."""
+    def upload(self, name, data, force=False):
+        """Uploads `data` as a file named `name` (`force`: even where the page disabled its file
+        input); the page's report of it, once it is there."""
         self.browser.evaluate("delete document.getElementById('records-report').dataset.status")
+        if force:
+            self.browser.evaluate("document.getElementById('upload').disabled = false")
         with tempfile.TemporaryDirectory(prefix="tarvelin-web-upload.") as folder:
             path = os.path.join(folder, name)
             with open(path, "wb") as f:
@@ -224,7 +239,7 @@ class PageTest(unittest.TestCase):
         return int(status), self.browser.evaluate("document.getElementById('records-report').textContent")
 
     def download(self, selector, folder, name):
-        """Clicks the link `selector` as a user would; the bytes of the file it saved as `name`."""
+        """Clicks the button `selector` as a user would; the bytes of the file it saved as `name`."""
         left, top, width, height = self.browser.evaluate(
             f"(() => {{ const r = document.querySelector('{selector}').getBoundingClientRect(); "
             "return [r.left, r.top, r.width, r.height]; })()")
@@ -266,9 +281,9 @@ class PageTest(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="tarvelin-web-download.") as folder:
             self.browser.download_to(folder)
             self.assertEqual(self.download("#download", folder, "UserInfo.dat"), TWO_RECORDS)
-            csv = self.download("a[data-export=csv]", folder, "UserInfo.csv")
+            csv = self.download("button[data-export=csv]", folder, "UserInfo.csv")
             self.assertEqual(csv, native_export(TWO_RECORDS, "csv"))
-            self.assertEqual(self.download("a[data-export=json]", folder, "UserInfo.json"),
+            self.assertEqual(self.download("button[data-export=json]", folder, "UserInfo.json"),
                              native_export(TWO_RECORDS, "json"))
 
             # The exchange's JSON replaces them too; a bad CSV then changes nothing.
@@ -285,6 +300,55 @@ class PageTest(unittest.TestCase):
         self.wait_for_screen(menu, clock_rows)
         self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), THREE_RECORDS)
 
+    def test_uploads_in_proportion(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
+        # A file far larger than any export of the records is refused before it is read.
+        status, report = self.upload("specs.csv", b"x" * (2 << 20))
+        self.assertEqual(status, 2, report)
+        self.assertEqual(report.split("\n")[0], "기록은 그대로입니다.")
+        self.assertIn("specs.csv은(는) 2.1 MB로", report)
+        self.assertIsNone(self.browser.file_bytes("/records/UserInfo.dat"))
+        # A long report (30 rows taken, 16 of them dropped) shows its first lines and counts the rest.
+        rows = [b"date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT"]
+        rows += [f"2020 01 {day:02d},1990,남자,학사,{500 + day},,".encode() for day in range(1, 31)]
+        status, report = self.upload("specs.csv", b"\n".join(rows) + b"\n")
+        self.assertEqual(status, 0, report)
+        lines = report.split("\n")
+        self.assertEqual(lines[0], "올린 파일로 기록을 바꿨습니다.")
+        self.assertLessEqual(len(lines), 12, report)
+        hidden = int(lines[-1].removeprefix("… 그 밖에 ").removesuffix("줄"))
+        self.assertGreater(hidden, 30, "the report lists every row taken and every row dropped")
+        self.assertEqual(len(self.wait_for_file("/records/UserInfo.dat")), 14 * 39 - 2)
+
+    def test_records_panel_waits_for_the_program(self):
+        # The WebAssembly held back, as a slow network would: the panel is there, says why its
+        # controls are off, and takes no file; once the program runs, they work.
+        self.browser.call("Fetch.enable", patterns=[{"urlPattern": "*tarvelin.wasm"}])
+        self.browser.call("Page.navigate", url=self.url)
+        held = self.browser.wait_for_event("Fetch.requestPaused")
+        self.wait_until("document.readyState === 'complete'")
+        panel = """(() => { const p = document.getElementById('records');
+          return [p.dataset.state, document.getElementById('upload').disabled,
+                  [...p.querySelectorAll('button[data-export]')].map((b) => b.disabled),
+                  document.getElementById('records-note').textContent]; })()"""
+        state, upload_off, exports_off, note = self.browser.evaluate(panel)
+        self.assertEqual((state, upload_off, exports_off), ("loading", True, [True, True]))
+        self.assertIn("시작되면", note)
+        status, report = self.upload("UserInfo.dat", TWO_RECORDS, force=True)
+        self.assertEqual(status, 2, report)
+        self.assertIn("기록은 그대로입니다", report)
+
+        self.browser.call("Fetch.continueRequest", requestId=held["requestId"])
+        self.browser.call("Fetch.disable")
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
+        self.assertEqual(self.browser.evaluate(panel), ["running", False, [False, False], ""])
+        status, report = self.upload("UserInfo.dat", TWO_RECORDS)
+        self.assertEqual(status, 0, report)
+        self.assertEqual(self.wait_for_file("/records/UserInfo.dat"), TWO_RECORDS)
+
     def test_a_second_tab_waits_for_the_first(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
         clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
@@ -300,12 +364,47 @@ class PageTest(unittest.TestCase):
     def test_exit_button_ends_and_offers_to_start_again(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
         clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
-        self.browser.navigate(self.url)
-        self.wait_for_screen(menu, clock_rows)
-        self.click_cell(44, 24)
-        self.assertEqual(self.wait_until("document.body.dataset.ended"), "1")
-        self.assertIn("마쳤습니다", self.browser.evaluate("document.getElementById('status').textContent"))
-        self.assertTrue(self.browser.evaluate("document.getElementById('upload').disabled"))
+        # Left from a fresh menu and after each keyboard screen: (menu button, what is typed there
+        # with the screen it shows first, then the key that leaves it). Each screen waits in its own
+        # way (a line, a key without echo), and the exit must end the page from every one.
+        journeys = [
+            ("fresh menu", []),
+            ("spec input", [((10, 5), "click 10 5", "2\n")]),
+            ("spec modify", [((10, 15), "click 10 15", "3\n")]),
+            ("comparison menu", [((78, 15), "click 78 15", "4\n")]),
+            ("chart", [((78, 15), "click 78 15", "1\n"), (None, "click 78 15\nline 1", "x"),
+                       (None, "click 78 15\nline 1\nkey x", "4\n")]),
+        ]
+        for name, steps in journeys:
+            with self.subTest(after=name):
+                # Each in a browser of its own: nothing stored by one meets the next.
+                self.browser = Browser()
+                self.addCleanup(self.browser.close)
+                self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_UNCAUGHT_ERRORS)
+                self.browser.navigate(self.url)
+                self.wait_for_screen(menu, clock_rows)
+                for button, screen, typed in steps:
+                    if button:
+                        self.click_cell(*button)
+                    self.wait_for_screen(headless_screen(screen), [])
+                    self.browser.type_text(typed.rstrip("\n"))
+                    if typed.endswith("\n"):
+                        self.browser.press_enter()
+                self.wait_for_screen(menu, clock_rows)
+                self.click_cell(44, 24)
+                self.assertEqual(self.wait_until("document.body.dataset.ended"), "1")
+                self.assertIn("마쳤습니다", self.browser.evaluate("document.getElementById('status').textContent"))
+                self.assertIsNotNone(self.browser.evaluate("document.querySelector('#status button')"))
+                self.assertEqual(self.browser.evaluate("window.uncaughtErrors.length"), 0,
+                                 self.browser.evaluate("window.uncaughtErrors.join('\\n')"))
+                # The records are let go: another tab of the site takes them at once.
+                self.assertTrue(self.browser.evaluate(
+                    "navigator.locks.request('tarvelin-records', { ifAvailable: true }, (lock) => lock !== null)"))
+                # An upload after the end is refused and changes nothing.
+                self.assertTrue(self.browser.evaluate("document.getElementById('upload').disabled"))
+                status, report = self.upload("UserInfo.dat", TWO_RECORDS, force=True)
+                self.assertNotEqual(status, 0, report)
+                self.assertIsNone(self.browser.file_bytes("/records/UserInfo.dat"))
         self.browser.evaluate("document.querySelector('#status button').click()")
         # The page starts again: a new document, then the menu on its canvas.
         self.wait_until("document.body.dataset.ended === undefined && typeof FS === 'object'")
@@ -509,6 +608,12 @@ class PageTest(unittest.TestCase):
         browser.mouse("mousePressed", x, y, "left", 1)
         browser.mouse("mouseReleased", x, y, "left", 1)
         self.wait_until(state + " === 'running'", browser)
+
+
+# Errors that nothing in the page caught, kept in window.uncaughtErrors from the page's start.
+RECORD_UNCAUGHT_ERRORS = """window.uncaughtErrors = [];
+addEventListener('error', (event) => uncaughtErrors.push(String(event.error || event.message)));
+addEventListener('unhandledrejection', (event) => uncaughtErrors.push(String(event.reason)));"""
 
 
 # The bytes (base64) of a file as IDBFS keeps it in the browser's storage (an Int8Array); null while

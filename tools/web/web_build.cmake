@@ -25,7 +25,7 @@ function(tarvelin_web_page target)
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sFORCE_FILESYSTEM -lidbfs.js
     # The page calls into the program while it waits (records.js, typing.js).
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','stackSave','stackAlloc','stackRestore','stringToUTF8','lengthBytesUTF8','UTF8ToString']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','stackSave','stackAlloc','stackRestore','stringToUTF8','lengthBytesUTF8','UTF8ToString']"
     # What the page's text field calls (platform/window/page_typing_web.cpp).
     "-sEXPORTED_FUNCTIONS=['_main','_TarvelinTextComposing','_TarvelinTextCommitted','_TarvelinKeyPressed']"
     # SDL's audio needs these JavaScript functions (names with a '$', kept out of the shell's way).

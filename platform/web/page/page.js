@@ -11,9 +11,10 @@ const compiledProgram = WebAssembly.compileStreaming(fetch('tarvelin.wasm')).cat
   fetch('tarvelin.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
 
 function showEnded(code) {
-  statusLine.textContent = 'Tarvelin을 마쳤습니다. ';
+  statusLine.textContent = pageWords.ended;
   const again = document.createElement('button');
-  again.textContent = '다시 시작';
+  again.type = 'button';
+  again.textContent = pageWords.startAgain;
   again.addEventListener('click', () => location.reload());
   statusLine.appendChild(again);
   document.body.dataset.ended = String(code);
@@ -32,9 +33,11 @@ var Module = {
     return {};
   },
   onRuntimeInitialized: () => { statusLine.textContent = ''; },
+  // main has run up to its first wait: the program takes calls from the page from now on.
+  postRun: [recordsRunning],
   onExit: (code) => {
     closeRecords();
     showEnded(code);
   },
-  onAbort: (what) => { statusLine.textContent = 'Tarvelin이 멈췄습니다: ' + what; },
+  onAbort: (what) => { statusLine.textContent = pageWords.stopped(what); },
 };

@@ -20,11 +20,11 @@
 
   // Until the program runs, what is typed has nowhere to go.
   let running = false;
-  const send = (name, type, value) => {
-    if (running) Module.ccall(name, null, [type], [value]);
+  const send = (name, value) => {
+    if (running) callProgram(name, value);
   };
   const commit = (text) => {
-    if (text) send('TarvelinTextCommitted', 'string', text);
+    if (text) send('TarvelinTextCommitted', text);
   };
 
   // The field lies on the cell where the program takes typing (the cursor's, in canvas pixels, as
@@ -65,12 +65,12 @@
   // A key's text comes from the field's input below; SDL would take it a second time.
   field.addEventListener('keypress', (event) => event.stopPropagation());
 
-  field.addEventListener('compositionstart', (event) => send('TarvelinTextComposing', 'string', event.data || ''));
-  field.addEventListener('compositionupdate', (event) => send('TarvelinTextComposing', 'string', event.data || ''));
+  field.addEventListener('compositionstart', (event) => send('TarvelinTextComposing', event.data || ''));
+  field.addEventListener('compositionupdate', (event) => send('TarvelinTextComposing', event.data || ''));
   field.addEventListener('compositionend', (event) => {
     // Ended without text (all of it taken back): nothing is composed any more.
     if (event.data) commit(event.data);
-    else send('TarvelinTextComposing', 'string', '');
+    else send('TarvelinTextComposing', '');
     field.value = '';
   });
 
@@ -90,10 +90,10 @@
       // Phone keyboards give Enter and Backspace as edits when they send no key for them.
       case 'insertLineBreak':
       case 'insertParagraph':
-        send('TarvelinKeyPressed', 'number', kEnter);
+        send('TarvelinKeyPressed', kEnter);
         break;
       case 'deleteContentBackward':
-        send('TarvelinKeyPressed', 'number', kBackspace);
+        send('TarvelinKeyPressed', kBackspace);
         break;
       default:
         break;
