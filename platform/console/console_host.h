@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/console/bitmap.h"
@@ -121,6 +122,19 @@ class ConsoleHost {
   void OfferWayBack(int x, int y) { wayBack_ = {true, x, y}; }
   const WayBack& WayBackCell() const { return wayBack_; }
 
+  // ---- Buttons ---------------------------------------------------------------------------------
+  // The buttons of a mouse screen, each a name (UTF-8) and the cell its zone answers at, for a
+  // presenter that offers them besides the pointer: the web page, as buttons a keyboard and a
+  // screen reader reach, pointing and clicking there as the mouse does. Clearing or resizing the
+  // console takes them away.
+  struct Button {
+    std::string label;
+    int x = 0, y = 0;
+    bool operator==(const Button&) const = default;
+  };
+  void OfferButtons(std::vector<Button> buttons) { buttons_ = std::move(buttons); }
+  const std::vector<Button>& Buttons() const { return buttons_; }
+
   // ---- Damage --------------------------------------------------------------------------------
   // What changed since the last call; the next call starts afresh. One presenter takes it.
   Damage TakeDamage();
@@ -191,6 +205,7 @@ class ConsoleHost {
   std::vector<uint8_t> mask_;    // 1 where a picture covers the pixel
   std::vector<PictureCopy> pictureCopies_;
   WayBack wayBack_;
+  std::vector<Button> buttons_;
   int cursorX_ = 0;
   int cursorY_ = 0;
   bool cursorVisible_ = true;

@@ -24,6 +24,7 @@
 #include "platform/window/message_dialog.h"
 #include "platform/window/raw_keys.h"
 #include "platform/window/surface_painter.h"
+#include "platform/window/text_mirror.h"
 #include "platform/window/view_geometry.h"
 #include "platform/window/window_surface.h"
 
@@ -166,6 +167,7 @@ void WindowPresenter::Present(ConsoleHost& host) {
   const bool resized = host.PixelWidth() != frame_.width || host.PixelHeight() != frame_.height;
   // 1. The changed cells, drawn into the frame: the areas to show again.
   std::vector<FrameRect> dirty = DrawChangedCells(host, damage, resized);
+  MirrorText(host, damage, resized);
   // 2. The window: title, size, first showing; nothing more while it has no surface.
   FollowHost(host, damage, resized);
   if (!FetchSurface()) {
