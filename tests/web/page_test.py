@@ -637,4 +637,5 @@ STORED_FILE = """new Promise((resolve, reject) => {
 
 
 if __name__ == "__main__":
+    from reader_test import ReaderTest  # noqa: E402,F401  the page as a screen reader reads it
     unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)
