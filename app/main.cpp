@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/help_places.h"
 #include "app/startup.h"
 #include "assets/embedded_pictures.h"
 #include "exchange/exchange_command.h"
@@ -60,12 +61,7 @@ std::string Usage() {
       _("  --help             show this help and exit\n"
         "  --version          show the version and exit\n");
   usage += "\n";
-  usage +=
-      _("Data files (BGM.mp3, keymove.wav, keydown.wav, menuinfo.dat) are taken from the working\n"
-        "folder, else from the folder installed with the program.\n"
-        "Records (UserInfo.dat, code page 949) are kept in the working folder when it holds\n"
-        "UserInfo.dat or any data file, else in $XDG_DATA_HOME/tarvelin (by default\n"
-        "~/.local/share/tarvelin); headless runs keep them in the working folder.\n");
+  usage += _(kPlacesHelp);
   usage += "\n";
   usage +=
       _("Your records for other programs, and back:\n"
@@ -115,6 +111,10 @@ int Run(int argc, char** argv) {
   for (const std::string& message : paths::MissingDataFileMessages()) {
     std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
   }
+
+  // The window is a program of its own, not ended with the console it was started from.
+  if (command.presenter == PresenterChoice::window || command.presenter == PresenterChoice::chosen)
+    process::ContinueApartFromConsole();
 
   std::unique_ptr<console::Presenter> presenter;
   std::string error;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/data_files_notice.h"
 #include "app/loading_splash.h"
 #include "company/company_search_screen.h"
 #include "compare/score_comparison_screen.h"
@@ -38,6 +39,7 @@ void RunTarvelin() {
   ResizeConsole(90, 30);
   SetConsoleTitle("Tarvelin v1.0");
   Pause(std::max(0, kStartUpPauseMs - preparedMs));
+  TellMissingDataFiles();
   InitSoundSystem();
   LoadSounds();
   LoadBitmapCatalogue();

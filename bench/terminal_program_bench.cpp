@@ -3,7 +3,9 @@
 // queries as xterm would) and times and counts every byte the program writes. For each picture
 // mode (TARVELIN_GRAPHICS): start to the first splash frame, the splash's length, the first
 // full menu frame, bytes per mouse move in the menu, peak memory; once, the CPU time while the
-// menu waits 10 s. Run: build/bench/terminal_program_bench [--short] [DATA_FOLDER]
+// menu waits 10 s. Beside each mode its floor (bench/floors/sound_floor): the same menu frame
+// written to the terminal and the same sounds on the silent output; the figures are given against
+// its. Run: build/bench/terminal_program_bench [--short] [DATA_FOLDER]
 // (--short: a smoke run, the waits cut short; TERMINAL_BENCH_MODE=kitty|sixel|blocks|none measures
 // one mode; TERMINAL_BENCH_VERBOSE=1 shows the bytes of every mouse move that wrote any.) It exits
 // with status 1 when a mode cannot be measured.
@@ -50,7 +52,9 @@ struct Chunk {
 // The program on a pseudo-terminal, and what it wrote, as it arrived.
 class Session {
  public:
-  Session(const char* mode, const fs::path& folder) {
+  // The program in picture mode `mode`; or, with `floorFrame`, the terminal's floor program
+  // writing those bytes.
+  Session(const char* mode, const fs::path& folder, const fs::path& floorFrame = {}) {
     winsize size{};
     size.ws_col = kColumns;
     size.ws_row = kRows;
@@ -64,7 +68,12 @@ class Session {
       setenv("TERM", "xterm-256color", 1);
       setenv("LANG", "C.UTF-8", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-      execl(TARVELIN_EXE, "tarvelin", "--terminal", static_cast<char*>(nullptr));
+      if (!floorFrame.empty()) {
+        execl(SOUND_FLOOR_EXE, "sound_floor", "--frame", floorFrame.c_str(),
+              static_cast<char*>(nullptr));
+      } else {
+        execl(TARVELIN_EXE, "tarvelin", "--terminal", static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
   }
@@ -215,7 +224,7 @@ void MouseMoves(Session& session, TerminalModel& model, int seconds) {
   if (ticks) {
     std::printf(
         "  moves with a new second: %d, %.1f bytes each for %.1f bytes of changed clock characters: %.2fx "
-        "in all; most %zu bytes\n",
+        "in all (goal at most 1.5x); most %zu bytes\n",
         ticks, static_cast<double>(tickBytes) / ticks, static_cast<double>(changedBytes) / ticks,
         changedBytes ? static_cast<double>(tickBytes) / static_cast<double>(changedBytes) : 0.0,
         worst);
@@ -294,7 +303,31 @@ bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options
                  mode.c_str(), ended.c_str());
     return false;
   }
-  std::printf("  peak memory: %.1f MB (goal at most 22 MB)\n", peak);
+  // The floor: the same menu frame written to the terminal, the same sounds on the silent output.
+  const fs::path frame = fs::temp_directory_path() / ("tarvelin-frame-" + std::to_string(getpid()));
+  {
+    std::ofstream out(frame, std::ios::binary);
+    for (size_t i = menuStart; i < chunks.size(); ++i) out << chunks[i].bytes;
+  }
+  Session floor(mode.c_str(), options.runIn, frame);
+  floor.Read(5000, 600);
+  fs::remove(frame);
+  const double floorPeak = PeakMemoryMb(floor.Pid());
+  if (floor.Chunks().empty() || !program_bench::Ended(floor.Pid()).empty()) {
+    std::fprintf(stderr, "terminal_program_bench: cannot measure %s: the floor program failed\n",
+                 mode.c_str());
+    return false;
+  }
+  const double toFrame = (firstTitle - session.Start()) / 1000.0;
+  const double floorToFrame = (floor.Chunks().front().us - floor.Start()) / 1000.0;
+  std::printf(
+      "  start to the first frame: %.1f ms; floor (the menu's frame written, then the sounds) %.1f "
+      "ms: %.2fx (goal at most 1.15x)\n",
+      toFrame, floorToFrame, toFrame / floorToFrame);
+  std::printf(
+      "  peak memory: %.1f MB; floor (the same frame, SDL_mixer on the silent output) %.1f MB: "
+      "%.2fx (goal at most 1.25x)\n",
+      peak, floorPeak, peak / floorPeak);
   return true;
 }
 

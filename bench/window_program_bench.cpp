@@ -2,7 +2,9 @@
 // range): the time from start to the window's first frame and to the first splash frame, the time
 // between those two frames, the splash's length (2660 ms by design: 256 x 10 + 100; 2710 ms with
 // start-up's 50 ms pause and the loading before it). On the last start: the CPU time used while the
-// menu waits 10 s for input, and the peak memory. Needs a display:
+// menu waits 10 s for input, and the peak memory. Each start runs beside one of the window's floor
+// (bench/floors/window_floor: an SDL window and the music), and the figures are given against its.
+// Needs a display:
 //   xvfb-run -a build/bench/window_program_bench [--short] [DATA_FOLDER]
 // (--short: one start and a 1 s wait, a smoke run). It exits with status 1 when it cannot measure.
 #include <signal.h>
@@ -91,7 +93,8 @@ struct Run {
   fs::path errors;  // the program's standard error
 };
 
-Run Start(const fs::path& folder) {
+// The program (or, with `floor`, the window's floor program, which writes the same trace).
+Run Start(const fs::path& folder, bool floor = false) {
   Run run;
   const std::string tag = std::to_string(getpid());
   run.trace = fs::temp_directory_path() / ("tarvelin-trace-" + tag);
@@ -104,7 +107,11 @@ Run Start(const fs::path& folder) {
     if (chdir(folder.c_str()) != 0) _exit(127);
     if (!std::freopen(run.errors.c_str(), "w", stderr)) _exit(127);
     setenv("TARVELIN_WINDOW_TRACE", run.trace.c_str(), 1);
-    execl(TARVELIN_EXE, "tarvelin", "--window", static_cast<char*>(nullptr));
+    if (floor) {
+      execl(WINDOW_FLOOR_EXE, "window_floor", static_cast<char*>(nullptr));
+    } else {
+      execl(TARVELIN_EXE, "tarvelin", "--window", static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   return run;
@@ -203,12 +210,18 @@ int main(int argc, char** argv) {
   }
   std::printf("the program runs in %s\n", options.runIn.c_str());
   const int starts = options.shortRun ? 1 : 10;
-  std::vector<double> toFrame, toSplash, frameToSplash, splash, all, toMenu;
+  std::vector<double> toFrame, toSplash, frameToSplash, splash, all, toMenu, floorToFrame;
   Run run;
   for (int i = 0; i < starts; ++i) {
     if (i > 0) Stop(run);
-    run = Start(options.runIn);
+    // The floor first, then the program: each start beside one of the floor's.
+    Run floor = Start(options.runIn, true);
     std::string why;
+    const std::vector<TraceLine> floorLines = AwaitMenu(floor, &why);
+    if (floorLines.empty()) return Fail(floor, "the floor program: " + why);
+    floorToFrame.push_back(Figures(floorLines, floor.start).firstFrame);
+    Stop(floor);
+    run = Start(options.runIn);
     const std::vector<TraceLine> lines = AwaitMenu(run, &why);
     if (lines.empty()) return Fail(run, why);
     const Startup f = Figures(lines, run.start);
@@ -223,6 +236,10 @@ int main(int argc, char** argv) {
   }
   std::printf("over %d start%s:\n", starts, starts == 1 ? "" : "s");
   Print("start to the window's first frame", toFrame, "");
+  Print("  floor (an SDL window with a software surface): start to its first frame", floorToFrame,
+        "");
+  std::printf("  ratio at the medians: %.2fx (goal at most 1.15x)\n",
+              Of(toFrame).median / Of(floorToFrame).median);
   Print("start to the first splash frame", toSplash, " (goal under 150 ms)");
   Print("the window's first frame to the first splash frame", frameToSplash,
         " (goal at most 50 ms at the median)");
@@ -247,7 +264,17 @@ int main(int argc, char** argv) {
       "CPU while the menu waits %d s: %.2f ms in the program's thread (goal under %d ms), "
       "%.1f ms in all threads (music decoding included)\n",
       idleSeconds, after.main - before.main, idleSeconds, after.all - before.all);
-  std::printf("peak memory: %.1f MB (goal at most 28 MB)\n", peak);
   Stop(run);
+  // The floor through the same wait: its window shown and the music playing as long.
+  Run floor = Start(options.runIn, true);
+  std::string why;
+  if (AwaitMenu(floor, &why).empty()) return Fail(floor, "the floor program: " + why);
+  std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+  const double floorPeak = PeakMemoryMb(floor.pid);
+  Stop(floor);
+  std::printf(
+      "peak memory: %.1f MB; floor (the window, SDL_mixer playing the music) %.1f MB: %.2fx (goal "
+      "at most 1.25x)\n",
+      peak, floorPeak, peak / floorPeak);
   return 0;
 }

@@ -30,11 +30,11 @@ windows_build_packages=(cmake ninja-build pkg-config unifont libgtest-dev)
 windows_deps_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                        dpkg-dev pkg-config make cmake ninja-build)
 windows_package_packages=(zip nsis)
-wine_test_packages=(wine wine64 python3 xvfb xdotool x11-utils openbox dbus-daemon libglib2.0-bin
+wine_test_packages=(wine wine64 python3 xvfb xdotool x11-utils openbox dbus-daemon libglib2.0-bin tmux
                     ibus ibus-hangul locales)
 # The web page (tools/web/build.sh), its WebAssembly libraries (tools/web/build_deps.sh) and its
 # test in headless chromium (tools/web/test.sh).
-web_build_packages=(emscripten cmake ninja-build pkg-config unifont)
+web_build_packages=(emscripten cmake ninja-build pkg-config unifont python3 brotli)
 web_deps_packages=(emscripten dpkg-dev pkg-config make cmake ninja-build)
 web_test_packages=(chromium python3)
 

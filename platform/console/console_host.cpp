@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/console/cp949.h"
 
@@ -13,9 +14,17 @@ bool Damage::Any() const {
 
 ConsoleHost::ConsoleHost(int width, int height) : width_(width), height_(height) {
   cells_.assign(static_cast<size_t>(width_) * height_, Cell{});
-  pixels_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight() * 3, 0);
-  mask_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight(), 0);
+  maskSize_ = static_cast<size_t>(PixelWidth()) * PixelHeight();
+  pixels_ = ZeroedBytes(maskSize_ * 3);
+  mask_ = ZeroedBytes(maskSize_);
   damagedCells_.assign(cells_.size(), 0);
+}
+
+ConsoleHost::ZeroedBytes::ZeroedBytes(size_t size) {
+  if (size == 0) return;
+  // calloc takes large blocks straight from the system, already zero, without writing them.
+  bytes.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
+  if (!bytes) throw std::bad_alloc();
 }
 
 // ---- Damage ------------------------------------------------------------------------------------
@@ -37,16 +46,31 @@ Damage ConsoleHost::TakeDamage() {
 
 // ---- Cells -------------------------------------------------------------------------------------
 
+namespace {
+
+// One pixel row of a cell's coverage mask is kCellWidth bytes: one 64-bit word.
+static_assert(kCellWidth == sizeof(uint64_t));
+
+uint64_t LoadWord(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+}  // namespace
+
 void ConsoleHost::ClearMaskOverCell(int x, int y) {
-  bool had = false;
-  for (int py = y * kCellHeight; py < (y + 1) * kCellHeight; ++py) {
-    uint8_t* row = &mask_[static_cast<size_t>(py) * PixelWidth() + x * kCellWidth];
-    for (int i = 0; i < kCellWidth; ++i) {
-      had |= row[i] != 0;
-      row[i] = 0;
-    }
+  uint64_t had = 0;
+  uint8_t* row = &mask_[static_cast<size_t>(y) * kCellHeight * PixelWidth() + x * kCellWidth];
+  for (int py = 0; py < kCellHeight; ++py, row += PixelWidth()) {
+    const uint64_t word = LoadWord(row);
+    if (word == 0) continue;  // written only where a picture lay, so the rest stays untouched
+    had |= word;
+    std::memset(row, 0, kCellWidth);
   }
-  if (had) Touch(x, y);
+  if (!had) return;
+  Touch(x, y);
+  ForgetShownCopies(x * kCellWidth, y * kCellHeight, kCellWidth, kCellHeight);
 }
 
 // Writing over one half of a two-byte character blanks its other half, as the console does.
@@ -83,8 +107,8 @@ void ConsoleHost::Scroll() {
   std::move(cells_.begin() + width_, cells_.end(), cells_.begin());
   std::fill(cells_.end() - width_, cells_.end(), Cell{' ', attr_, Cell::Part::Single});
   // Scrolling repaints the window, so no picture survives it.
-  std::fill(mask_.begin(), mask_.end(), 0);
-  pictureCopies_.clear();
+  ClearCoveredMask();
+  ClearPictureCopies();
   TouchAll();
 }
 
@@ -175,7 +199,7 @@ void ConsoleHost::Clear() {
   pendingLead_ = -1;
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) PutCell(x, y, Cell{' ', attr_, Cell::Part::Single});
-  pictureCopies_.clear();
+  ClearPictureCopies();
   buttons_.clear();
   SetCursorPosition(0, 0);
 }
@@ -201,9 +225,10 @@ void ConsoleHost::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   cells_ = std::move(cells);
-  pixels_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight() * 3, 0);
-  mask_.assign(static_cast<size_t>(PixelWidth()) * PixelHeight(), 0);
-  pictureCopies_.clear();
+  maskSize_ = static_cast<size_t>(PixelWidth()) * PixelHeight();
+  pixels_ = ZeroedBytes(maskSize_ * 3);
+  mask_ = ZeroedBytes(maskSize_);
+  ClearPictureCopies();
   damagedCells_.assign(cells_.size(), 0);
   cursorX_ = std::min(cursorX_, width_ - 1);
   cursorY_ = std::min(cursorY_, height_ - 1);
@@ -212,22 +237,68 @@ void ConsoleHost::Resize(int width, int height) {
 }
 
 void ConsoleHost::Repaint() {
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) ClearMaskOverCell(x, y);
-  pictureCopies_.clear();
+  // A cell is damaged where any picture pixel lay over it; the mask is then cleared whole.
+  const uint8_t* row = mask_.data();
+  for (int y = 0; y < height_; ++y) {
+    for (int py = 0; py < kCellHeight; ++py, row += PixelWidth()) {
+      for (int x = 0; x < width_; ++x)
+        if (LoadWord(row + x * kCellWidth)) Touch(x, y);
+    }
+  }
+  ClearCoveredMask();
+  ClearPictureCopies();
+}
+
+void ConsoleHost::ClearCoveredMask() {
+  // A word at a time, and only the words that hold coverage.
+  static_assert(kCellWidth % sizeof(uint64_t) == 0);
+  for (size_t i = 0; i < maskSize_; i += sizeof(uint64_t))
+    if (LoadWord(&mask_[i])) std::memset(&mask_[i], 0, sizeof(uint64_t));
 }
 
 // ---- Pictures ----------------------------------------------------------------------------------
 
+void ConsoleHost::ClearPictureCopies() {
+  pictureCopies_.clear();
+  copyShown_.clear();
+}
+
+void ConsoleHost::ForgetShownCopies(int x, int y, int w, int h) {
+  for (size_t i = 0; i < pictureCopies_.size(); ++i) {
+    const PictureCopy& copy = pictureCopies_[i];
+    if (copy.x < x + w && x < copy.x + copy.w && copy.y < y + h && y < copy.y + copy.h)
+      copyShown_[i] = false;
+  }
+}
+
+bool ConsoleHost::ShownWhole(const PictureCopy& copy) const {
+  for (size_t i = 0; i < pictureCopies_.size(); ++i)
+    if (copyShown_[i] && pictureCopies_[i] == copy) return true;
+  return false;
+}
+
 void ConsoleHost::RecordPictureCopy(const PictureCopy& copy) {
   if (copy.w <= 0 || copy.h <= 0) return;
-  std::erase_if(pictureCopies_, [&](const PictureCopy& old) {
-    return old.x >= copy.x && old.y >= copy.y && old.x + old.w <= copy.x + copy.w &&
-           old.y + old.h <= copy.y + copy.h;
-  });
+  // A copy that the new one hides entirely is dropped; so is the oldest beyond the most kept.
   constexpr size_t kMostCopies = 256;  // far more than any screen shows at once
-  if (pictureCopies_.size() >= kMostCopies) pictureCopies_.erase(pictureCopies_.begin());
+  size_t kept = 0;
+  for (size_t i = 0; i < pictureCopies_.size(); ++i) {
+    const PictureCopy& old = pictureCopies_[i];
+    if (old.x >= copy.x && old.y >= copy.y && old.x + old.w <= copy.x + copy.w &&
+        old.y + old.h <= copy.y + copy.h)
+      continue;
+    pictureCopies_[kept] = old;
+    copyShown_[kept] = copyShown_[i];
+    ++kept;
+  }
+  pictureCopies_.resize(kept);
+  copyShown_.resize(kept);
+  if (pictureCopies_.size() >= kMostCopies) {
+    pictureCopies_.erase(pictureCopies_.begin());
+    copyShown_.erase(copyShown_.begin());
+  }
   pictureCopies_.push_back(copy);
+  copyShown_.push_back(true);
 }
 
 void ConsoleHost::DrawPicture(const Bitmap& bitmap, int x, int y, int w, int h) {
@@ -235,20 +306,31 @@ void ConsoleHost::DrawPicture(const Bitmap& bitmap, int x, int y, int w, int h) 
   h = std::min(h, bitmap.height);
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, PixelWidth()), y1 = std::min(y + h, PixelHeight());
-  RecordPictureCopy(PictureCopy{&bitmap, x0, y0, x0 - x, y0 - y, x1 - x0, y1 - y0});
+  const PictureCopy copy{&bitmap, x0, y0, x0 - x, y0 - y, x1 - x0, y1 - y0};
+  // The same copy again, with nothing drawn or cleared over it since, changes no pixel: the
+  // menu copies its nine buttons before every read, the splash its logo 256 times.
+  if (copy.w > 0 && copy.h > 0 && ShownWhole(copy)) {
+    RecordPictureCopy(copy);
+    return;
+  }
+  bool changed = false;
   for (int py = y0; py < y1; ++py) {
-    for (int px = x0; px < x1; ++px) {
-      const uint8_t* src = bitmap.Pixel(px - x, py - y);
-      const size_t i = static_cast<size_t>(py) * PixelWidth() + px;
-      uint8_t* dst = &pixels_[i * 3];
-      if (mask_[i] && dst[0] == src[0] && dst[1] == src[1] && dst[2] == src[2]) continue;
+    const uint8_t* src = bitmap.Pixel(x0 - x, py - y);
+    const size_t first = static_cast<size_t>(py) * PixelWidth() + x0;
+    uint8_t* dst = &pixels_[first * 3];
+    uint8_t* mask = &mask_[first];
+    for (int px = x0; px < x1; ++px, src += 3, dst += 3, ++mask) {
+      if (*mask && dst[0] == src[0] && dst[1] == src[1] && dst[2] == src[2]) continue;
       dst[0] = src[0];
       dst[1] = src[1];
       dst[2] = src[2];
-      mask_[i] = 1;
+      *mask = 1;
+      changed = true;
       Touch(px / kCellWidth, py / kCellHeight);
     }
   }
+  if (changed) ForgetShownCopies(copy.x, copy.y, copy.w, copy.h);
+  RecordPictureCopy(copy);
 }
 
 // ---- Presenting --------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -101,7 +103,8 @@ class ConsoleHost {
   // pictures rather than pixels (the terminal's kitty graphics). Which pixels show is still the
   // mask's say. Emptied with the whole layer (cls, repaint, resize, scroll); a copy that a later
   // one hides entirely is dropped, so the list stays as short as what is on screen. A bitmap
-  // must outlive its copies (the catalogue's live as long as the program).
+  // must outlive its copies and keep its pixels while they may show (the catalogue's live, as
+  // they are, as long as the program).
   struct PictureCopy {
     const Bitmap* bitmap = nullptr;
     int x = 0, y = 0;  // window pixel of the copied part's top-left, clipped to the window
@@ -184,6 +187,11 @@ class ConsoleHost {
   void BreakCharacterAt(int x, int y);
   void ClearMaskOverCell(int x, int y);
   void RecordPictureCopy(const PictureCopy& copy);
+  void ClearPictureCopies();
+  // The copies over any pixel of the rectangle no longer show whole: something changed there.
+  void ForgetShownCopies(int x, int y, int w, int h);
+  // Whether `copy` was made and nothing drawn or cleared over it since.
+  bool ShownWhole(const PictureCopy& copy) const;
   void Touch(int x, int y);
   void TouchAll();
   void NewLine();
@@ -201,9 +209,21 @@ class ConsoleHost {
   int width_;
   int height_;
   std::vector<Cell> cells_;
-  std::vector<uint8_t> pixels_;  // RGB
-  std::vector<uint8_t> mask_;    // 1 where a picture covers the pixel
+  // Memory the system gives zeroed and that takes room only where it is written: the pixels and
+  // the mask of the window's parts that no picture ever covered cost nothing.
+  struct ZeroedBytes {
+    std::unique_ptr<uint8_t, void (*)(void*)> bytes{nullptr, std::free};
+    explicit ZeroedBytes(size_t size = 0);
+    uint8_t& operator[](size_t i) const { return bytes.get()[i]; }
+    uint8_t* data() const { return bytes.get(); }
+  };
+  void ClearCoveredMask();
+
+  size_t maskSize_ = 0;
+  ZeroedBytes pixels_;  // RGB
+  ZeroedBytes mask_;    // 1 where a picture covers the pixel
   std::vector<PictureCopy> pictureCopies_;
+  std::vector<bool> copyShown_;  // per copy: every pixel of it still shows what it copied
   WayBack wayBack_;
   std::vector<Button> buttons_;
   int cursorX_ = 0;

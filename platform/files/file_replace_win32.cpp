@@ -17,6 +17,7 @@ namespace files {
 namespace {
 
 constexpr size_t kTemporarySuffix = 6;
+constexpr DWORD kRenameRetryMs = 1000;
 
 std::wstring Mark() {
   const std::string_view mark = kTemporaryMark;
@@ -174,8 +175,16 @@ Outcome ReplaceFile(const std::string& name, std::string_view bytes) {
   // The new file shows like the old one; MoveFileExW replaces in one step, and with write-through
   // returns only once the rename is on the disk.
   SetFileAttributesW(temporary.c_str(), exists ? attributes : FILE_ATTRIBUTE_NORMAL);
-  if (!MoveFileExW(temporary.c_str(), path.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  // A virus scanner opens the new file as soon as it is closed, and a reader may hold the old
+  // one: the rename is refused until they let go, usually within milliseconds. It is tried again
+  // for up to a second before the folder is taken to refuse it.
+  const bool renamed = win32::RetryWhileMomentarilyRefused(
+      [&] {
+        return MoveFileExW(temporary.c_str(), path.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      },
+      [](DWORD ms) { Sleep(ms); }, kRenameRetryMs);
+  if (!renamed) {
     error = GetLastError();
     DeleteFileW(temporary.c_str());
     if (exists && error == ERROR_ACCESS_DENIED) return RewriteInPlace(path, bytes);

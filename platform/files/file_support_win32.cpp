@@ -1,5 +1,7 @@
 #include "platform/files/file_support_win32.h"
 
+#include <algorithm>
+
 #include "platform/win32/wide_text.h"
 
 namespace files::win32 {
@@ -82,6 +84,26 @@ std::wstring FinalPath(const std::wstring& path) {
 Outcome FromError(DWORD error, const char* step, const std::wstring& path) {
   return {FailureOf(error),
           std::string(step) + " " + ::win32::Utf8(path) + ": " + SystemMessage(error)};
+}
+
+bool IsMomentaryRefusal(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
+bool RetryWhileMomentarilyRefused(const std::function<bool()>& attempt,
+                                  const std::function<void(DWORD)>& pause, DWORD budgetMs) {
+  DWORD paused = 0, next = 5;
+  for (;;) {
+    if (attempt()) return true;
+    const DWORD error = GetLastError();
+    if (!IsMomentaryRefusal(error) || paused >= budgetMs) return false;
+    const DWORD wait = std::min(next, budgetMs - paused);
+    pause(wait);
+    paused += wait;
+    next = std::min<DWORD>(next * 2, 100);
+    SetLastError(error);
+  }
 }
 
 }  // namespace files::win32

@@ -3,6 +3,7 @@
 // and Win32 errors as an Outcome.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/files/file_outcome.h"
@@ -24,5 +25,17 @@ std::wstring FinalPath(const std::wstring& path);
 // The outcome of a failed call: the reason for `error` (a GetLastError code), and
 // "STEP PATH: the system's message".
 Outcome FromError(DWORD error, const char* step, const std::wstring& path);
+
+// Whether a refusal of `error` is usually over in a moment: another program (a virus scanner, an
+// indexer, a backup tool) holds the file without sharing it, as scanners do for a new file just
+// closed (ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION), or holds it open so that it cannot be
+// replaced or removed yet (ERROR_ACCESS_DENIED).
+bool IsMomentaryRefusal(DWORD error);
+
+// Calls `attempt` until it succeeds, it fails for a reason that is not momentary, or the pauses
+// between attempts (`pause` sleeps the milliseconds given; growing from 5 ms to 100 ms) come to
+// `budgetMs` in all. GetLastError() tells the last failure's reason.
+bool RetryWhileMomentarilyRefused(const std::function<bool()>& attempt,
+                                  const std::function<void(DWORD)>& pause, DWORD budgetMs);
 
 }  // namespace files::win32

@@ -50,7 +50,9 @@ std::vector<std::string> MissingDataFileMessages() {
 
 std::string ChooseRecordsFolder(const RecordsChoice& choice) {
   if (!choice.named.empty()) return choice.named;
-  if (choice.headless || Exists(kRecordsFileName)) return "";
+  if (choice.headless) return "";
+  if (std::string user = UserRecordsFolder(); !user.empty() && InstalledCopy()) return user;
+  if (Exists(kRecordsFileName)) return "";
   for (const char* name : kDataFileNames) {
     if (Exists(name)) return "";
   }

@@ -13,6 +13,9 @@ inline constexpr const char* kDataFileNames[] = {"BGM.mp3", "keymove.wav", "keyd
                                                  "menuinfo.dat"};
 // The user's records.
 inline constexpr const char* kRecordsFileName = "UserInfo.dat";
+// The file that Windows' installer writes beside the executable it installs: the program's own
+// folder then holds data files but never records (see InstalledCopy).
+inline constexpr const char* kInstalledMarkerName = "installed.txt";
 
 // ---- The places, per platform ----
 
@@ -20,6 +23,12 @@ inline constexpr const char* kRecordsFileName = "UserInfo.dat";
 // (../share/tarvelin beside bin/ on Linux; the executable's folder on Windows). It need not exist:
 // a build tree has none. Empty when the executable's place cannot be told.
 std::string InstalledDataFolder();
+// Whether this copy was put in place by an installer that keeps records apart from the program:
+// on Windows, the installer's marker beside Tarvelin.exe (the install folder also holds the data
+// files, so the working-folder rule would keep records there when the program starts in it). A
+// zip has no marker and keeps its records beside the exe. Never on other platforms, where an
+// install's data folder is not a place a program starts in.
+bool InstalledCopy();
 // The folder of the message catalogs installed with the program, found the same way
 // (../share/locale on Linux, holding ko/LC_MESSAGES/tarvelin.mo; locale beside the executable on
 // Windows). A build tree has one at the same place. Empty when the executable's place cannot be
@@ -60,7 +69,8 @@ struct RecordsChoice {
   std::string named;      // a folder the user named; used as it is when not empty
   bool headless = false;  // automation never touches the user's own records
 };
-// The named folder; else the working folder ("") for a headless run or when it already holds
+// The named folder; else the working folder ("") for a headless run; else UserRecordsFolder() for
+// an installed copy, however it was started; else the working folder when it already holds
 // UserInfo.dat or any data file; else UserRecordsFolder() (the working folder when there is none).
 std::string ChooseRecordsFolder(const RecordsChoice& choice);
 

@@ -25,6 +25,8 @@ namespace paths {
 
 bool IsPathSeparator(char c) { return c == '/'; }
 
+bool InstalledCopy() { return false; }
+
 namespace {
 
 std::string Environment(const char* name) {

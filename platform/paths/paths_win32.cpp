@@ -47,6 +47,14 @@ std::string InstalledDataFolder() {
   return slash == std::wstring::npos ? "" : win32::Utf8(module.substr(0, slash));
 }
 
+// The installer writes its marker into the install folder and the uninstaller removes it. A marker
+// is sturdier than the folder's place: the user may install anywhere, and a zip unpacked under
+// %LOCALAPPDATA%\Programs is still a zip.
+bool InstalledCopy() {
+  const std::string folder = InstalledDataFolder();
+  return !folder.empty() && Exists(JoinPath(folder, kInstalledMarkerName));
+}
+
 std::string InstalledLocaleFolder() {
   const std::string folder = InstalledDataFolder();
   return folder.empty() ? "" : folder + "\\locale";

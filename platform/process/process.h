@@ -12,6 +12,12 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // the platform starts a windowed program without them. Streams already redirected stay as they are.
 void UseParentConsole();
 
+// For a program about to open its own window: when it borrowed the console it was started from
+// (UseParentConsole), it goes on as a program of its own, which Ctrl+C in that console or closing
+// it does not end. May end this process once a copy apart from the console has started. Where a
+// window program never borrows a console, nothing.
+void ContinueApartFromConsole();
+
 // Standard input and output as bytes: a line break stays the one byte "\n" (a Windows program's
 // text mode writes CR LF for it, and reads CR LF as it), so that a transcript is the same on every
 // platform, and CSV's CR LF neither becomes CR CR LF nor, inside a quoted field, a bare LF.

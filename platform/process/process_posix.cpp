@@ -10,6 +10,9 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv +
 // A program started from a terminal already writes to it.
 void UseParentConsole() {}
 
+// A window program on POSIX systems has no console of its own to let go of.
+void ContinueApartFromConsole() {}
+
 void BinaryStandardStreams() {}
 
 void KeepRunningWhenOutputCloses() { std::signal(SIGPIPE, SIG_IGN); }

@@ -141,4 +141,10 @@ void BlockPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& ce
   }
 }
 
+std::unique_ptr<PicturePainter> CreateBlockPainter(const TerminalTraits& traits) {
+  return std::make_unique<BlockPainter>(traits);
+}
+
+bool BlockPainterAvailable() { return true; }
+
 }  // namespace terminal

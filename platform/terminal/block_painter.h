@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/terminal/picture_painter.h"
@@ -27,5 +28,12 @@ class BlockPainter : public PicturePainter {
   ChafaSymbolMap* symbols_;
   std::unordered_map<uint32_t, int> nearest_;  // palette entries found so far, by colour
 };
+
+// The block painter; null where chafa cannot be had. The program on Linux takes it from a module
+// of its own (platform/blocks_module), loaded at the first call, so that no other start loads
+// chafa and GLib.
+std::unique_ptr<PicturePainter> CreateBlockPainter(const TerminalTraits& traits);
+// Whether CreateBlockPainter gives a painter.
+bool BlockPainterAvailable();
 
 }  // namespace terminal

@@ -12,7 +12,7 @@ std::unique_ptr<PicturePainter> MakePicturePainter(const TerminalTraits& traits)
   switch (traits.pictures) {
     case PictureMode::Kitty: return std::make_unique<KittyPainter>(traits);
     case PictureMode::Sixel: return std::make_unique<SixelPainter>(traits);
-    case PictureMode::Blocks: return std::make_unique<BlockPainter>(traits);
+    case PictureMode::Blocks: return CreateBlockPainter(traits);
     case PictureMode::None: break;
   }
   return nullptr;

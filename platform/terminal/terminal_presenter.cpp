@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console/console_host.h"
+#include "platform/terminal/block_painter.h"
 #include "platform/terminal/input_parser.h"
 #include "platform/terminal/message_box_view.h"
 #include "platform/terminal/picture_painter.h"
@@ -94,7 +95,11 @@ std::unique_ptr<console::Presenter> CreateTerminalPresenter(std::string* error) 
   if (!TerminalSession::Start(error)) return nullptr;
   InputParser parser;
   std::vector<InputRecord> typed;
-  const TerminalTraits traits = ProbeTerminal(parser, typed);
+  TerminalTraits traits = ProbeTerminal(parser, typed);
+  // Where the block painter's libraries cannot be had, a terminal without graphics shows the
+  // text alone, as one whose pictures are turned off.
+  if (traits.pictures == PictureMode::Blocks && !BlockPainterAvailable())
+    traits.pictures = PictureMode::None;
   return std::make_unique<TerminalPresenter>(traits, std::move(parser), std::move(typed));
 }
 

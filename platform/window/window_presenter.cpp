@@ -116,7 +116,7 @@ class WindowPresenter final : public console::Presenter {
   Overlay CurrentOverlay(const ConsoleHost& host) const;
   // Draws the overlay onto `image`; what was under it is returned, to be put back.
   std::vector<SavedArea> LayOverlay(console::Bitmap& image, const Overlay& overlay) const;
-  void PlaceInputMethod(const Overlay& overlay);
+  void PlaceInputMethod(const Overlay& overlay, bool answering);
   void Show(const Overlay& overlay, std::vector<FrameRect> dirty);
   // Waits for events until `deadline` (none: until an event), answering each, with the
   // cursor's blink as the only timer.
@@ -152,6 +152,7 @@ class WindowPresenter final : public console::Presenter {
   int lastCursorX_ = -1;
   int lastCursorY_ = -1;
   bool lastCursorVisible_ = false;
+  bool placedAnswering_ = false;  // what the text input was last told (PlaceTextInput)
 
   KeyboardInput keyboard_;
   InputTranslator pointer_;  // the mouse's records (the keyboard's are keyboard_'s)
@@ -237,7 +238,10 @@ Overlay WindowPresenter::TakeOverlay(const ConsoleHost& host, const console::Dam
   if (!(overlay == drawn_)) {
     for (const FrameRect& area : drawn_.Areas()) dirty.push_back(area);
   }
-  if (!(overlay == drawn_) || fullRedraw_) PlaceInputMethod(overlay);
+  if (!(overlay == drawn_) || fullRedraw_ || host.CursorVisible() != placedAnswering_) {
+    placedAnswering_ = host.CursorVisible();
+    PlaceInputMethod(overlay, placedAnswering_);
+  }
   return overlay;
 }
 
@@ -381,13 +385,13 @@ std::vector<SavedArea> WindowPresenter::LayOverlay(console::Bitmap& image,
   return under;
 }
 
-void WindowPresenter::PlaceInputMethod(const Overlay& overlay) {
+void WindowPresenter::PlaceInputMethod(const Overlay& overlay, bool answering) {
   // The input method puts its candidate box by the cell being typed into.
   const SDL_Rect rect =
       WindowRect(surface_, view_,
                  {overlay.x * console::kCellWidth, overlay.y * console::kCellHeight,
                   console::kCellWidth, console::kCellHeight});
-  PlaceTextInput(window_, rect);
+  PlaceTextInput(window_, rect, answering);
 }
 
 // ---- Waiting -----------------------------------------------------------------------------------

@@ -39,7 +39,12 @@ hardening=$(grep -E ' hardening-no-(relro|fortify-functions|bindnow|pie)' "$work
 dpkg-deb -x "$deb" "$work/unpacked"
 modules=$(find "$work/unpacked/usr/lib" -name tarvelin-sdl.so)
 [ -n "$modules" ] || fail "the package lacks the window and sound module (tarvelin-sdl.so)"
+blocks=$(find "$work/unpacked/usr/lib" -name tarvelin-blocks.so)
+[ -n "$blocks" ] || fail "the package lacks the block symbols module (tarvelin-blocks.so)"
 hardening-check --nocfprotection "$work/unpacked/usr/bin/tarvelin" $modules > "$work/hardening" || fail "hardening-check: $(cat "$work/hardening")"
+# The block module's own code copies only buffers whose sizes are known at run time, so nothing
+# in it is a call that fortification checks: there is no protected function to find.
+hardening-check --nocfprotection --nofortify $blocks > "$work/hardening" || fail "hardening-check: $(cat "$work/hardening")"
 echo "ok: the packaged program is hardened (hardening-check, lintian)"
 
 dpkg-query -W -f='${Status}' tarvelin 2> /dev/null | grep -q 'install ok installed' &&

@@ -20,6 +20,8 @@ done
 # The window and the sound engine, under lib/ (or lib/ARCH/ on a Debian prefix).
 [ -n "$(find "$root/lib" -path '*/tarvelin/tarvelin-sdl.so')" ] ||
   { echo "FAIL: the install lacks lib/tarvelin/tarvelin-sdl.so" >&2; exit 1; }
+[ -n "$(find "$root/lib" -path '*/tarvelin/tarvelin-blocks.so')" ] ||
+  { echo "FAIL: the install lacks lib/tarvelin/tarvelin-blocks.so" >&2; exit 1; }
 ls "$root"/share/applications/*.desktop "$root"/share/metainfo/*.metainfo.xml > /dev/null
 
 mkdir "$work/home"

@@ -11,6 +11,7 @@ import functools
 import itertools
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -60,6 +61,7 @@ class PageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.server.shutdown()
+        cls.server.server_close()
 
     def setUp(self):
         self.browser = Browser()
@@ -300,6 +302,18 @@ class PageTest(unittest.TestCase):
         self.wait_for_screen(menu, clock_rows)
         self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), THREE_RECORDS)
 
+    def test_tab_leaves_the_text_field_for_the_records_panel(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
+        self.wait_until("document.activeElement.id === 'typing'")
+        tab = {"key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "nativeVirtualKeyCode": 9}
+        self.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", **tab)
+        self.browser.call("Input.dispatchKeyEvent", type="keyUp", **tab)
+        # The first control there (nothing to download yet): the CSV button, named.
+        self.assertEqual(self.wait_until("document.activeElement.dataset.export"), "csv")
+        self.assertEqual(self.browser.evaluate("document.activeElement.textContent"), "CSV로 내려받기")
+
     def test_uploads_in_proportion(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
         self.browser.navigate(self.url)
@@ -322,10 +336,67 @@ class PageTest(unittest.TestCase):
         self.assertGreater(hidden, 30, "the report lists every row taken and every row dropped")
         self.assertEqual(len(self.wait_for_file("/records/UserInfo.dat")), 14 * 39 - 2)
 
+    def test_installable_and_opens_offline_with_its_records(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        with tempfile.TemporaryDirectory(prefix="tarvelin-web-site.") as site:
+            # A copy of the site, so that a new version can be put in its place.
+            site = os.path.join(site, "site")
+            shutil.copytree(SITE, site)
+            server = serve(site)
+            self.addCleanup(server.server_close)
+            self.addCleanup(server.shutdown)
+            url = f"http://127.0.0.1:{server.server_address[1]}/"
+            self.browser.navigate(url)
+            self.wait_for_screen(menu, clock_rows)
+            self.assertEqual(self.browser.call("Page.getInstallabilityErrors")["installabilityErrors"], [])
+            manifest = self.browser.call("Page.getAppManifest")
+            self.assertEqual(manifest["errors"], [])
+            status, report = self.upload("UserInfo.dat", TWO_RECORDS)
+            self.assertEqual(status, 0, report)
+            self.assertEqual(self.wait_for_stored("/records/UserInfo.dat"), TWO_RECORDS)
+            kept = self.wait_until(f"navigator.serviceWorker.ready.then(() => caches.keys())")
+            self.assertEqual(len(kept), 1, kept)
+
+            # Offline: the page opens from what the service worker kept, with the stored records.
+            self.browser.call("Network.enable")
+            self.browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                              downloadThroughput=-1, uploadThroughput=-1)
+            self.browser.reload()
+            self.wait_for_screen(menu, clock_rows)
+            self.click_cell(10, 5)
+            self.wait_for_screen(headless_screen("click 10 5", TWO_RECORDS), [])
+
+            # Online again with a new version of the site: the next visit shows it and the worker
+            # keeps it in place of the old, the records untouched.
+            with open(os.path.join(site, "index.html"), "r+", encoding="utf-8") as f:
+                page = f.read().replace("<main>", "<main data-version=\"new\">")
+                f.seek(0)
+                f.write(page)
+                f.truncate()
+            for name in ("index.html.br", "index.html.gz"):
+                os.remove(os.path.join(site, name))
+            with open(os.path.join(site, "sw.js"), "r+", encoding="utf-8") as f:
+                worker = f.read().replace("const siteVersion = '", "const siteVersion = 'new").replace(
+                    'const siteVersion = "', 'const siteVersion = "new')
+                f.seek(0)
+                f.write(worker)
+                f.truncate()
+            for name in ("sw.js.br", "sw.js.gz"):
+                os.remove(os.path.join(site, name))
+            self.browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                              downloadThroughput=-1, uploadThroughput=-1)
+            self.browser.reload()
+            self.assertEqual(self.wait_until("document.querySelector('main').dataset.version"), "new")
+            self.wait_for_screen(menu, clock_rows)
+            self.wait_until("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => "
+                            "caches.keys()).then((k) => k.length === 1 && k[0].startsWith('tarvelin-new'))")
+            self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), TWO_RECORDS)
+
     def test_records_panel_waits_for_the_program(self):
         # The WebAssembly held back, as a slow network would: the panel is there, says why its
         # controls are off, and takes no file; once the program runs, they work.
-        self.browser.call("Fetch.enable", patterns=[{"urlPattern": "*tarvelin.wasm"}])
+        self.browser.call("Fetch.enable", patterns=[{"urlPattern": "*.wasm"}])
         self.browser.call("Page.navigate", url=self.url)
         held = self.browser.wait_for_event("Fetch.requestPaused")
         self.wait_until("document.readyState === 'complete'")
@@ -447,6 +518,14 @@ class PageTest(unittest.TestCase):
         self.browser.touch("touchEnd")
         # A tap on spec modify opens it (had the lift opened company search, it never would). A tap that
         # the page took as a rest, the machine having stalled between the two events, is tapped again.
+        # Two fingers on spec input are a pinch for the browser's zoom, not a tap: lifted, they open
+        # nothing, and the menu still answers the pointer (modify's help text).
+        first, second = self.cell_point(10, 5), self.cell_point(12, 6)
+        self.browser.call("Input.dispatchTouchEvent", type="touchStart",
+                          touchPoints=[{"x": first[0], "y": first[1]}, {"x": second[0], "y": second[1]}])
+        self.browser.touch("touchEnd")
+        self.browser.mouse("mouseMoved", *self.cell_point(10, 15))
+        self.wait_for_screen(headless_screen("clock 2024-05-01 09:30:00\nmove 78 5\nmove 10 15"), clock_rows)
         modify = headless_screen("click 10 15")
         for _ in range(5):
             self.browser.touch("touchStart", *self.cell_point(10, 15))
@@ -542,11 +621,15 @@ class PageTest(unittest.TestCase):
         self.browser.call("Emulation.setTouchEmulationEnabled", enabled=True)
         self.show_at(390, 844, 3, mobile=True)
         self.browser.navigate(self.url)
+        # Said once on a phone held upright: turning it shows the console larger.
+        self.assertIn("가로로 돌리면", self.wait_until(
+            "!document.getElementById('turn-hint').hidden && document.getElementById('turn-hint').textContent"))
         # 1170 device pixels across hold the console's 720 once, which would show it at a third of its
         # size: it fills the width instead, smoothed; turned, the phone's whole height.
         self.wait_for_canvas(menu, clock_rows, (1170, 780))
         self.show_at(844, 390, 3, mobile=True)
         self.wait_for_canvas(menu, clock_rows, (1755, 1170))
+        self.assertTrue(self.browser.evaluate("document.getElementById('turn-hint').hidden"), "gone once turned")
         # A tap lands on spec input. (One that a stalled machine made a rest is tapped again.)
         for _ in range(5):
             self.browser.touch("touchStart", *self.cell_point(10, 5))
@@ -556,6 +639,22 @@ class PageTest(unittest.TestCase):
         # What it opened, seen where three device pixels to a CSS pixel show it at a whole step.
         self.show_at(760, 520, 3, mobile=True)
         self.wait_for_canvas(headless_screen("click 10 5"), [], (2160, 1440))
+        # Upright again on a later visit: said no more.
+        self.show_at(390, 844, 3, mobile=True)
+        self.browser.reload()
+        self.wait_for_canvas(menu, clock_rows, (1170, 780))
+        self.assertTrue(self.browser.evaluate("document.getElementById('turn-hint').hidden"), "said once only")
+
+    def test_phone_keyboard_only_where_an_answer_is_typed(self):
+        # The field asks a phone for no keyboard on the menu (a tap there raises none), and for one
+        # where the spec input screen asks for an answer, and for none again back on the menu.
+        menu, clock_rows = self.open_spec_input()
+        self.wait_for_screen(headless_screen("click 10 5"), [])
+        self.wait_until("document.getElementById('typing').inputMode === 'text'")
+        self.browser.type_text("2")
+        self.browser.press_enter()
+        self.wait_for_screen(menu, clock_rows)
+        self.wait_until("document.getElementById('typing').inputMode === 'none'")
 
     def test_text_field_lies_on_the_cursor(self):
         # Three device pixels to a console pixel, two to a CSS pixel: a field placed without either

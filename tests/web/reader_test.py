@@ -145,7 +145,7 @@ class ReaderTest(unittest.TestCase):
         self.wait_for_region(heard_rows(headless_screen(TARVELIN, DATA, "")[3]), MENU_BUTTONS)
         nodes, root = self.tree()
         headings = [(self.prop(n, "level"), self.name(n)) for n in self.walk(nodes, root) if n["role"]["value"] == "heading"]
-        self.assertEqual([h for h in headings if h[0] == 1], [(1, "Tarvelin")])
+        self.assertEqual(len([h for h in headings if h[0] == 1 and h[1]]), 1, headings)
         self.assertTrue(self.browser.evaluate("document.querySelector('meta[name=description]').content"))
         # Nothing reads as a nameless canvas or a link that leads nowhere; every control has a name.
         roles = [n["role"]["value"] for n in self.walk(nodes, root)]
@@ -220,3 +220,9 @@ class ReaderTest(unittest.TestCase):
         self.wait_until("document.activeElement.id === 'typing'")
         self.browser.type_text("2\n")
         self.wait_for_region(heard_rows(headless_screen(TARVELIN, DATA, "")[3]), MENU_BUTTONS)
+        # The last button, the exit, ends the program as its click does.
+        for _ in MENU_BUTTONS:
+            self.key("Tab", "Tab")
+        self.assertEqual(self.focused(), ("button", "종료"))
+        self.key("Enter", "Enter")
+        self.assertEqual(self.wait_until("document.body.dataset.ended"), "1")

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds Tarvelin as a web page into build-web/site/: index.html and what it loads (tarvelin.js,
-# tarvelin.wasm, tarvelin.data with the data files and pictures, the page's script and style).
+# tarvelin.wasm, tarvelin.data with the data files and pictures, the page's script and style, its
+# manifest, icons and service worker), each file but index.html, sw.js and the manifest under a
+# name that changes with its content, with precompressed copies (tools/web/finish_site.py).
 # Builds the WebAssembly libraries first when their cached prefix is missing
-# (tools/web/build_deps.sh). Any static web host serves build-web/site/ as it stands.
+# (tools/web/build_deps.sh). tools/web/serve.sh serves build-web/site/ as a host should (encodings, cache headers).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/common.sh
@@ -16,5 +18,5 @@ cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTARVELIN_WEB_DEPS="$deps" -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" \
   "${launcher[@]}" >/dev/null
 # Two jobs at most: every emcc is a heavy process.
-cmake --build build-web -j2 --target tarvelin tarvelin_page
+cmake --build build-web -j2 --target tarvelin tarvelin_page tarvelin_site
 echo "build-web/site"

@@ -1,7 +1,7 @@
 # The Windows install layout and installer, included by app/CMakeLists.txt in the Windows build:
-# Tarvelin.exe with its data files beside it (where platform/paths looks), the licenses of what
+# Tarvelin.exe and its console companion tarvelin.com, with its data files beside them (where platform/paths looks), the licenses of what
 # is built in, and an NSIS installer made by `cpack` (tools/windows/package.sh runs it).
-install(TARGETS tarvelin RUNTIME DESTINATION .)
+install(TARGETS tarvelin tarvelin_console RUNTIME DESTINATION .)
 install(FILES ${data_files} DESTINATION .)
 foreach(license SDL2:libsdl2-2.0-0 SDL2_mixer:libsdl2-mixer-2.0-0 libpng:libpng16-16 zlib:zlib1g GNU-Unifont:unifont)
   string(REPLACE ":" ";" parts ${license})

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Makes the Windows packages in dist/: Tarvelin-VERSION-windows-x64.zip (Tarvelin.exe, the data
-# files, the Korean message catalog, README.txt in Korean and English, the licenses of what is
-# built in) and the installer
+# Makes the Windows packages in dist/: Tarvelin-VERSION-windows-x64.zip (Tarvelin.exe, its console
+# companion tarvelin.com, the data files, the Korean message catalog, README.txt in Korean and
+# English, the licenses of what is built in) and the installer
 # Tarvelin-VERSION-windows-x64-setup.exe (NSIS through CPack: per user, no administrator rights).
 # Builds Tarvelin.exe first when needed (tools/windows/build.sh). Prints the packages' paths.
 set -euo pipefail
@@ -20,8 +20,8 @@ trap 'rm -rf "$work"' EXIT
 # CR LF, as Notepad shows it everywhere) and the licenses from Debian's packages of the same sources.
 stage="$work/$name"
 mkdir -p "$stage/licenses"
-cp build-windows/app/Tarvelin.exe "$stage/"
-x86_64-w64-mingw32-strip "$stage/Tarvelin.exe"
+cp build-windows/app/Tarvelin.exe build-windows/app/tarvelin.com "$stage/"
+x86_64-w64-mingw32-strip "$stage/Tarvelin.exe" "$stage/tarvelin.com"
 cp assets/data/* "$stage/"
 # The catalog of the command line's messages in Korean, where Tarvelin.exe looks for it.
 cp -r build-windows/app/locale "$stage/"

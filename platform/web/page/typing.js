@@ -44,8 +44,12 @@
       left: `${left}px`, top: `${top}px`, width: `${Math.max(r.width - at.x * across, 1)}px`, height: `${at.h * down}px`,
     });
   };
-  Module.placeTyping = (x, y, w, h) => {
+  // A phone raises its keyboard only where an answer is typed: on a mouse screen (the cursor
+  // hidden) the field asks for none, and a tap on the menu raises nothing.
+  field.inputMode = 'none';
+  Module.placeTyping = (x, y, w, h, answering) => {
     cell = { x, y, w, h };
+    field.inputMode = answering ? 'text' : 'none';
     follow();
   };
   // The canvas moves when its size or the page's text around it changes.
@@ -61,6 +65,12 @@
   field.addEventListener('blur', (event) => { if (!event.relatedTarget) setTimeout(focusIfNowhere); });
   canvas.addEventListener('pointerup', focus);
   addEventListener('focus', focusIfNowhere);
+
+  // Tab is the browser's, to move on to the records panel (SDL would keep it from the browser);
+  // the program takes no Tab.
+  field.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab') event.stopPropagation();
+  });
 
   // A key's text comes from the field's input below; SDL would take it a second time.
   field.addEventListener('keypress', (event) => event.stopPropagation());

@@ -11,6 +11,8 @@ const pageWords = {
   stopped: (what) => `Tarvelin이 멈췄습니다: ${what}`,
   otherTab: '다른 탭에서 Tarvelin이 기록을 열어 두었습니다. 그 탭을 닫으면 여기서 시작합니다.',
 
+  turnHint: '휴대전화를 가로로 돌리면 화면이 더 크게 보입니다.',
+
   recordsHeading: '기록',
   recordsWaiting: '기록은 Tarvelin이 시작되면 내려받고 올릴 수 있습니다.',
   recordsEnded: 'Tarvelin을 마쳐서 기록을 바꿀 수 없습니다. 내려받기는 그대로 됩니다.',

@@ -224,6 +224,44 @@ TEST(ConsoleHostPictures, UnchangedCopiesAndTextCauseNoDamage) {
 }
 
 // A two-byte character's cells show one glyph of both bytes: when only one byte changes (the lead
+
+// A copy made again is skipped only while nothing changed under it since: each way of changing
+// part of it must make the next copy restore those pixels and damage their cells.
+TEST(ConsoleHostPictures, CopyAgainRestoresWhatChangedUnderIt) {
+  const Bitmap logo = Solid(24, 32, 5, 6, 7);
+  const Bitmap dot = Solid(4, 4, 9, 9, 9);
+  struct Case {
+    const char* what;
+    void (*disturb)(ConsoleHost&, const Bitmap& dot);
+  };
+  const Case cases[] = {
+      {"text over a cell",
+       [](ConsoleHost& h, const Bitmap&) {
+         h.SetCursorPosition(1, 1);
+         h.Write("x");
+       }},
+      {"another picture over part",
+       [](ConsoleHost& h, const Bitmap& d) { h.DrawPicture(d, 10, 18, 4, 4); }},
+      {"a repaint", [](ConsoleHost& h, const Bitmap&) { h.Repaint(); }},
+      {"a cls", [](ConsoleHost& h, const Bitmap&) { h.Clear(); }},
+  };
+  for (const Case& c : cases) {
+    ConsoleHost host(10, 4);
+    host.DrawPicture(logo, 0, 0, 24, 32);
+    host.DrawPicture(logo, 0, 0, 24, 32);
+    c.disturb(host, dot);
+    host.TakeDamage();
+    host.DrawPicture(logo, 0, 0, 24, 32);
+    EXPECT_EQ(CoveredPixels(host), 24 * 32) << c.what;
+    EXPECT_EQ(host.PicturePixel(12, 20)[0], 5) << c.what;
+    EXPECT_TRUE(host.TakeDamage().CellDamaged(1, 1, host.Width())) << c.what;
+  }
+  // A part copy of the same picture is another copy: it is drawn, not taken for the whole one.
+  ConsoleHost host(10, 4);
+  host.DrawPicture(logo, 0, 0, 8, 32);
+  host.DrawPicture(logo, 0, 0, 24, 32);
+  EXPECT_EQ(CoveredPixels(host), 24 * 32);
+}
 // of 위 and 을 is the same), both cells are drawn again.
 TEST(ConsoleHostText, ChangedHalfOfTwoByteCharacterDamagesBoth) {
   const struct {

@@ -20,6 +20,7 @@
 #include "platform/files/file_lock.h"
 #include "platform/files/file_read.h"
 #include "platform/files/file_replace.h"
+#include "platform/files/file_support_win32.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -227,6 +228,70 @@ TEST(FileReplaceWin32, AFileHeldOpenElsewhereIsRewrittenInPlace) {
     EXPECT_EQ(IndexOf(folder.Path(u8"UserInfo.dat")), other.Index());
     EXPECT_EQ(folder.Entries(), 1) << "a temporary file was left behind";
   }
+}
+
+// The rename of a save refused for a moment is tried again with growing pauses, within a budget;
+// a refusal that is no passing state (a missing folder) is not.
+TEST(FileReplaceWin32, AMomentaryRefusalIsTriedAgainWithinABudget) {
+  struct Case {
+    DWORD error;
+    int refusals;  // failed attempts before one succeeds
+    bool renamed;
+    int attempts;
+    DWORD paused;  // milliseconds, in all
+  };
+  for (const Case& c :
+       {Case{ERROR_SHARING_VIOLATION, 3, true, 4, 5 + 10 + 20},
+        Case{ERROR_ACCESS_DENIED, 1, true, 2, 5}, Case{ERROR_LOCK_VIOLATION, 1000, false, 15, 1000},
+        Case{ERROR_PATH_NOT_FOUND, 1000, false, 1, 0}}) {
+    int attempts = 0;
+    DWORD paused = 0;
+    const bool renamed = files::win32::RetryWhileMomentarilyRefused(
+        [&] {
+          if (attempts++ >= c.refusals) return true;
+          SetLastError(c.error);
+          return false;
+        },
+        [&](DWORD ms) { paused += ms; }, 1000);
+    const DWORD reason = GetLastError();
+    EXPECT_EQ(renamed, c.renamed) << c.error;
+    EXPECT_EQ(attempts, c.attempts) << c.error;
+    EXPECT_EQ(paused, c.paused) << c.error;
+    if (!renamed) {
+      EXPECT_EQ(reason, c.error) << "the last reason is told";
+    }
+  }
+}
+
+// A virus scanner reads the old file as the save begins, sharing it for reading alone, and lets
+// go once the save's new file is there: the save waits for it instead of failing.
+TEST(FileReplaceWin32, ASaveWaitsForAScannerThatHoldsTheFileForAMoment) {
+  KoreanFolder folder;
+  const std::string name = folder.Utf8(u8"UserInfo.dat");
+  ASSERT_TRUE(files::ReplaceFile(name, "old").ok());
+  HANDLE scanner = CreateFileW(folder.Path(u8"UserInfo.dat").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(scanner, INVALID_HANDLE_VALUE);
+  std::thread release([&] {
+    // Polled slowly, so that the save has met the held file before it is let go.
+    const std::wstring pattern = (folder.Folder() / L".UserInfo.dat.tarvelin-save-*").wstring();
+    for (;;) {
+      WIN32_FIND_DATAW entry;
+      HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
+      if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+        break;
+      }
+      Sleep(20);
+    }
+    Sleep(20);
+    CloseHandle(scanner);
+  });
+  const files::Outcome saved = files::ReplaceFile(name, "new records");
+  release.join();
+  EXPECT_TRUE(saved.ok()) << saved.detail;
+  EXPECT_EQ(Bytes(folder.Path(u8"UserInfo.dat")), "new records");
+  EXPECT_EQ(folder.Entries(), 1) << "a temporary file was left behind";
 }
 
 // A full disk, as a file-size limit that tools/windows/test_wine.sh sets for the tests and names

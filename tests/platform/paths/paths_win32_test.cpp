@@ -30,6 +30,35 @@ TEST(PathsWin32, DataBesideTheExecutableRecordsUnderAppData) {
   EXPECT_EQ(paths::UserRecordsFolder(), "");
 }
 
+// An installed copy keeps its records in the user's folder even when it starts in a folder that
+// holds data files (its own install folder, as the installer's finish page starts it); without the
+// installer's marker (a zip) the working folder with data files keeps them.
+TEST(PathsWin32, AnInstalledCopyKeepsRecordsUnderAppDataWhereverItStarts) {
+  const fs::path marker = fs::path(paths::InstalledDataFolder()) / paths::kInstalledMarkerName;
+  const fs::path appData = fs::temp_directory_path() / fs::path(u8"설치 자료");
+  const fs::path working = fs::temp_directory_path() / fs::path(u8"설치 폴더");
+  fs::create_directories(working);
+  { std::ofstream(working / "menuinfo.dat") << "help"; }
+  { std::ofstream(working / "UserInfo.dat") << ""; }
+  const fs::path before = fs::current_path();
+  fs::current_path(working);
+  ASSERT_EQ(_wputenv_s(L"APPDATA", appData.c_str()), 0);
+
+  EXPECT_FALSE(paths::InstalledCopy());
+  EXPECT_EQ(paths::ChooseRecordsFolder({}), "") << "a zip keeps its records beside it";
+  { std::ofstream(marker) << "installed"; }
+  EXPECT_TRUE(paths::InstalledCopy());
+  EXPECT_EQ(paths::ChooseRecordsFolder({}), Utf8(appData) + "/Tarvelin");
+  EXPECT_EQ(paths::ChooseRecordsFolder({"D:/mine", false}), "D:/mine");
+  EXPECT_EQ(paths::ChooseRecordsFolder({"", true}), "") << "automation stays in its folder";
+  ASSERT_EQ(_wputenv_s(L"APPDATA", L""), 0);
+  EXPECT_EQ(paths::ChooseRecordsFolder({}), "") << "no user folder: the working folder";
+
+  fs::remove(marker);
+  fs::current_path(before);
+  fs::remove_all(working);
+}
+
 TEST(PathsWin32, FoldersWithKoreanNamesAreMadeAndFound) {
   const fs::path base = fs::temp_directory_path() / fs::path(u8"타벨린 경로");
   fs::remove_all(base);

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The window carries the program's emblem (the executable's icon) for the title bar and the
-# taskbar; a failure's box (a sound file left out) is owned by the window and centred on it, and
+# taskbar; the box naming the missing data file comes first; a failure's box (a sound file left out) is owned by the window and centred on it, and
 # the window takes no input while it is up.
 . "$(dirname "$0")/case.sh"
 . "$(dirname "$0")/window.sh"
 xdotool mousemove 0 0  # off the window, which opens where the last case's did
 start_window Tarvelin.exe keymove.wav
 main="$(window_id)"
+# First the one box that names the missing data file, then the designed ones.
+notice="$(named_window Tarvelin)"
+[ -n "$notice" ] || fail "no box captioned Tarvelin naming the missing data file"
+xdotool key --window "$notice" Return 2>/dev/null
 box="$(named_window Test)"
 # Closes the box captioned Test with Enter, and waits until it has gone.
 close_box() {
