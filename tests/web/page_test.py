@@ -308,8 +308,10 @@ class PageTest(unittest.TestCase):
         self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
         self.wait_until("document.activeElement.id === 'typing'")
         tab = {"key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "nativeVirtualKeyCode": 9}
-        self.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", **tab)
-        self.browser.call("Input.dispatchKeyEvent", type="keyUp", **tab)
+        # Past the menu's own buttons (reader_test.py follows them) to the panel.
+        for _ in range(1 + self.browser.evaluate("document.querySelectorAll('#screen-buttons button').length")):
+            self.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", **tab)
+            self.browser.call("Input.dispatchKeyEvent", type="keyUp", **tab)
         # The first control there (nothing to download yet): the CSV button, named.
         self.assertEqual(self.wait_until("document.activeElement.dataset.export"), "csv")
         self.assertEqual(self.browser.evaluate("document.activeElement.textContent"), "CSV로 내려받기")
