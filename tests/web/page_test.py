@@ -309,7 +309,7 @@ class PageTest(unittest.TestCase):
         self.wait_until("document.activeElement.id === 'typing'")
         tab = {"key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "nativeVirtualKeyCode": 9}
         # Past the menu's own buttons (reader_test.py follows them) to the panel.
-        for _ in range(1 + self.browser.evaluate("document.querySelectorAll('#screen-buttons button').length")):
+        for _ in range(1 + self.wait_until("document.querySelectorAll('#screen-buttons button').length")):
             self.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", **tab)
             self.browser.call("Input.dispatchKeyEvent", type="keyUp", **tab)
         # The first control there (nothing to download yet): the CSV button, named.
