@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/cp949.h"
+#include "platform/console/text_rows.h"
 #include "platform/window/text_mirror.h"
 
 // The console's text rows, cursor and buttons handed to the page's reader (reader.js), which
@@ -27,7 +27,6 @@ EM_JS(void, PageMirrorButtons, (const char* labelsUtf8, const int* cells, int co
 namespace window {
 namespace {
 
-using console::Cell;
 using console::ConsoleHost;
 
 // What the page was last given.
@@ -39,28 +38,6 @@ struct Mirrored {
   std::vector<ConsoleHost::Button> buttons;
 };
 Mirrored mirrored;
-
-// Row `y`'s text in UTF-8, without its trailing blanks. A half of a two-byte character that lost
-// its other half reads as a blank, as it shows.
-std::string RowText(const ConsoleHost& host, int y) {
-  std::string text;
-  const int width = host.Width();
-  for (int x = 0; x < width; ++x) {
-    const Cell& cell = host.CellAt(x, y);
-    if (cell.part == Cell::Part::Lead && x + 1 < width &&
-        host.CellAt(x + 1, y).part == Cell::Part::Trail) {
-      const char32_t c = cp949::ToUnicode(cell.byte, host.CellAt(x + 1, y).byte);
-      cp949::AppendUtf8(text, c ? c : U'?');
-      ++x;
-    } else if (cell.part == Cell::Part::Single && cell.byte >= 0x20 && cell.byte < 0x7F) {
-      text += static_cast<char>(cell.byte);
-    } else {
-      text += ' ';
-    }
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 bool RowDamaged(const console::Damage& damage, int y, int width) {
   for (int x = 0; x < width; ++x)
@@ -81,7 +58,7 @@ void MirrorText(const ConsoleHost& host, const console::Damage& damage, bool res
   }
   for (int y = 0; y < height; ++y) {
     if (!whole && !RowDamaged(damage, y, width)) continue;
-    std::string text = RowText(host, y);
+    std::string text = console::TextRow(host, y);
     if (text == mirrored.rows[static_cast<size_t>(y)]) continue;
     PageMirrorRow(y, text.c_str());
     mirrored.rows[static_cast<size_t>(y)] = std::move(text);

@@ -22,6 +22,7 @@ sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, DevToolsError  # noqa: E402
 from page_support import at_scale_one, differing_rows, serve, without_rows  # noqa: E402
+from reader_test import readable  # noqa: E402
 import page_support  # noqa: E402
 from png_pixels import pixels  # noqa: E402
 
@@ -301,6 +302,58 @@ class PageTest(unittest.TestCase):
         self.browser.reload()
         self.wait_for_screen(menu, clock_rows)
         self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), THREE_RECORDS)
+
+    def mirrored_text(self):
+        """The texts of the page's accessibility tree, in order, as a screen reader reads them."""
+        nodes = self.browser.call("Accessibility.getFullAXTree")["nodes"]
+        return [" ".join(node["name"]["value"].split()) for node in nodes
+                if node.get("role", {}).get("value") == "StaticText" and node.get("name", {}).get("value", "").strip()]
+
+    def test_screen_text_in_the_accessibility_tree(self):
+        # Each screen's text rows, as the Linux build's snapshot holds them, are in the page's
+        # accessibility tree in reading order (the clock's row aside: the page shows the real time);
+        # the row where an answer is typed is announced. (screen, the headless script, how the page
+        # gets there from the one before)
+        self.browser.call("Accessibility.enable")
+        self.show_at(1600, 1000, 1)  # room for company search's larger console at a whole scale
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, clock_rows)
+        screens = [
+            ("menu", "clock 2024-05-01 09:30:00", None),
+            ("spec input and its table", "click 10 5", lambda: self.click_cell(10, 5)),
+            ("comparison menu", "click 78 15", lambda: (self.browser.type_at_once("2\n"), self.wait_for_screen(menu, clock_rows),
+                                                         self.click_cell(78, 15))),
+            ("chart", "click 78 15\nline 1", lambda: self.browser.type_at_once("1\n")),
+            ("company search", "click 78 5", lambda: (self.browser.type_text("x"), self.wait_for_screen(
+                headless_screen("click 78 15\nline 1\nkey x"), []), self.browser.type_at_once("4\n"),
+                self.wait_for_screen(menu, clock_rows), self.click_cell(78, 5))),
+        ]
+        for name, script, go in screens:
+            with self.subTest(screen=name):
+                if go:
+                    go()
+                reference = headless_screen(script)
+                self.wait_for_screen(reference, clock_rows if name == "menu" else [])
+                # As the page reads them: the frames' box-drawing characters and padding as one blank.
+                wanted = [readable(row) for i, row in enumerate(reference[3])
+                          if readable(row) and not (name == "menu" and i in clock_rows)]
+                started = time.monotonic()
+                while True:
+                    texts = self.mirrored_text()
+                    at = 0
+                    for text in texts:
+                        if at < len(wanted) and text == wanted[at]:
+                            at += 1
+                    if at == len(wanted):
+                        break
+                    if time.monotonic() - started > SCREEN_DEADLINE:
+                        self.fail(f"not in the accessibility tree in order: {wanted[at]!r} (of {texts})")
+                    time.sleep(0.1)
+                if name == "spec input and its table":
+                    said = self.browser.evaluate("document.getElementById('screen-said').textContent")
+                    self.assertIn(wanted[-1], said.split("\n"), "the row being answered is announced")
 
     def test_tab_leaves_the_text_field_for_the_records_panel(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
