@@ -17,6 +17,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -390,6 +391,29 @@ class PageTest(unittest.TestCase):
         hidden = int(lines[-1].removeprefix("… 그 밖에 ").removesuffix("줄"))
         self.assertGreater(hidden, 30, "the report lists every row taken and every row dropped")
         self.assertEqual(len(self.wait_for_file("/records/UserInfo.dat")), 14 * 39 - 2)
+
+    def test_served_compressed_and_cached_by_content(self):
+        # (file, encodings the browser accepts, the encoding sent, the cache rule)
+        wasm = next(n for n in os.listdir(SITE) if n.startswith("tarvelin.") and n.endswith(".wasm"))
+        cases = [
+            (wasm, "gzip, deflate, br", "br", "immutable"),
+            (wasm, "gzip", "gzip", "immutable"),
+            (wasm, "", None, "immutable"),
+            ("", "br", "br", "no-cache"),  # the page itself: checked anew on every visit
+            ("sw.js", "br", "br", "no-cache"),
+        ]
+        for name, accepted, sent, cache in cases:
+            with self.subTest(name=name or "/", accepted=accepted):
+                request = urllib.request.Request(self.url + name, headers={"Accept-Encoding": accepted})
+                with urllib.request.urlopen(request) as response:
+                    body = response.read()
+                    self.assertEqual(response.headers.get("Content-Encoding"), sent)
+                    self.assertIn(cache, response.headers["Cache-Control"])
+                    if name == wasm:
+                        self.assertEqual(response.headers["Content-Type"], "application/wasm")
+                original = os.path.join(SITE, name or "index.html")
+                with open(original + {"br": ".br", "gzip": ".gz", None: ""}[sent], "rb") as f:
+                    self.assertEqual(body, f.read())
 
     def test_installable_and_opens_offline_with_its_records(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
