@@ -6,8 +6,11 @@ namespace console {
 
 class ConsoleHost;
 
-// The console's rows as text, top first: each row's characters in UTF-8 with trailing blanks
-// removed; a two-column character appears once, a broken one as '?'.
+// Row `y` of the console as text: its characters in UTF-8 with trailing blanks removed; a
+// two-column character appears once, a broken one as '?'.
+std::string TextRow(const ConsoleHost& host, int y);
+
+// Every row so, top first.
 std::vector<std::string> TextRows(const ConsoleHost& host);
 
 }  // namespace console

@@ -2,6 +2,6 @@
 
 namespace window {
 
-void MirrorConsoleText(const console::ConsoleHost&) {}
+void MirrorText(const console::ConsoleHost&, const console::Damage&, bool) {}
 
 }  // namespace window

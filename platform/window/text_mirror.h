@@ -1,14 +1,14 @@
 #pragma once
+#include "platform/console/console_host.h"
 
-namespace console {
-class ConsoleHost;
-}
-
+// The console's text for whoever cannot see the window's pixels: on the web page, its rows put
+// into the page's accessibility tree (platform/web/page/reader.js) with the cursor, and the
+// buttons a mouse screen offers, there for a keyboard and a screen reader. The desktop window has
+// no such tree of ours: there it does nothing.
 namespace window {
 
-// Gives the console's text to whatever reads the screen aloud: on the web page, a copy of its
-// rows in the page's accessibility tree (text_mirror.js), the row being answered announced. The
-// desktop window has none (its pixels are all it shows).
-void MirrorConsoleText(const console::ConsoleHost& host);
+// Called at every frame with the damage the presenter took: passes on the rows whose text
+// changed (all of them when `resized`), the cursor, and the offered buttons when they changed.
+void MirrorText(const console::ConsoleHost& host, const console::Damage& damage, bool resized);
 
 }  // namespace window

@@ -3,38 +3,86 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console_host.h"
 #include "platform/console/text_rows.h"
 #include "platform/window/text_mirror.h"
 
-// The page (text_mirror.js) is told each row that changed, and where the cursor is while it shows
-// (the row where an answer is typed): at most a few calls for one frame.
+// The console's text rows, cursor and buttons handed to the page's reader (reader.js), which
+// shows them in the accessibility tree at the browser's next frame.
+
 // clang-format off
-EM_JS(void, MirrorRow, (int row, const char* utf8), {
+EM_JS(void, PageMirrorRow, (int row, const char* utf8), {
   if (Module['mirrorRow']) Module['mirrorRow'](row, UTF8ToString(utf8));
 });
-EM_JS(void, MirrorRowsEnd, (int rows, int cursorRow), {
-  if (Module['mirrorRowsEnd']) Module['mirrorRowsEnd'](rows, cursorRow);
+EM_JS(void, PageMirrorCursor, (int columns, int rows, int x, int y, int visible), {
+  if (Module['mirrorCursor']) Module['mirrorCursor'](columns, rows, x, y, visible !== 0);
+});
+EM_JS(void, PageMirrorButtons, (const char* labelsUtf8, const int* cells, int count), {
+  if (!Module['mirrorButtons']) return;
+  const labels = count ? UTF8ToString(labelsUtf8).split('\n') : [];
+  const buttons = labels.map((label, i) => ({ label, x: HEAP32[cells / 4 + 2 * i], y: HEAP32[cells / 4 + 2 * i + 1] }));
+  Module['mirrorButtons'](buttons);
 });
 // clang-format on
 
 namespace window {
+namespace {
 
-void MirrorConsoleText(const console::ConsoleHost& host) {
-  static std::vector<std::string> told;
-  static int toldCursorRow = -2;
-  const std::vector<std::string> rows = console::TextRows(host);
-  const int cursorRow = host.CursorVisible() ? host.CursorY() : -1;
-  bool changed = rows.size() != told.size() || cursorRow != toldCursorRow;
-  for (size_t y = 0; y < rows.size(); ++y) {
-    if (y < told.size() && told[y] == rows[y]) continue;
-    MirrorRow(static_cast<int>(y), rows[y].c_str());
-    changed = true;
+using console::ConsoleHost;
+
+// What the page was last given.
+struct Mirrored {
+  std::vector<std::string> rows;
+  int columns = -1;
+  int cursorX = -1, cursorY = -1;
+  bool cursorVisible = false;
+  std::vector<ConsoleHost::Button> buttons;
+};
+Mirrored mirrored;
+
+bool RowDamaged(const console::Damage& damage, int y, int width) {
+  for (int x = 0; x < width; ++x)
+    if (damage.CellDamaged(x, y, width)) return true;
+  return false;
+}
+
+}  // namespace
+
+void MirrorText(const ConsoleHost& host, const console::Damage& damage, bool resized) {
+  const int width = host.Width();
+  const int height = host.Height();
+  const bool whole = resized || damage.full || width != mirrored.columns ||
+                     static_cast<int>(mirrored.rows.size()) != height;
+  if (whole) {
+    mirrored.rows.assign(static_cast<size_t>(height), std::string(1, '\n'));  // never a row's text
+    mirrored.columns = width;
   }
-  if (!changed) return;
-  MirrorRowsEnd(static_cast<int>(rows.size()), cursorRow);
-  told = rows;
-  toldCursorRow = cursorRow;
+  for (int y = 0; y < height; ++y) {
+    if (!whole && !RowDamaged(damage, y, width)) continue;
+    std::string text = console::TextRow(host, y);
+    if (text == mirrored.rows[static_cast<size_t>(y)]) continue;
+    PageMirrorRow(y, text.c_str());
+    mirrored.rows[static_cast<size_t>(y)] = std::move(text);
+  }
+  if (whole || host.CursorX() != mirrored.cursorX || host.CursorY() != mirrored.cursorY ||
+      host.CursorVisible() != mirrored.cursorVisible) {
+    mirrored.cursorX = host.CursorX();
+    mirrored.cursorY = host.CursorY();
+    mirrored.cursorVisible = host.CursorVisible();
+    PageMirrorCursor(width, height, mirrored.cursorX, mirrored.cursorY,
+                     mirrored.cursorVisible ? 1 : 0);
+  }
+  if (host.Buttons() != mirrored.buttons) {
+    mirrored.buttons = host.Buttons();
+    std::string labels;
+    std::vector<int> cells;
+    for (const ConsoleHost::Button& b : mirrored.buttons) {
+      if (!labels.empty()) labels += '\n';
+      labels += b.label;
+      cells.push_back(b.x);
+      cells.push_back(b.y);
+    }
+    PageMirrorButtons(labels.c_str(), cells.data(), static_cast<int>(mirrored.buttons.size()));
+  }
 }
 
 }  // namespace window

@@ -168,10 +168,9 @@ void WindowPresenter::Present(ConsoleHost& host) {
   const bool resized = host.PixelWidth() != frame_.width || host.PixelHeight() != frame_.height;
   // 1. The changed cells, drawn into the frame: the areas to show again.
   std::vector<FrameRect> dirty = DrawChangedCells(host, damage, resized);
-  // 2. The window: title, size, first showing; nothing more while it has no surface. The text,
-  // for a screen reader, follows the console's cells.
+  MirrorText(host, damage, resized);
+  // 2. The window: title, size, first showing; nothing more while it has no surface.
   FollowHost(host, damage, resized);
-  if (damage.Any() || resized) MirrorConsoleText(host);
   if (!FetchSurface()) {
     fullRedraw_ = true;  // drawn whole once a surface is there again
     return;

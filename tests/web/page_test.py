@@ -23,6 +23,7 @@ sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, DevToolsError  # noqa: E402
 from page_support import at_scale_one, differing_rows, serve, without_rows  # noqa: E402
+from reader_test import readable  # noqa: E402
 import page_support  # noqa: E402
 from png_pixels import pixels  # noqa: E402
 
@@ -336,8 +337,9 @@ class PageTest(unittest.TestCase):
                     go()
                 reference = headless_screen(script)
                 self.wait_for_screen(reference, clock_rows if name == "menu" else [])
-                wanted = [" ".join(row.split()) for i, row in enumerate(reference[3])
-                          if row.strip() and not (name == "menu" and i in clock_rows)]
+                # As the page reads them: the frames' box-drawing characters and padding as one blank.
+                wanted = [readable(row) for i, row in enumerate(reference[3])
+                          if readable(row) and not (name == "menu" and i in clock_rows)]
                 started = time.monotonic()
                 while True:
                     texts = self.mirrored_text()
@@ -351,8 +353,8 @@ class PageTest(unittest.TestCase):
                         self.fail(f"not in the accessibility tree in order: {wanted[at]!r} (of {texts})")
                     time.sleep(0.1)
                 if name == "spec input and its table":
-                    said = self.browser.evaluate("document.getElementById('console-said').textContent")
-                    self.assertIn(said, wanted, "the row being answered is announced")
+                    said = self.browser.evaluate("document.getElementById('screen-said').textContent")
+                    self.assertIn(wanted[-1], said.split("\n"), "the row being answered is announced")
 
     def test_tab_leaves_the_text_field_for_the_records_panel(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
@@ -360,8 +362,10 @@ class PageTest(unittest.TestCase):
         self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
         self.wait_until("document.activeElement.id === 'typing'")
         tab = {"key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "nativeVirtualKeyCode": 9}
-        self.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", **tab)
-        self.browser.call("Input.dispatchKeyEvent", type="keyUp", **tab)
+        # Past the menu's own buttons (reader_test.py follows them) to the panel.
+        for _ in range(1 + self.wait_until("document.querySelectorAll('#screen-buttons button').length")):
+            self.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", **tab)
+            self.browser.call("Input.dispatchKeyEvent", type="keyUp", **tab)
         # The first control there (nothing to download yet): the CSV button, named.
         self.assertEqual(self.wait_until("document.activeElement.dataset.export"), "csv")
         self.assertEqual(self.browser.evaluate("document.activeElement.textContent"), "CSV로 내려받기")
@@ -811,4 +815,5 @@ STORED_FILE = """new Promise((resolve, reject) => {
 
 
 if __name__ == "__main__":
+    from reader_test import ReaderTest  # noqa: E402,F401  the page as a screen reader reads it
     unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)
