@@ -272,7 +272,8 @@ class PageTest(unittest.TestCase):
         # A file the screens would misread changes nothing, and the page says why.
         status, report = self.upload("UserInfo.dat", TWO_RECORDS[:-1])
         self.assertEqual(status, 2, report)
-        self.assertIn("line 2: a line of 36 bytes", report)
+        # The program's own report, in Korean as the page is.
+        self.assertIn("UserInfo.dat, 2행: 이 줄은 36바이트입니다", report)
         self.assertIsNone(self.browser.file_bytes("/records/UserInfo.dat"))
 
         # A good one replaces the records: stored, shown by the screens as the Linux build shows
@@ -293,10 +294,10 @@ class PageTest(unittest.TestCase):
             # The exchange's JSON replaces them too; a bad CSV then changes nothing.
             status, report = self.upload("specs.json", native_export(THREE_RECORDS, "json"))
             self.assertEqual(status, 0, report)
-            self.assertIn("holds 3 records", report)
+            self.assertIn("UserInfo.dat에 기록 3개가 있습니다", report)
             status, report = self.upload("specs.csv", csv.replace(b"1990", b"1990,1"))
             self.assertEqual(status, 2, report)
-            self.assertIn("specs.csv, line 3", report)
+            self.assertIn("specs.csv, 3행", report)
             self.assertEqual(self.download("#download", folder, "UserInfo.dat"), THREE_RECORDS)
 
         # Kept in the browser's storage.
