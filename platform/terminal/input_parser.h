@@ -6,6 +6,7 @@
 
 #include "platform/console/input_record.h"
 
+// The bytes the terminal sends turned into console input records and answers to our queries.
 namespace terminal {
 
 // One thing the terminal sent: a user's action as console input records, or an answer to one of
