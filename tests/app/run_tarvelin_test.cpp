@@ -1,5 +1,5 @@
 // Start-up, the loading splash and the dispatch loop, through the real program run headless.
-#include "app/startup.h"
+#include "app/run_tarvelin.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
