@@ -5,7 +5,7 @@ if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
   set(host_tools_dir ${CMAKE_BINARY_DIR}/host_tools)
   ExternalProject_Add(host_tools
-    SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/host
     BINARY_DIR ${host_tools_dir}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
                -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
@@ -19,6 +19,6 @@ if(CMAKE_CROSSCOMPILING)
   endforeach()
   set(TARVELIN_HOST_TOOLS host_tools)
 else()
-  add_subdirectory(${CMAKE_CURRENT_LIST_DIR})
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tools/host)
   set(TARVELIN_HOST_TOOLS "")
 endif()
