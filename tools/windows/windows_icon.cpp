@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/little_endian.h"
+#include "tools/windows/little_endian.h"
 
 namespace {
 

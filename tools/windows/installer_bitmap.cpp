@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/little_endian.h"
+#include "tools/windows/little_endian.h"
 
 using generator::Put16;
 using generator::Put32;
