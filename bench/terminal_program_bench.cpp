@@ -7,8 +7,9 @@
 // written to the terminal and the same sounds on the silent output; the figures are given against
 // its. Run: build/bench/terminal_program_bench [--short] [DATA_FOLDER]
 // (--short: a smoke run, the waits cut short; TERMINAL_BENCH_MODE=kitty|sixel|blocks|none measures
-// one mode; TERMINAL_BENCH_VERBOSE=1 shows the bytes of every mouse move that wrote any.) It exits
-// with status 1 when a mode cannot be measured.
+// one mode; with kitty and blocks both measured, the blocks' processor time to the menu as a share
+// of kitty's, all threads counted; TERMINAL_BENCH_VERBOSE=1 shows the bytes of every mouse move
+// that wrote any.) It exits with status 1 when a mode cannot be measured.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -237,6 +239,9 @@ void MouseMoves(Session& session, TerminalModel& model, int seconds) {
   }
 }
 
+// Each mode's processor time from start to the menu, for the comparison at the end.
+std::map<std::string, double> startCpuMs;
+
 // False, with the reason on standard error, when the mode cannot be measured.
 bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options& options) {
   std::printf("%s:\n", mode.c_str());
@@ -259,6 +264,9 @@ bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options
                  mode.c_str(), ended.empty() ? "" : "; ", ended.c_str());
     return false;
   }
+  // The processor time the program took from its start until the menu shows (it is quiet now).
+  const double startCpu = CpuMs(session.Pid(), true), startCpuAll = CpuMs(session.Pid(), false);
+  startCpuMs[mode] = startCpuAll;
   size_t menuBytes = 0;
   for (size_t i = menuStart; i < chunks.size(); ++i) menuBytes += chunks[i].bytes.size();
   std::printf(
@@ -280,6 +288,10 @@ bool Measure(const std::string& mode, bool idleCpu, const program_bench::Options
   std::printf(
       "  start-up pause, loading and splash to the menu: %.1f ms against 2710 ms (%+.2f %%, goal within 2 %%)\n",
       all, (all - 2710.0) / 27.10);
+  std::printf(
+      "  CPU from start to the menu: %.1f ms in the program's thread, %.1f ms in all threads (music "
+      "included)\n",
+      startCpu, startCpuAll);
   std::printf("  first full menu frame: %zu bytes, written in %.1f ms\n", menuBytes,
               (chunks.back().us - chunks[menuStart].us) / 1000.0);
 
@@ -341,5 +353,8 @@ int main(int argc, char** argv) {
   for (const char* mode : {"kitty", "sixel", "blocks", "none"})
     if (!only || std::string(only) == mode)
       measured = Measure(mode, std::string(mode) == "kitty", options) && measured;
+  if (startCpuMs.count("kitty") && startCpuMs.count("blocks") && startCpuMs["kitty"] > 0)
+    std::printf("block symbols' CPU from start to the menu: %.2fx kitty's (goal at most 2x)\n",
+                startCpuMs["blocks"] / startCpuMs["kitty"]);
   return measured ? 0 : 1;
 }

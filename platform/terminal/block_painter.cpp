@@ -75,31 +75,50 @@ int NearestPaletteColour(uint8_t r, uint8_t g, uint8_t b) {
 
 }  // namespace
 
+// Different sizes of area kept at most; beyond that the kept canvases go.
+constexpr size_t kKeptCanvases = 32;
+
 BlockPainter::BlockPainter(const TerminalTraits& traits)
-    : traits_(traits), symbols_(chafa_symbol_map_new()) {
-  const int tags = traits.ambiguous == AmbiguousWidth::Narrow
-                       ? CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF |
-                             CHAFA_SYMBOL_TAG_QUAD
-                       : CHAFA_SYMBOL_TAG_SPACE;
+    : traits_(traits), symbols_(chafa_symbol_map_new()), config_(chafa_canvas_config_new()) {
+  chafa_set_n_threads(1);
+  int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_QUAD;
+  if (traits.ambiguous == AmbiguousWidth::Narrow)
+    tags |= CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF;
+  if (traits.sextants) tags |= CHAFA_SYMBOL_TAG_SEXTANT;
   chafa_symbol_map_add_by_tags(symbols_, static_cast<ChafaSymbolTags>(tags));
   chafa_symbol_map_remove_by_tags(symbols_, CHAFA_SYMBOL_TAG_WIDE);
+  if (traits.ambiguous == AmbiguousWidth::Wide)
+    chafa_symbol_map_remove_by_tags(symbols_, CHAFA_SYMBOL_TAG_AMBIGUOUS);
+  chafa_canvas_config_set_cell_geometry(config_, console::kCellWidth, console::kCellHeight);
+  // Symbols and colours are chosen in true colour; for a terminal of 256 colours each colour is
+  // then given the palette entry nearest in hue. Left to choose among the palette itself, chafa
+  // gives the pictures' dark golds entries of another hue: pink and grey specks.
+  chafa_canvas_config_set_canvas_mode(config_, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_symbol_map(config_, symbols_);
 }
 
-BlockPainter::~BlockPainter() { chafa_symbol_map_unref(symbols_); }
+BlockPainter::~BlockPainter() {
+  for (auto& [size, canvas] : canvases_) chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config_);
+  chafa_symbol_map_unref(symbols_);
+}
+
+ChafaCanvas* BlockPainter::CanvasFor(int columns, int rows) {
+  const auto found = canvases_.find({columns, rows});
+  if (found != canvases_.end()) return found->second;
+  if (canvases_.size() >= kKeptCanvases) {
+    for (auto& [size, canvas] : canvases_) chafa_canvas_unref(canvas);
+    canvases_.clear();
+  }
+  chafa_canvas_config_set_geometry(config_, columns, rows);
+  return canvases_[{columns, rows}] = chafa_canvas_new(config_);
+}
 
 void BlockPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& cells,
                          ScreenWriter& writer, std::string& out) {
   for (const CellRect& rect : GroupCells(cells)) {
     const CellRectPixels pixels = RectPixels(host, rect, console::kCellWidth, console::kCellHeight);
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, rect.w, rect.h);
-    chafa_canvas_config_set_cell_geometry(config, console::kCellWidth, console::kCellHeight);
-    // Symbols and colours are chosen in true colour; for a terminal of 256 colours each colour is
-    // then given the palette entry nearest in hue. Left to choose among the palette itself, chafa
-    // gives the pictures' dark golds entries of another hue: pink and grey specks.
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_symbol_map(config, symbols_);
-    ChafaCanvas* canvas = chafa_canvas_new(config);
+    ChafaCanvas* canvas = CanvasFor(rect.w, rect.h);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, pixels.rgb.data(), pixels.width,
                                  pixels.height, pixels.width * 3);
 
@@ -135,8 +154,6 @@ void BlockPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& ce
         writer.NoteWritten(1);
       }
     }
-    chafa_canvas_unref(canvas);
-    chafa_canvas_config_unref(config);
     writer.ForgetColours();
   }
 }

@@ -37,6 +37,45 @@ std::vector<Tap> Taps(int from, int to) {
 
 }  // namespace
 
+std::vector<uint8_t> ScaleAreaPart(const uint8_t* src, int sw, int sh, size_t stride, int channels,
+                                   int dw, int dh, int dx, int dy, int w, int h) {
+  std::vector<uint8_t> out(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * channels);
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || w <= 0 || h <= 0 || dx < 0 || dy < 0 ||
+      dx + w > dw || dy + h > dh)
+    return out;
+  const std::vector<Tap> across = Taps(sw, dw), down = Taps(sh, dh);
+  // The source rows this part reads, each scaled across to the part's columns.
+  const int firstRow = down[static_cast<size_t>(dy)].first;
+  const Tap& lastTap = down[static_cast<size_t>(dy + h - 1)];
+  const int endRow = lastTap.first + static_cast<int>(lastTap.weights.size());
+  std::vector<uint32_t> rows(static_cast<size_t>(endRow - firstRow) * w * channels);
+  for (int y = firstRow; y < endRow; ++y) {
+    const uint8_t* row = src + static_cast<size_t>(y) * stride;
+    uint32_t* dst = &rows[static_cast<size_t>(y - firstRow) * w * channels];
+    for (int x = 0; x < w; ++x) {
+      const Tap& tap = across[static_cast<size_t>(dx + x)];
+      for (int c = 0; c < channels; ++c) {
+        uint32_t sum = 0;
+        for (size_t k = 0; k < tap.weights.size(); ++k)
+          sum += tap.weights[k] * row[(tap.first + k) * channels + c];
+        dst[x * channels + c] = sum;
+      }
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    const Tap& tap = down[static_cast<size_t>(dy + y)];
+    for (int i = 0; i < w * channels; ++i) {
+      uint64_t sum = 0;
+      for (size_t k = 0; k < tap.weights.size(); ++k)
+        sum += static_cast<uint64_t>(tap.weights[k]) *
+               rows[(static_cast<size_t>(tap.first - firstRow) + k) * w * channels + i];
+      out[static_cast<size_t>(y) * w * channels + i] =
+          static_cast<uint8_t>(std::min<uint64_t>((sum + (1ull << 31)) >> 32, 255));
+    }
+  }
+  return out;
+}
+
 std::vector<uint8_t> ScaleArea(const uint8_t* src, int sw, int sh, size_t stride, int channels,
                                int dw, int dh) {
   std::vector<uint8_t> out(static_cast<size_t>(std::max(dw, 0)) * std::max(dh, 0) * channels);
@@ -48,34 +87,7 @@ std::vector<uint8_t> ScaleArea(const uint8_t* src, int sw, int sh, size_t stride
                 out.begin() + static_cast<long>(y * row));
     return out;
   }
-  const std::vector<Tap> across = Taps(sw, dw), down = Taps(sh, dh);
-  // Rows first: each source row scaled to dw, in 16.16 fixed point.
-  std::vector<uint32_t> rows(static_cast<size_t>(sh) * dw * channels);
-  for (int y = 0; y < sh; ++y) {
-    const uint8_t* row = src + static_cast<size_t>(y) * stride;
-    uint32_t* dst = &rows[static_cast<size_t>(y) * dw * channels];
-    for (int x = 0; x < dw; ++x) {
-      const Tap& tap = across[static_cast<size_t>(x)];
-      for (int c = 0; c < channels; ++c) {
-        uint32_t sum = 0;
-        for (size_t k = 0; k < tap.weights.size(); ++k)
-          sum += tap.weights[k] * row[(tap.first + k) * channels + c];
-        dst[x * channels + c] = sum;
-      }
-    }
-  }
-  for (int y = 0; y < dh; ++y) {
-    const Tap& tap = down[static_cast<size_t>(y)];
-    for (int i = 0; i < dw * channels; ++i) {
-      uint64_t sum = 0;
-      for (size_t k = 0; k < tap.weights.size(); ++k)
-        sum += static_cast<uint64_t>(tap.weights[k]) *
-               rows[(static_cast<size_t>(tap.first) + k) * dw * channels + i];
-      out[static_cast<size_t>(y) * dw * channels + i] =
-          static_cast<uint8_t>(std::min<uint64_t>((sum + (1ull << 31)) >> 32, 255));
-    }
-  }
-  return out;
+  return ScaleAreaPart(src, sw, sh, stride, channels, dw, dh, 0, 0, dw, dh);
 }
 
 }  // namespace terminal

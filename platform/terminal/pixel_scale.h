@@ -11,6 +11,11 @@ namespace terminal {
 std::vector<uint8_t> ScaleArea(const uint8_t* src, int sw, int sh, size_t stride, int channels,
                                int dw, int dh);
 
+// The part [dx, dx + w) x [dy, dy + h) of what ScaleArea would give for the whole image, the same
+// pixels, at the cost of that part alone.
+std::vector<uint8_t> ScaleAreaPart(const uint8_t* src, int sw, int sh, size_t stride, int channels,
+                                   int dw, int dh, int dx, int dy, int w, int h);
+
 // A pixel length measured in console pixels (8 x 16 cells) on a terminal whose cells are
 // `terminalCell` pixels wide (or high) instead of `consoleCell`.
 inline int ToTerminalPixels(int consolePixels, int terminalCell, int consoleCell) {

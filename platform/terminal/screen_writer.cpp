@@ -110,7 +110,11 @@ void ScreenWriter::SetColours(int attr, bool blackBackground, std::string& out) 
     first = false;
   };
   if (attr != attr_) add(attr < 0 ? 39 : AnsiForeground(static_cast<uint8_t>(attr)));
-  if (background != background_) add(blackBackground ? 40 : 49);
+  if (background != background_) {
+    if (!first) sgr += ';';
+    sgr += blackBackground ? (trueColour_ ? "48;2;0;0;0" : "48;5;16") : "49";
+    first = false;
+  }
   sgr += 'm';
   out += sgr;
   attr_ = attr;
@@ -127,7 +131,11 @@ void ScreenWriter::ShowCursor(const ConsoleHost& host, std::string& out) {
     HideCursor(out);
     return;
   }
-  MoveTo(host.CursorX(), host.CursorY(), out);
+  ShowCursorAt(host.CursorX(), host.CursorY(), out);
+}
+
+void ScreenWriter::ShowCursorAt(int x, int y, std::string& out) {
+  MoveTo(x, y, out);
   if (cursorVisible_ != 1) out += "\x1B[?25h";
   cursorVisible_ = 1;
 }

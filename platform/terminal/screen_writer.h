@@ -27,12 +27,17 @@ struct GridPos {
 // console cell keeps its column: characters the terminal draws narrower than the console are
 // filled out (see DoubleGlyph), and the cursor is placed explicitly before every run.
 //
-// Text is always written on an explicit black background. In kitty mode a cell under a picture
-// is a blank on the terminal's default background instead, under the placement; in sixel and
-// block mode such cells are left to the picture painter.
+// Text is always written on an explicit black background, true black (24-bit where the terminal
+// takes it, else the 256-colour palette's 16), never the palette's colour 0: many themes make that
+// a dark grey or blue, which would frame every picture in a box. In kitty mode a cell under a
+// picture is a blank on the terminal's default background instead, under the placement; in sixel
+// and block mode such cells are left to the picture painter.
 class ScreenWriter {
  public:
   ScreenWriter(AmbiguousWidth ambiguous, PictureMode pictures);
+
+  // Whether the terminal takes 24-bit colours (for its black).
+  void SetTrueColour(bool trueColour) { trueColour_ = trueColour; }
 
   // The terminal's size in cells; the console is drawn at its top-left corner (up to 512 x 512).
   void SetTerminalSize(int columns, int rows);
@@ -50,6 +55,8 @@ class ScreenWriter {
 
   // Cursor visibility, shape and position as the host has them.
   void ShowCursor(const console::ConsoleHost& host, std::string& out);
+  // The cursor shown at a terminal cell of the caller's choice.
+  void ShowCursorAt(int x, int y, std::string& out);
 
   // For painters and boxes that write into the terminal themselves.
   void MoveTo(int x, int y, std::string& out);
@@ -97,6 +104,7 @@ class ScreenWriter {
 
   AmbiguousWidth ambiguous_;
   PictureMode pictures_;
+  bool trueColour_ = false;
   int termColumns_ = 0;
   int termRows_ = 0;
   int shownColumns_ = 0;  // the part of the terminal remembered, from its top-left

@@ -57,6 +57,13 @@ void SixelPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& ce
       for (int x = rect.x; x < rect.x + rect.w; x += tileColumns) {
         const CellRect tile{x, y, std::min(tileColumns, rect.x + rect.w - x),
                             std::min(tileRows, rect.y + rect.h - y)};
+        // The cells are blanked first: over a slow link the old text would show through for as
+        // long as the picture takes to arrive.
+        writer.SetColours(7, true, out);
+        for (int row = tile.y; row < tile.y + tile.h; ++row) {
+          writer.MoveTo(tile.x, row, out);
+          out += "\x1B[" + std::to_string(tile.w) + "X";
+        }
         CellRectPixels pixels = RectPixels(host, tile, traits_.cellWidth, traits_.cellHeight);
         // Under a picture's edge a cell is black where the picture is not: the whole cell is drawn.
         std::fill(pixels.mask.begin(), pixels.mask.end(), 1);

@@ -4,15 +4,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "platform/console/console_host.h"
+#include "platform/messages/messages.h"
 #include "platform/terminal/block_painter.h"
 #include "platform/terminal/input_parser.h"
 #include "platform/terminal/message_box_view.h"
 #include "platform/terminal/picture_painter.h"
+#include "platform/terminal/scaled_console.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_probe.h"
@@ -29,11 +33,21 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// How long the terminal gets to follow our request to resize it.
-constexpr microseconds kResizeWait = milliseconds(150);
+// Asked again at every change of the terminal's size: a font changed with Ctrl+- changes the
+// cell size along with the number of cells.
+constexpr char kCellSizeQueries[] = "\x1B[16t\x1B[14t";
 // Pauses that follow each other this closely keep their total length despite the drawing
 // between them (the splash is 256 pauses of 10 ms).
 constexpr auto kPauseChain = milliseconds(20);
+// The link's pace is measured on large frames: the device attributes asked after one come back
+// only once the terminal has taken all of it. Slower than this, and later than a moment that no
+// busy but fast terminal takes, pictures go as block symbols.
+constexpr size_t kPaceFrameBytes = 4 * 1024;
+constexpr double kSlowLinkBytesPerSecond = 24 * 1024;
+constexpr double kSlowLinkSeconds = 0.5;
+constexpr int kPaceSamples = 3;
+constexpr size_t kSettlingBytes = 32 * 1024;
+constexpr char kAttributesQuery[] = "\x1B[c";
 // A terminal that has gone away (hang-up) ends the program the way SIGHUP would.
 constexpr int kHangUpStatus = 129;
 // Ctrl+C: the status of a program ended by the interrupt.
@@ -66,22 +80,40 @@ class TerminalPresenter final : public console::Presenter {
   // Passes records on to the host; Ctrl+C ends the program as the terminal's interrupt would.
   void Deliver(console::ConsoleHost& host, std::vector<TerminalEvent> events);
   void Redraw(console::ConsoleHost& host);
+  // Writes a frame; now and then asks the terminal to say when it has taken it, to learn the
+  // link's pace.
+  void Send(const std::string& out);
+  // The answer to that came: over a slow link the pictures go as block symbols from now on.
+  void TakePace(console::ConsoleHost& host);
   void TakeSize();
   bool Fits(const console::ConsoleHost& host) const;
+  // Whether the terminal shows pictures, so that a console larger than it can go as one.
+  bool CanScale() const {
+    return traits_.pictures == PictureMode::Kitty || traits_.pictures == PictureMode::Sixel;
+  }
+  void PresentScaled(console::ConsoleHost& host, const console::Damage& damage, std::string& out);
   void ShowSizeNotice(console::ConsoleHost& host);
+  // The terminal's answer about its cell size: pictures are drawn anew when it changed.
+  void TakeCellSize(const TerminalEvent& answer, console::ConsoleHost& host);
   [[noreturn]] void Interrupted(console::ConsoleHost& host);
 
   TerminalTraits traits_;
   ScreenWriter writer_;
   InputParser parser_;
   std::unique_ptr<PicturePainter> painter_;
+  ScaledConsole scaled_;
+  bool scaledShown_ = false;           // the console shows as one scaled picture
+  std::array<int, 4> scaledLayout_{};  // console and terminal sizes it was drawn for
+  bool pacePending_ = false;           // the device attributes asked after a large frame
+  size_t paceBytes_ = 0;
+  std::chrono::steady_clock::time_point paceSent_{};
+  int paceSamples_ = 0;                      // fast answers over large frames so far
   std::vector<console::InputRecord> typed_;  // arrived while we probed the terminal
   TerminalSession::Size size_;
   bool clearFirst_ = true;  // the next frame starts from a cleared screen
   bool redrawAll_ = false;  // the next frame checks every cell
   bool noticeShown_ = false;
   bool noticeWayBack_ = false;  // the notice shown says that Escape or a click goes back
-  int askedColumns_ = 0, askedRows_ = 0;
   bool titleShown_ = false;
   const MessageBoxView* box_ = nullptr;  // while a message box is open
   std::chrono::steady_clock::time_point pauseEnd_{};
@@ -109,8 +141,14 @@ TerminalPresenter::TerminalPresenter(const TerminalTraits& traits, InputParser p
       writer_(traits.ambiguous, traits.pictures),
       parser_(std::move(parser)),
       painter_(MakePicturePainter(traits)),
+      scaled_(traits),
       typed_(std::move(typed)) {
   if (painter_) TerminalSession::AddRestoreBytes(painter_->Farewell());
+  // The scaled console's kitty tiles go with the pictures' farewell where it is the same.
+  if (traits.pictures == PictureMode::Kitty &&
+      (!painter_ || painter_->Farewell() != ScaledConsole::Farewell()))
+    TerminalSession::AddRestoreBytes(ScaledConsole::Farewell());
+  writer_.SetTrueColour(traits.trueColour);
   TakeSize();
 }
 
@@ -121,7 +159,10 @@ void TerminalPresenter::TakeSize() {
     size.rows = 24;
   }
   if (size.columns == size_.columns && size.rows == size_.rows) return;
+  const bool first = size_.columns == 0;
   size_ = size;
+  if (!first && painter_ && traits_.pictures != PictureMode::Blocks)
+    TerminalSession::Write(kCellSizeQueries);
   writer_.SetTerminalSize(size.columns, size.rows);
   clearFirst_ = true;
   noticeShown_ = false;
@@ -138,6 +179,16 @@ void TerminalPresenter::Present(ConsoleHost& host) {
     out += "\x1B]2;" + ToUtf8(SafeText(host.Title())) + "\x1B\\";
     titleShown_ = true;
   }
+  if (!Fits(host) && CanScale()) {
+    PresentScaled(host, damage, out);
+    Send(out);
+    return;
+  }
+  if (scaledShown_) {
+    // Large enough again: the cells come back.
+    scaledShown_ = false;
+    clearFirst_ = true;
+  }
   if (!Fits(host)) {
     TerminalSession::Write(out);
     ShowSizeNotice(host);
@@ -147,6 +198,9 @@ void TerminalPresenter::Present(ConsoleHost& host) {
   if (noticeShown_) {
     noticeShown_ = false;
     clearFirst_ = true;
+    // A screen that draws part of itself only after its next input record (company search's
+    // labels) shows whole at once, as a console that was resized would tell it.
+    host.PushInput(InputRecord::Focus());
   }
   if (clearFirst_) {
     writer_.ClearScreen(out);
@@ -168,22 +222,99 @@ void TerminalPresenter::Present(ConsoleHost& host) {
   } else {
     writer_.ShowCursor(host, out);
   }
+  Send(out);
+}
+
+void TerminalPresenter::Send(const std::string& out) {
+  if (out.empty()) return;
+  const auto start = Clock::now();
   TerminalSession::Write(out);
+  // A frame large enough to take a while over a slow link, timed alone: what was written before
+  // it, still on its way, can only make the link look slower than it is, never faster.
+  if (traits_.forced || traits_.roundTripMs < 0 || !CanScale() || paceSamples_ >= kPaceSamples ||
+      pacePending_ || out.size() < kPaceFrameBytes)
+    return;
+  TerminalSession::Write(kAttributesQuery);
+  TerminalSession::AttributesAsked();
+  pacePending_ = true;
+  paceBytes_ = out.size();
+  paceSent_ = start;
+}
+
+void TerminalPresenter::TakePace(ConsoleHost& host) {
+  if (!pacePending_) return;
+  pacePending_ = false;
+  TerminalSession::AttributesAnswered();
+  const double seconds = std::chrono::duration<double>(Clock::now() - paceSent_).count() -
+                         traits_.roundTripMs / 1000.0;
+  if (seconds < kSlowLinkSeconds ||
+      static_cast<double>(paceBytes_) / seconds >= kSlowLinkBytesPerSecond) {
+    // Fast enough: a few such answers over large frames settle it.
+    if (paceBytes_ >= kSettlingBytes) ++paceSamples_;
+    return;
+  }
+  const double kilobits = static_cast<double>(paceBytes_) * 8 / 1000 / seconds;
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%.0f", kilobits);
+  std::fprintf(
+      stderr, "tarvelin: %s\n",
+      messages::Fill(_("the terminal takes about {rate} kbit/s, too slow for pictures: "
+                       "they went as block symbols ({variable}={mode} keeps them)"),
+                     {{"rate", rate},
+                      {"variable", kGraphicsVariable},
+                      {"mode", traits_.pictures == PictureMode::Kitty ? "kitty" : "sixel"}})
+          .c_str());
+  traits_.pictures = BlockPainterAvailable() ? PictureMode::Blocks : PictureMode::None;
+  writer_ = ScreenWriter(traits_.ambiguous, traits_.pictures);
+  writer_.SetTrueColour(traits_.trueColour);
+  writer_.SetTerminalSize(size_.columns, size_.rows);
+  painter_ = MakePicturePainter(traits_);
+  scaledShown_ = false;
+  clearFirst_ = true;
+  Present(host);
+}
+
+void TerminalPresenter::PresentScaled(ConsoleHost& host, const console::Damage& damage,
+                                      std::string& out) {
+  console::Damage shown = damage;
+  // A new console size (the menu's, company search's) or terminal size starts from a cleared
+  // screen: the last picture may reach past the new one.
+  const std::array<int, 4> layout = {host.Width(), host.Height(), size_.columns, size_.rows};
+  if (!scaledShown_ || clearFirst_ || noticeShown_ || layout != scaledLayout_) {
+    scaledLayout_ = layout;
+    writer_.ClearScreen(out);
+    if (painter_) painter_->Reset(out);
+    scaled_.Reset();
+    scaledShown_ = true;
+    clearFirst_ = false;
+    noticeShown_ = false;
+    redrawAll_ = false;
+    shown.full = true;
+  }
+  if (redrawAll_) {
+    shown.full = true;
+    redrawAll_ = false;
+  }
+  scaled_.Paint(host, shown, size_.columns, size_.rows, writer_, out);
+  if (box_) {
+    scaled_.Uncover({box_->Left(), box_->Top(), box_->Width(), box_->Height()}, out);
+    out += box_->Draw();
+    writer_.ForgetColours();
+    writer_.ForgetCursorPosition();
+    writer_.HideCursor(out);
+    return;
+  }
+  // The cursor, and with it an input method's composition, over the cell where the answer is
+  // typed.
+  if (!host.CursorVisible()) {
+    writer_.HideCursor(out);
+    return;
+  }
+  const GridPos at = scaled_.ToTerminal(host.CursorX(), host.CursorY());
+  writer_.ShowCursorAt(std::min(at.x, size_.columns - 1), std::min(at.y, size_.rows - 1), out);
 }
 
 void TerminalPresenter::ShowSizeNotice(ConsoleHost& host) {
-  if (askedColumns_ != host.Width() || askedRows_ != host.Height()) {
-    // Most terminals ignore this (xterm follows it only with allowWindowOps); ask once a size.
-    askedColumns_ = host.Width();
-    askedRows_ = host.Height();
-    TerminalSession::Write("\x1B[8;" + std::to_string(host.Height()) + ";" +
-                           std::to_string(host.Width()) + "t");
-    pollfd fd{TerminalSession::WakeFd(), POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(kResizeWait.count() / 1000)) > 0 &&
-        TerminalSession::TakeWake())
-      TakeSize();
-    if (Fits(host)) return;
-  }
   const bool wayBack = host.WayBackCell().offered;
   if (noticeShown_ && noticeWayBack_ == wayBack) return;
   TerminalSession::Write(SizeNotice(size_.columns, size_.rows, host.Width(), host.Height(), wayBack,
@@ -191,6 +322,27 @@ void TerminalPresenter::ShowSizeNotice(ConsoleHost& host) {
   writer_.ForgetAll();
   noticeShown_ = true;
   noticeWayBack_ = wayBack;
+}
+
+void TerminalPresenter::TakeCellSize(const TerminalEvent& answer, ConsoleHost& host) {
+  if (answer.params.size() < 2) return;
+  int width = answer.params[1], height = answer.params[0];
+  if (answer.kind == TerminalEvent::Kind::AreaPixels) {
+    // The text area only where the terminal does not tell its cells.
+    if (traits_.cellSizeAnswered || size_.columns <= 0 || size_.rows <= 0) return;
+    width /= size_.columns;
+    height /= size_.rows;
+  } else {
+    traits_.cellSizeAnswered = true;
+  }
+  if (width < 2 || height < 4 || width > 200 || height > 400) return;
+  if (width == traits_.cellWidth && height == traits_.cellHeight) return;
+  traits_.cellWidth = width;
+  traits_.cellHeight = height;
+  // Every picture goes again at the new size, on a cleared screen.
+  painter_ = MakePicturePainter(traits_);
+  clearFirst_ = true;
+  Present(host);
 }
 
 std::vector<TerminalEvent> TerminalPresenter::ReadEvents(ConsoleHost& host, microseconds timeout) {
@@ -247,8 +399,16 @@ void TerminalPresenter::Deliver(ConsoleHost& host, std::vector<TerminalEvent> ev
   for (TerminalEvent& e : events) {
     if (e.kind == TerminalEvent::Kind::Interrupt) Interrupted(host);
     if (e.kind == TerminalEvent::Kind::Suspend) TerminalSession::Suspend();
-    if (e.kind != TerminalEvent::Kind::Records) continue;  // late answers to our queries
-    for (const InputRecord& r : e.records) {
+    if (e.kind == TerminalEvent::Kind::CellPixels || e.kind == TerminalEvent::Kind::AreaPixels)
+      TakeCellSize(e, host);
+    if (e.kind == TerminalEvent::Kind::DeviceAttributes) TakePace(host);
+    if (e.kind != TerminalEvent::Kind::Records) continue;  // other late answers to our queries
+    for (InputRecord r : e.records) {
+      if (scaledShown_ && r.kind == InputRecord::Kind::Mouse) {
+        const GridPos at = scaled_.ToConsole(r.x, r.y);
+        r.x = static_cast<int16_t>(at.x);
+        r.y = static_cast<int16_t>(at.y);
+      }
       if (noticeShown_) {
         // While the console cannot be seen, Escape or a click leaves the screen where it offers a
         // way back; any other click could only land somewhere unintended.

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/messages/messages.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace terminal {
@@ -99,6 +101,19 @@ bool WantsTrueColour() {
   return term && (std::strstr(term, "kitty") || std::strstr(term, "direct"));
 }
 
+// Terminals known to draw the sextant block symbols themselves, without depending on a font
+// (VTE since 0.64, foot, WezTerm, kitty). Inside tmux the terminal that shows us is not known.
+bool DrawsSextants() {
+  const char* tmux = std::getenv("TMUX");
+  if (tmux && *tmux) return false;
+  const char* vte = std::getenv("VTE_VERSION");
+  if (vte && std::atoi(vte) >= 6400) return true;
+  const char* term = std::getenv("TERM");
+  if (term && (std::strncmp(term, "foot", 4) == 0 || std::strstr(term, "kitty"))) return true;
+  const char* program = std::getenv("TERM_PROGRAM");
+  return program && std::strcmp(program, "WezTerm") == 0;
+}
+
 }  // namespace
 
 std::optional<PictureMode> ForcedPictureMode(const char* value) {
@@ -122,6 +137,7 @@ TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> fo
   if (a.cellWidth > 0 && a.cellHeight > 0) {
     traits.cellWidth = a.cellWidth;
     traits.cellHeight = a.cellHeight;
+    traits.cellSizeAnswered = true;
   } else if (a.areaWidth > 0 && a.areaHeight > 0 && a.columns > 0 && a.rows > 0) {
     traits.cellWidth = a.areaWidth / a.columns;
     traits.cellHeight = a.areaHeight / a.rows;
@@ -133,6 +149,7 @@ TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> fo
       traits.cellHeight > 400) {
     traits.cellWidth = 8;
     traits.cellHeight = 16;
+    traits.cellSizeAnswered = false;
   }
   traits.colourRegisters = a.colourRegisters >= 2 ? std::min(a.colourRegisters, 256) : 256;
   // A limit smaller than a cell could show nothing at all: such an answer is not believed.
@@ -220,18 +237,39 @@ TerminalTraits ProbeTerminal(InputParser& parser, std::vector<console::InputReco
   answers.rows = size.rows;
   answers.windowPixelWidth = size.pixelWidth;
   answers.windowPixelHeight = size.pixelHeight;
-  const std::optional<PictureMode> forced = ForcedPictureMode(std::getenv(kGraphicsVariable));
+  const char* chosen = std::getenv(kGraphicsVariable);
+  const std::optional<PictureMode> forced = ForcedPictureMode(chosen);
+  if (chosen && *chosen && !forced) {
+    // Said on standard error, which waits until the terminal is put back; the value shown as
+    // plain characters only.
+    std::string shown;
+    for (const char* c = chosen; *c && shown.size() < 40; ++c)
+      shown += *c >= 0x20 && *c < 0x7F ? *c : '?';
+    std::fprintf(stderr, "tarvelin: %s\n",
+                 messages::Fill(_("{variable}={value} is not known; it takes kitty, sixel, blocks "
+                                  "or none (the terminal's own is used)"),
+                                {{"variable", kGraphicsVariable}, {"value", shown}})
+                     .c_str());
+  }
 
+  const auto asked = std::chrono::steady_clock::now();
   TerminalSession::Write(std::string(kWidthQuery) + (PlainConsole() ? "" : kGraphicsQueries) +
                          kLastQuery);
   ReadAnswers(parser, typed, answers, 1);
+  const auto roundTrip = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - asked);
+  TerminalSession::SetAnswerTime(answers.deviceAttributes, roundTrip);
   // A terminal that answered nothing will answer nothing more either.
   if (answers.deviceAttributes && !PlainConsole() &&
       DecideTraits(answers, forced, false).pictures == PictureMode::Sixel) {
     TerminalSession::Write(kSixelQueries);
     ReadAnswers(parser, typed, answers, 2);
   }
-  return DecideTraits(answers, forced, WantsTrueColour());
+  TerminalTraits traits = DecideTraits(answers, forced, WantsTrueColour());
+  traits.sextants = DrawsSextants();
+  traits.forced = forced.has_value();
+  traits.roundTripMs = answers.deviceAttributes ? static_cast<int>(roundTrip.count()) : -1;
+  return traits;
 }
 
 }  // namespace terminal

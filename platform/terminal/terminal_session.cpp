@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -9,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -25,8 +27,22 @@ namespace {
 // buttons and every move in SGR form, focus changes, bracketed paste, a thin blinking cursor.
 constexpr char kSetup[] =
     "\x1B[22;0t\x1B[?1049h\x1B[?7l\x1B[?25l\x1B[?1000h\x1B[?1003h\x1B[?1006h\x1B[?1004h\x1B[?2004h\x1B[3 q";
-constexpr char kRestore[] =
-    "\x1B[?2004l\x1B[?1004l\x1B[?1006l\x1B[?1003l\x1B[?1000l\x1B[0m\x1B[0 q\x1B[?7h\x1B[?25h\x1B[?1049l\x1B[23;0t";
+// Leaving happens in three steps. First every report is turned off, and the device attributes
+// asked: a terminal answers in order, so once the answer is in, everything it sent before it took
+// the reports off (the button-up of a quick click on the exit button) has arrived and is dropped
+// instead of landing at the shell's prompt.
+constexpr char kReportsOff[] = "\x1B[?2004l\x1B[?1004l\x1B[?1003l\x1B[?1000l\x1B[?1006l";
+constexpr char kAttributesQuery[] = "\x1B[c";
+// Then the rest is put back, the alternate screen erased before it is left (tmux 3.3 shows rows
+// of a resized alternate screen in the main one otherwise).
+constexpr char kRestore[] = "\x1B[0m\x1B[0 q\x1B[?7h\x1B[?25h\x1B[H\x1B[2J\x1B[?1049l\x1B[23;0t";
+// A terminal that stops reading (a frozen link) must not keep a program that is asked to end
+// from ending: putting it back gets this long in all.
+constexpr long kRestoreBudgetMs = 1000;
+// How long we wait at most for what the terminal still sends; a terminal that never answers the
+// device attributes is waited for only until it has been quiet for a moment.
+constexpr long kDrainDefaultMs = 500;
+constexpr long kQuietMs = 40;
 
 // Everything the signal handlers touch: plain storage filled before they are installed.
 struct State {
@@ -37,6 +53,9 @@ struct State {
   int wakePipe[2] = {-1, -1};
   int standardError = -1;  // the terminal as standard error, while lines to it are held
   int heldLines = -1;      // where standard error writes meanwhile
+  bool answersAttributes = true;
+  long drainMs = kDrainDefaultMs;
+  volatile sig_atomic_t unansweredAttributes = 0;  // asked by the program, not yet answered
 };
 State state;
 std::atomic<bool> restored{true};
@@ -56,6 +75,68 @@ void WriteAll(int fd, const char* bytes, size_t length) {
     }
     bytes += n;
     length -= static_cast<size_t>(n);
+  }
+}
+
+// Async-signal-safe: clock_gettime(2).
+long NowMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Writes to a descriptor made non-blocking for the purpose, until `deadlineMs`; whether all went.
+// Async-signal-safe: poll(2) and write(2).
+bool WriteBefore(int fd, const char* bytes, size_t length, long deadlineMs) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+    const long left = deadlineMs - NowMs();
+    if (left <= 0) return false;
+    pollfd out{fd, POLLOUT, 0};
+    ::poll(&out, 1, static_cast<int>(left));
+  }
+  return true;
+}
+
+// Reads and drops what the terminal sends until the answer to the device attributes has come (or
+// it has been quiet for a moment, where it never answers them), or `deadlineMs` passes.
+// Async-signal-safe: poll(2) and read(2).
+void DrainBefore(long deadlineMs, bool awaitAnswer) {
+  int step = 0;  // how much of an answer "ESC [ ? digits ; ... c" has been seen
+  // The answers to questions the program asked earlier come first.
+  int awaiting = 1 + std::max(0, static_cast<int>(state.unansweredAttributes));
+  for (;;) {
+    const long left = deadlineMs - NowMs();
+    if (left <= 0) return;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    const int ready =
+        ::poll(&in, 1, static_cast<int>(awaitAnswer ? left : std::min(left, kQuietMs)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(in.revents & POLLIN)) return;
+    char buffer[256];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+      const char c = buffer[i];
+      if (c == '\x1B')
+        step = 1;
+      else if (step == 1)
+        step = c == '[' ? 2 : 0;
+      else if (step == 2)
+        step = c == '?' ? 3 : 0;
+      else if (step == 3 && c == 'c' && awaitAnswer && --awaiting == 0)
+        return;
+      else if (step == 3 && c == 'c')
+        step = 0;
+      else if (step == 3 && !((c >= '0' && c <= '9') || c == ';'))
+        step = 0;
+    }
   }
 }
 
@@ -101,24 +182,46 @@ void HoldStandardError() {
   if (state.heldLines >= 0) ::dup2(state.heldLines, STDERR_FILENO);
 }
 
-// Async-signal-safe: dup2(2), lseek(2), read(2), write(2) and ftruncate(2) only.
-void ReleaseStandardError() {
+// Async-signal-safe: dup2(2), fcntl(2), lseek(2), read(2), write(2) and ftruncate(2) only.
+void ReleaseStandardError(long deadlineMs) {
   if (state.heldLines < 0) return;
   ::dup2(state.standardError, STDERR_FILENO);
   ::lseek(state.heldLines, 0, SEEK_SET);
+  const int flags = ::fcntl(STDERR_FILENO, F_GETFL);
+  if (flags >= 0) ::fcntl(STDERR_FILENO, F_SETFL, flags | O_NONBLOCK);
   char buffer[512];
   for (ssize_t n; (n = ::read(state.heldLines, buffer, sizeof buffer)) > 0;)
-    WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(n));
+    if (!WriteBefore(STDERR_FILENO, buffer, static_cast<size_t>(n), deadlineMs)) break;
+  if (flags >= 0) ::fcntl(STDERR_FILENO, F_SETFL, flags);
   [[maybe_unused]] const int emptied = ::ftruncate(state.heldLines, 0);
   ::lseek(state.heldLines, 0, SEEK_SET);
 }
 
-// Async-signal-safe: write(2), tcsetattr(3), tcflush(3) and the above only.
+// Async-signal-safe: sigaction(2), fcntl(2), tcsetattr(3), tcflush(3) and the above only. Never
+// stops the program: from the background the terminal would stop it for touching its settings
+// (and a stop inside a signal handler holds back the requests to end).
 void RestoreNow() {
   if (restored.exchange(true)) return;
-  WriteAll(state.restore, state.restoreLength);
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.saved);
-  ReleaseStandardError();
+  struct sigaction ignore {
+  }, oldOutput{}, oldInput{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGTTOU, &ignore, &oldOutput);
+  ::sigaction(SIGTTIN, &ignore, &oldInput);
+  const long deadline = NowMs() + kRestoreBudgetMs;
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  const bool off = WriteBefore(STDOUT_FILENO, kReportsOff, sizeof kReportsOff - 1, deadline) &&
+                   (!state.answersAttributes || WriteBefore(STDOUT_FILENO, kAttributesQuery,
+                                                            sizeof kAttributesQuery - 1, deadline));
+  if (off) DrainBefore(std::min(deadline, NowMs() + state.drainMs), state.answersAttributes);
+  WriteBefore(STDOUT_FILENO, state.restore, state.restoreLength, deadline);
+  if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &state.saved);
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  ReleaseStandardError(deadline);
+  ::sigaction(SIGTTIN, &oldInput, nullptr);
+  ::sigaction(SIGTTOU, &oldOutput, nullptr);
 }
 
 void Wake() {
@@ -146,7 +249,10 @@ void Install(int sig, void (*handler)(int)) {
 // Takes the terminal again after a stop and asks for everything to be drawn anew. Also after a
 // stop that never happened: a process group without a job-control shell above it is not
 // stopped by SIGTSTP, and goes on running.
+// Only in the foreground: continued in the background (`bg`, or a `kill` that continues a stopped
+// job to let it end) the terminal belongs to the shell, and taking it would stop us again.
 void Retake() {
+  if (!suspended.load() || ::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) return;
   if (!suspended.exchange(false)) return;
   const termios raw = RawMode(state.saved);
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
@@ -198,6 +304,8 @@ bool TerminalSession::Start(std::string* error) {
     return false;
   }
   std::memcpy(state.restore, kRestore, sizeof kRestore - 1);
+  state.answersAttributes = true;
+  state.drainMs = kDrainDefaultMs;
   state.restoreLength = sizeof kRestore - 1;
 
   ending::AddFarewell(RestoreNow);
@@ -238,7 +346,26 @@ void TerminalSession::Suspend() {
   if (state.active) StopHere();
 }
 
-void TerminalSession::Write(std::string_view bytes) { WriteAll(bytes.data(), bytes.size()); }
+void TerminalSession::Write(std::string_view bytes) {
+  // Stopped or sent to the background: the terminal is the shell's until we are in front again.
+  if (suspended.load()) return;
+  WriteAll(bytes.data(), bytes.size());
+}
+
+void TerminalSession::AttributesAsked() {
+  state.unansweredAttributes = state.unansweredAttributes + 1;
+}
+
+void TerminalSession::AttributesAnswered() {
+  if (state.unansweredAttributes > 0) state.unansweredAttributes = state.unansweredAttributes - 1;
+}
+
+void TerminalSession::SetAnswerTime(bool answersAttributes, std::chrono::milliseconds roundTrip) {
+  state.answersAttributes = answersAttributes;
+  // Several round trips, for a link whose pace varies; never less than a local terminal needs.
+  state.drainMs =
+      std::clamp<long>(static_cast<long>(roundTrip.count()) * 4 + 100, 200, kRestoreBudgetMs - 200);
+}
 
 int TerminalSession::InputFd() { return STDIN_FILENO; }
 int TerminalSession::WakeFd() { return state.wakePipe[0]; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -7,7 +8,9 @@ namespace terminal {
 // The user's terminal while the program runs: raw input, the alternate screen, mouse reports.
 // Whatever way the process ends (a normal exit, Ctrl+C, SIGTERM, SIGHUP, SIGINT, a crash), the
 // terminal is put back as it was: main screen, cursor shown, mouse off, line discipline restored
-// (on signals and crashes as a farewell of ending::EndOnSignals, which main puts in force).
+// (on signals and crashes as a farewell of ending::EndOnSignals, which main puts in force):
+// reports off, what the terminal sent meanwhile drained, the alternate screen erased and left,
+// all within a bounded time, so a terminal that stops reading never keeps the program alive.
 // Lines written meanwhile to standard error, when that is the same terminal, are held and
 // written out once the terminal is put back, so they never stand on the program's screen.
 // There is one terminal per process, so the state is process-wide.
@@ -27,7 +30,17 @@ class TerminalSession {
   // are none) and is copied into a fixed buffer, so it is safe for the signal handlers.
   static void AddRestoreBytes(std::string_view bytes);
 
-  // Writes all of `bytes` to the terminal. A terminal that has gone away is not an error here:
+  // What the start-up queries showed of the terminal: whether it answers the device attributes
+  // and how long it took. Leaving waits for that answer to know that nothing else is on the way.
+  static void SetAnswerTime(bool answersAttributes, std::chrono::milliseconds roundTrip);
+
+  // The program asked the device attributes itself, or took the answer: leaving waits for the
+  // answers still to come before its own.
+  static void AttributesAsked();
+  static void AttributesAnswered();
+
+  // Writes all of `bytes` to the terminal (nothing while the program is stopped or in the
+  // background). A terminal that has gone away is not an error here:
   // the next read finds out.
   static void Write(std::string_view bytes);
 

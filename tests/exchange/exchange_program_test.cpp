@@ -282,7 +282,9 @@ TEST(ExchangeProgram, RunningOutOfMemoryIsAMessageAndAStatus) {
     const ProgramRun run = Program("--import many.csv", "/dev/null",
                                    "prlimit --as=" + std::to_string(megabytes << 20) + " ");
     EXPECT_LT(run.status, 128) << run.err;
-    if (run.status != 0) EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
+    if (run.status != 0) {
+      EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
+    }
   }
 }
 

@@ -1,9 +1,12 @@
 #include "tests/support/pty_terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -54,6 +57,7 @@ PtyTerminal::~PtyTerminal() {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
+  if (slave_ >= 0) ::close(slave_);
   if (master_ >= 0) ::close(master_);
 }
 
@@ -78,16 +82,77 @@ void PtyTerminal::Start(const std::filesystem::path& folder,
     ::execl(TARVELIN_EXE, "tarvelin", "--terminal", static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  if (pid_ > 0) slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+void PtyTerminal::Resize(int columns, int rows, int cellWidth, int cellHeight) {
+  columns_ = columns;
+  rows_ = rows;
+  profile_.cellWidth = cellWidth;
+  profile_.cellHeight = cellHeight;
+  model_.Resize(columns, rows, cellWidth, cellHeight);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_xpixel = static_cast<unsigned short>(columns * cellWidth);
+  size.ws_ypixel = static_cast<unsigned short>(rows * cellHeight);
+  ::ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH
+}
+
+void PtyTerminal::StopTakingOutput() const {
+  if (slave_ >= 0) ::tcflow(slave_, TCOOFF);
+}
+
+std::string PtyTerminal::LeftUnread() {
+  if (slave_ < 0) return "<no hold on the terminal>";
+  // Whatever is queued, whole lines or not.
+  termios t{};
+  ::tcgetattr(slave_, &t);
+  cfmakeraw(&t);
+  ::tcsetattr(slave_, TCSANOW, &t);
+  std::string left;
+  for (;;) {
+    pollfd fd{slave_, POLLIN, 0};
+    if (::poll(&fd, 1, 0) <= 0) break;
+    char buffer[4096];
+    const ssize_t n = ::read(slave_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    left.append(buffer, static_cast<size_t>(n));
+  }
+  return left;
+}
+
+void PtyTerminal::SetPace(int bytesPerSecond) {
+  pace_ = bytesPerSecond;
+  paceStart_ = std::chrono::steady_clock::now();
+  pacedBytes_ = 0;
 }
 
 void PtyTerminal::Pump(int waitMs) {
+  size_t most = 65536;
+  if (pace_ > 0) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - paceStart_).count();
+    const long long allowed = static_cast<long long>(seconds * pace_) - pacedBytes_;
+    if (allowed < 256) {
+      ::poll(nullptr, 0, waitMs);
+      return;
+    }
+    most = static_cast<size_t>(std::min<long long>(allowed, 65536));
+  }
   pollfd fd{master_, POLLIN, 0};
   if (::poll(&fd, 1, waitMs) <= 0) return;
   char buffer[65536];
-  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  const ssize_t n = ::read(master_, buffer, most);
+  if (n > 0) pacedBytes_ += n;
   if (n <= 0) return;
   written_.append(buffer, static_cast<size_t>(n));
   model_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+  if (model_.MouseReporting()) reportsWereOn_ = true;
+  if (reportsWereOn_ && !model_.MouseReporting() && !lateReport_.empty()) {
+    Send(lateReport_);
+    lateReport_.clear();
+  }
   Answer();
 }
 

@@ -60,10 +60,28 @@ class PtyTerminal {
   // Bytes as the terminal sends them to the program.
   void Send(const std::string& bytes) const;
 
+  // The window takes a new size, and its cells perhaps a new size in pixels (a font changed with
+  // Ctrl+-): the program is told as a terminal tells it (SIGWINCH), and later answers say so.
+  void Resize(int columns, int rows, int cellWidth, int cellHeight);
+
+  // Sent at the moment the program turns the mouse reports off, before anything it asks
+  // afterwards is answered: a report the terminal had sent just before (the button-up of a quick
+  // click that ends the program).
+  void SendWhenReportsGoOff(std::string bytes) { lateReport_ = std::move(bytes); }
+  // The terminal takes the program's output at this pace from now on (a slow link), in bytes a
+  // second; 0: as fast as it comes.
+  void SetPace(int bytesPerSecond);
+  // The terminal takes no more output (a frozen link): every write of the program waits.
+  void StopTakingOutput() const;
+  // What the program left unread on the terminal's input once it ended: what the shell after it
+  // would read as typed.
+  std::string LeftUnread();
+
   // Waits for the program to end; its exit status, or -1 when it did not end within `limit`.
   int WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
   const TerminalModel& Model() const { return model_; }
+  pid_t Pid() const { return pid_; }
   // The queries that the played terminal did not know (kitty logs each as a parse error).
   const std::vector<std::string>& UnknownQueries() const { return unknownQueries_; }
   // Every byte the program wrote.
@@ -82,6 +100,12 @@ class PtyTerminal {
   size_t answered_ = 0;  // queries answered so far
   std::vector<std::string> unknownQueries_;
   std::string written_;
+  std::string lateReport_;
+  int pace_ = 0;
+  std::chrono::steady_clock::time_point paceStart_{};
+  long long pacedBytes_ = 0;
+  bool reportsWereOn_ = false;
+  int slave_ = -1;  // our own hold on the terminal's program side, to look at what is left
 };
 
 }  // namespace testing_support

@@ -1,6 +1,9 @@
 #include "tests/support/terminal_model.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "platform/console/cp949.h"
@@ -55,7 +58,25 @@ TerminalModel::TerminalModel(int columns, int rows, terminal::AmbiguousWidth amb
       grid_(static_cast<size_t>(columns) * rows, " "),
       fg_(static_cast<size_t>(columns) * rows, 39),
       colours_(static_cast<size_t>(columns) * rows),
-      sixelShown_(static_cast<size_t>(columns) * rows, 0) {}
+      sixelShown_(static_cast<size_t>(columns) * rows, 0),
+      pixels_(static_cast<size_t>(columns) * cellWidth * rows * cellHeight * 3, 0) {}
+
+void TerminalModel::Resize(int columns, int rows, int cellWidth, int cellHeight) {
+  columns_ = columns;
+  rows_ = rows;
+  cellWidth_ = cellWidth;
+  cellHeight_ = cellHeight;
+  const size_t cells = static_cast<size_t>(columns) * rows;
+  grid_.assign(cells, " ");
+  fg_.assign(cells, 39);
+  colours_.assign(cells, {});
+  sixelShown_.assign(cells, 0);
+  placements_.clear();
+  pixels_.assign(static_cast<size_t>(columns) * cellWidth * rows * cellHeight * 3, 0);
+  x_ = std::min(x_, columns - 1);
+  y_ = std::min(y_, rows - 1);
+  pendingWrap_ = false;
+}
 
 std::string TerminalModel::Row(int y) const {
   std::string row;
@@ -182,9 +203,11 @@ void TerminalModel::Csi(std::string_view params, char final, std::string_view wh
         default:
           Erase(0, 0, columns_ - 1, rows_ - 1);
           placements_.clear();  // kitty takes its placements away with the whole screen
+          std::fill(pixels_.begin(), pixels_.end(), 0);
           break;
       }
       break;
+    case 'X': Erase(x_, y_, std::min(x_ + arg(0, 1) - 1, columns_ - 1), y_); break;
     case 'K':
       switch (p[0]) {
         case 0: Erase(x_, y_, columns_ - 1, y_); break;
@@ -241,6 +264,8 @@ void TerminalModel::SixelImage(std::string_view body) {
   image.width = std::max(image.width, widest);
   image.height = std::max(image.height, bands * 6 - 5);
   sixels_.push_back(image);
+  if (sixelMaxWidth_ <= 0 || (image.width <= sixelMaxWidth_ && image.height <= sixelMaxHeight_))
+    DrawSixel(data, x_ * cellWidth_, y_ * cellHeight_);
   if (sixelMaxWidth_ > 0 && (image.width > sixelMaxWidth_ || image.height > sixelMaxHeight_))
     return;
   const int bottom = image.y + CeilDiv(image.height, cellHeight_) - 1;
@@ -252,9 +277,133 @@ void TerminalModel::SixelImage(std::string_view body) {
   y_ = std::min(bottom, rows_ - 1);
 }
 
+void TerminalModel::DrawSixel(std::string_view data, int originX, int originY) {
+  std::map<int, std::array<uint8_t, 3>> colours;
+  int colour = 0, x = 0, band = 0;
+  auto plot = [&](int bits, int count) {
+    const auto found = colours.find(colour);
+    const std::array<uint8_t, 3> rgb =
+        found != colours.end() ? found->second : std::array<uint8_t, 3>{0, 0, 0};
+    for (int i = 0; i < count; ++i, ++x)
+      for (int b = 0; b < 6; ++b) {
+        if (!(bits >> b & 1)) continue;
+        const int px = originX + x, py = originY + band * 6 + b;
+        if (px < 0 || py < 0 || px >= PixelWidth() || py >= PixelHeight()) continue;
+        std::copy(rgb.begin(), rgb.end(),
+                  pixels_.begin() + (static_cast<long>(py) * PixelWidth() + px) * 3);
+      }
+  };
+  for (size_t i = 0; i < data.size(); ++i) {
+    const char c = data[i];
+    if (c == '#') {
+      size_t end = i + 1;
+      while (end < data.size() && ((data[end] >= '0' && data[end] <= '9') || data[end] == ';'))
+        ++end;
+      const std::vector<int> n = Numbers(data.substr(i + 1, end - i - 1), ';');
+      if (!n.empty()) colour = n[0];
+      if (n.size() >= 5 && n[1] == 2)
+        colours[colour] = {static_cast<uint8_t>((n[2] * 255 + 50) / 100),
+                           static_cast<uint8_t>((n[3] * 255 + 50) / 100),
+                           static_cast<uint8_t>((n[4] * 255 + 50) / 100)};
+      i = end - 1;
+    } else if (c == '!') {
+      size_t end = i + 1;
+      while (end < data.size() && data[end] >= '0' && data[end] <= '9') ++end;
+      const int count = std::atoi(std::string(data.substr(i + 1, end - i - 1)).c_str());
+      if (end < data.size()) plot(data[end] - '?', count);
+      i = end;
+    } else if (c == '$') {
+      x = 0;
+    } else if (c == '-') {
+      x = 0;
+      ++band;
+    } else if (c >= '?' && c <= '~') {
+      plot(c - '?', 1);
+    }
+  }
+}
+
+namespace {
+
+std::vector<uint8_t> FromBase64(std::string_view text) {
+  std::vector<uint8_t> out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    int v = c >= 'A' && c <= 'Z'   ? c - 'A'
+            : c >= 'a' && c <= 'z' ? c - 'a' + 26
+            : c >= '0' && c <= '9' ? c - '0' + 52
+            : c == '+'             ? 62
+            : c == '/'             ? 63
+                                   : -1;
+    if (v < 0) continue;
+    bits = bits << 6 | static_cast<uint32_t>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(static_cast<uint8_t>(bits >> count & 0xFF));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void TerminalModel::PlaceKitty(int id, std::string_view keys) {
+  const auto found = kittyImages_.find(id);
+  if (found == kittyImages_.end()) return;
+  const KittyImage& image = found->second;
+  const int cropX = KittyValue(keys, "x", 0), cropY = KittyValue(keys, "y", 0);
+  int w = KittyValue(keys, "w", 0), h = KittyValue(keys, "h", 0);
+  if (w == 0) w = image.width - cropX;
+  if (h == 0) h = image.height - cropY;
+  const int left = x_ * cellWidth_ + KittyValue(keys, "X", 0);
+  const int top = y_ * cellHeight_ + KittyValue(keys, "Y", 0);
+  for (int j = 0; j < h && cropY + j < image.height; ++j)
+    for (int i = 0; i < w && cropX + i < image.width; ++i) {
+      const int px = left + i, py = top + j;
+      if (px >= PixelWidth() || py >= PixelHeight()) continue;
+      const uint8_t* from =
+          &image.rgb[(static_cast<size_t>(cropY + j) * image.width + cropX + i) * 3];
+      std::copy(from, from + 3, pixels_.begin() + (static_cast<long>(py) * PixelWidth() + px) * 3);
+    }
+}
+
 void TerminalModel::KittyCommand(std::string_view body, std::string_view whole) {
   const size_t semicolon = body.find(';');
   const std::string_view keys = body.substr(0, semicolon);
+  // A transmission in chunks: the first chunk's keys hold for all of it.
+  if (!kittyKeys_.empty() ||
+      (KittyAction(keys, "a", 't') == 't' || KittyAction(keys, "a", 't') == 'T')) {
+    if (kittyKeys_.empty()) kittyKeys_ = std::string(keys);
+    if (semicolon != std::string_view::npos) kittyData_ += body.substr(semicolon + 1);
+    if (KittyValue(keys, "m", 0) == 1) return;
+    const std::string first = std::move(kittyKeys_);
+    kittyKeys_.clear();
+    std::vector<uint8_t> bytes = FromBase64(kittyData_);
+    kittyData_.clear();
+    {
+      KittyImage image;
+      image.width = KittyValue(first, "s", 0);
+      image.height = KittyValue(first, "v", 0);
+      image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);
+      if (first.find("o=z") != std::string::npos) {
+        uLongf size = static_cast<uLongf>(image.rgb.size());
+        uncompress(image.rgb.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()));
+      } else {
+        std::copy_n(bytes.begin(), std::min(bytes.size(), image.rgb.size()), image.rgb.begin());
+      }
+      const int id = KittyValue(first, "i", 0);
+      kittyImages_[id] = std::move(image);
+      if (KittyAction(first, "a", 't') != 'T') return;
+      PlaceKitty(id, first);
+      CellRange cells{x_, y_, 0, 0};
+      cells.w = CeilDiv(KittyValue(first, "X", 0) + kittyImages_[id].width, cellWidth_);
+      cells.h = CeilDiv(KittyValue(first, "Y", 0) + kittyImages_[id].height, cellHeight_);
+      placements_[{id, KittyValue(first, "p", 0)}] = cells;
+      return;
+    }
+  }
   const char action = KittyAction(keys, "a", 't');
   if (action == 'q') {
     queries_.emplace_back(whole);
@@ -272,6 +421,7 @@ void TerminalModel::KittyCommand(std::string_view body, std::string_view whole) 
     return;
   }
   if (action != 'p' && action != 'T') return;
+  PlaceKitty(KittyValue(keys, "i", 0), keys);
   const int w = KittyValue(keys, "w", 0), h = KittyValue(keys, "h", 0);
   CellRange cells{x_, y_, KittyValue(keys, "c", 0), KittyValue(keys, "r", 0)};
   if (cells.w == 0) cells.w = CeilDiv(KittyValue(keys, "X", 0) + w, cellWidth_);

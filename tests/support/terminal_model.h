@@ -28,6 +28,10 @@ class TerminalModel {
   TerminalModel(int columns, int rows, terminal::AmbiguousWidth ambiguous, int cellWidth = 8,
                 int cellHeight = 16);
 
+  // The window resized (or its font changed): the grid is blank again at the new size, as the
+  // program redraws everything after a resize anyway.
+  void Resize(int columns, int rows, int cellWidth, int cellHeight);
+
   // Takes bytes as the terminal would. Every byte that is neither text nor part of a sequence we
   // know (CSI, OSC, APC, DCS) is kept in `stray` for the test to look at.
   void Feed(std::string_view bytes);
@@ -66,6 +70,13 @@ class TerminalModel {
   }
   int KittyPlacements() const { return static_cast<int>(placements_.size()); }
 
+  // What the pictures put on the screen, pixel by pixel (columns x cell width by rows x cell
+  // height, 3 bytes a pixel, black where none came): sixel images and kitty placements decoded,
+  // each drawn over what was there. Whole-screen erasing makes it black again.
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  int PixelWidth() const { return columns_ * cellWidth_; }
+  int PixelHeight() const { return rows_ * cellHeight_; }
+
   // Every query the terminal was asked, in order, as sent (ESC included).
   const std::vector<std::string>& Queries() const { return queries_; }
 
@@ -99,6 +110,16 @@ class TerminalModel {
   std::map<std::pair<int, int>, CellRange> placements_;  // (image, placement) -> cells
   std::vector<Sixel> sixels_;
   std::vector<std::string> queries_;
+  void DrawSixel(std::string_view data, int originX, int originY);
+  void PlaceKitty(int image, std::string_view keys);
+  struct KittyImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+  };
+  std::map<int, KittyImage> kittyImages_;
+  std::string kittyKeys_;  // the first chunk's keys of a transmission still arriving
+  std::string kittyData_;
+  std::vector<uint8_t> pixels_;
   int x_ = 0;
   int y_ = 0;
   bool pendingWrap_ = false;

@@ -258,6 +258,24 @@ TEST(SixelPainterTest, PaintsCellsUnderPicturesAndNeverTheLastRow) {
   EXPECT_EQ(DecodeSixel(clipped.substr(clipped.find("\x1BP"))).height, 16);
 }
 
+// The cells a sixel is about to cover are blanked before it is sent: over a slow link the text
+// there would show for as long as the picture takes to arrive.
+TEST(SixelPainterTest, CellsBlankedBeforeThePictureArrives) {
+  ConsoleHost host(90, 30);
+  PainterFrame frame(PictureMode::Sixel);
+  testing_support::TerminalModel term(90, 31, AmbiguousWidth::Narrow);
+  host.SetCursorPosition(2, 3);
+  host.Write("old text here");
+  term.Feed(frame.Frame(host));
+  ASSERT_EQ(term.At(2, 3), "o");
+  host.DrawPicture(Gradient(40, 40, 9), 16, 48, 40, 32);  // cells 2-6, rows 3-4
+  const std::string out = frame.Frame(host);
+  ASSERT_NE(out.find("\x1BP"), std::string::npos);
+  term.Feed(out.substr(0, out.find("\x1BP")));
+  for (int x = 2; x <= 6; ++x) EXPECT_EQ(term.At(x, 3), " ") << x;
+  EXPECT_EQ(term.At(7, 3), "e");
+}
+
 TEST(BlockPainterTest, SymbolsInTheCellsAndNothingElse) {
   ConsoleHost host(90, 30);
   const Bitmap picture = Gradient(64, 48, 3);
@@ -274,6 +292,60 @@ TEST(BlockPainterTest, SymbolsInTheCellsAndNothingElse) {
     EXPECT_EQ(term.At(9, y), " ");
   }
   EXPECT_EQ(frame.Frame(host), "");
+}
+
+// The symbols are those the terminal draws one column wide: where ambiguous characters are wide
+// the half blocks are not, and the quadrants (narrow everywhere) still draw the pictures' edges;
+// sextants only where the terminal draws them.
+TEST(BlockPainterTest, SymbolsFitTheTerminal) {
+  struct Case {
+    const char* name;
+    AmbiguousWidth ambiguous;
+    bool sextants;
+  };
+  for (const Case c :
+       {Case{"narrow", AmbiguousWidth::Narrow, false}, Case{"wide", AmbiguousWidth::Wide, false},
+        Case{"sextants", AmbiguousWidth::Narrow, true}}) {
+    SCOPED_TRACE(c.name);
+    ConsoleHost host(90, 30);
+    const Bitmap picture = *console::DecodeBmp(EmbeddedPicture(115));
+    host.DrawPicture(picture, 8, 16, picture.width, picture.height);
+    TerminalTraits traits;
+    traits.pictures = PictureMode::Blocks;
+    traits.ambiguous = c.ambiguous;
+    traits.sextants = c.sextants;
+    ScreenWriter writer(c.ambiguous, PictureMode::Blocks);
+    writer.SetTerminalSize(90, 31);
+    std::string out;
+    writer.ClearScreen(out);
+    auto painter = terminal::MakePicturePainter(traits);
+    const auto cells = writer.Draw(host, host.TakeDamage(), out);
+    painter->Paint(host, cells, writer, out);
+    int quadrants = 0, halves = 0, sextants = 0, others = 0;
+    for (size_t i = 0; i < out.size();) {
+      const uint8_t lead = static_cast<uint8_t>(out[i]);
+      const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      char32_t ch = length == 1 ? lead : lead & (0x3F >> (length - 1));
+      for (int k = 1; k < length && i + k < out.size(); ++k)
+        ch = ch << 6 | (static_cast<uint8_t>(out[i + k]) & 0x3F);
+      i += static_cast<size_t>(length);
+      if (ch < 0x80) continue;
+      if (ch >= 0x2596 && ch <= 0x259F)
+        ++quadrants;
+      else if (ch >= 0x2580 && ch <= 0x2595)
+        ++halves;
+      else if (ch >= 0x1FB00 && ch <= 0x1FB3B)
+        ++sextants;
+      else
+        ++others;
+    }
+    EXPECT_GT(quadrants, 10);
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(sextants > 0, c.sextants);
+    if (c.ambiguous == AmbiguousWidth::Wide) {
+      EXPECT_EQ(halves, 0);
+    }
+  }
 }
 
 // A colour in CIELAB: a and b are its hue and chroma.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -31,11 +32,11 @@ bool MenuShown(const PtyTerminal& term) { return term.ShowsAt(29, 5, "Tarvelin v
 // Whether the cell shows anything but a blank on black: text, a picture, a block symbol's colour.
 bool Shows(const testing_support::TerminalModel& model, int x, int y) {
   const testing_support::TermColour background = model.BackgroundColourAt(x, y);
-  const bool black =
-      background.kind == testing_support::TermColour::Kind::Default ||
-      (background.kind == testing_support::TermColour::Kind::Indexed && background.index == 0) ||
-      (background.kind == testing_support::TermColour::Kind::Rgb &&
-       background.r + background.g + background.b == 0);
+  const bool black = background.kind == testing_support::TermColour::Kind::Default ||
+                     (background.kind == testing_support::TermColour::Kind::Indexed &&
+                      (background.index == 0 || background.index == 16)) ||
+                     (background.kind == testing_support::TermColour::Kind::Rgb &&
+                      background.r + background.g + background.b == 0);
   return model.PictureAt(x, y) || (model.At(x, y) != " " && model.At(x, y) != "") || !black;
 }
 
@@ -91,6 +92,26 @@ TEST_P(ProfileTest, AsksOnlyWhatTheTerminalKnows) {
   if (GetParam().name == "kitty") {
     EXPECT_TRUE(term.UnknownQueries().empty()) << testing::PrintToString(term.UnknownQueries());
   }
+}
+
+// Text next to the pictures stands on true black, as the pictures' own black is: 24-bit where the
+// terminal takes it (kitty), else the 256-colour palette's 16. The palette's colour 0 is the
+// theme's black, which many themes make a grey or a blue.
+TEST_P(ProfileTest, TextStandsOnTrueBlack) {
+  HeadlessFolder folder;
+  PtyTerminal term(100, 32, GetParam());
+  term.Start(folder.path());
+  ASSERT_TRUE(term.WaitFor([&] { return MenuShown(term); }));
+  testing_support::TermColour black;
+  if (GetParam().kittyGraphics) {
+    black.kind = testing_support::TermColour::Kind::Rgb;
+  } else {
+    black.kind = testing_support::TermColour::Kind::Indexed;
+    black.index = 16;
+  }
+  // The title in the box, and the blank cell right of the spec input button.
+  for (auto [x, y] : {std::pair{29, 5}, std::pair{20, 5}})
+    EXPECT_EQ(term.Model().BackgroundColourAt(x, y), black) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ProfileTest,
@@ -187,6 +208,42 @@ TEST(SlowLinkTest, ReportsInPiecesNeverBecomeTypedText) {
     EXPECT_EQ(folder.ReadFile("UserInfo.dat"),
               cp949::FromUtf8("2024 02 29 1999 여자 석사 955 870 111"));
   }
+}
+
+// A font made smaller while the program runs (Ctrl+-): the terminal has more cells of fewer
+// pixels, and the pictures are sent again at the new cell size, so each still covers the cells of
+// its mouse zone.
+TEST(CellSizeTest, PicturesFollowAFontChange) {
+  HeadlessFolder folder;
+  PtyTerminal term(100, 32, TerminalProfile::Kitty());  // 10 x 21 pixel cells
+  term.Start(folder.path());
+  // The menu, with a 128 x 128 button sent at 10 x 21 pixel cells (the frame may come in pieces).
+  ASSERT_TRUE(term.WaitFor([&] {
+    return MenuShown(term) && term.Written().find("s=160,v=168,") != std::string::npos &&
+           term.Model().PictureAt(10, 5);
+  }));
+  const size_t before = term.Written().size();
+  term.Resize(125, 42, 8, 16);
+  // The spec input button's placement covers its zone's cells again, and no more.
+  EXPECT_TRUE(term.WaitFor([&] {
+    return MenuShown(term) && term.Model().PictureAt(10, 5) && !term.Model().PictureAt(20, 5);
+  })) << "the button does not cover its cells at 8 x 16 pixel cells";
+  EXPECT_NE(term.Written().find("s=128,v=128,", before), std::string::npos);
+}
+
+// A terminal too small for company search (without pictures it can only ask to be enlarged): the
+// program never asks the terminal to resize itself, and once the user enlarges it the screen
+// shows whole at once, its labels included, without waiting for the mouse to move.
+TEST(SmallTerminalTest, EnlargedByTheUserShowsTheWholeScreenAtOnce) {
+  HeadlessFolder folder;
+  PtyTerminal term(100, 32, TerminalProfile::Plain());
+  term.Start(folder.path());
+  ASSERT_TRUE(term.WaitFor([&] { return MenuShown(term); }));
+  Click(term, kCompanyButtonX, kCompanyButtonY);
+  ASSERT_TRUE(term.WaitFor([&] { return term.ShowsAnywhere("130 x 50"); }));
+  term.Resize(140, 52, 8, 16);
+  EXPECT_TRUE(term.WaitUntilShown(87, 47, "교육서비스업"));
+  EXPECT_FALSE(std::regex_search(term.Written(), std::regex("\x1B\\[8;[0-9]+;[0-9]+t")));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -253,19 +255,32 @@ TEST_F(TerminalProgramTest, SuspendAndContinue) {
       5s))
       << testing::PrintToString(term_.Rows());
 
-  // Killed while stopped (the shell sends SIGTERM and SIGCONT together): it ends, the terminal
-  // put back and the shell's line settings as they were.
-  term_.SendText("stty -g > stty.before; SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal");
-  term_.SendKey("Enter");
-  ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
-  term_.SendKey("C-z");
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "0"; }, 5s));
-  term_.SendText("kill %1; wait; stty -g > stty.after");
-  term_.SendKey("Enter");
-  ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return Written(folder_, "stty.after"); }, 5s))
-      << testing::PrintToString(term_.Rows());
-  EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
-  EXPECT_EQ(folder_.ReadFile("stty.after"), folder_.ReadFile("stty.before"));
+  // Killed while stopped (the shell sends SIGTERM and SIGCONT together), or after "bg" sent it on
+  // in the background: it ends (the process is gone, not only the shell's wait over), the
+  // terminal put back and the shell's line settings as they were.
+  for (const std::string continued : {"", "bg; ", "", "bg; "}) {
+    SCOPED_TRACE(continued.empty() ? "stopped" : "in the background");
+    for (const char* name : {"stty.before", "stty.after", "pid.txt"})
+      if (folder_.Exists(name)) folder_.Remove(name);
+    term_.SendText("stty -g > stty.before; SDL_AUDIODRIVER=dummy '" TARVELIN_EXE "' --terminal");
+    term_.SendKey("Enter");
+    ASSERT_TRUE(WaitUntilShown(29, 5, "Tarvelin v1.0"));
+    term_.SendKey("C-z");
+    ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return term_.Format("#{alternate_on}") == "0"; }, 5s));
+    term_.SendText("jobs -p > pid.txt; " + continued + "kill %1; wait; stty -g > stty.after");
+    term_.SendKey("Enter");
+    ASSERT_TRUE(TmuxTerminal::WaitFor([&] { return Written(folder_, "stty.after"); }, 5s))
+        << testing::PrintToString(term_.Rows());
+    const pid_t pid = static_cast<pid_t>(std::stol(folder_.ReadFile("pid.txt")));
+    EXPECT_TRUE(TmuxTerminal::WaitFor([&] { return ::kill(pid, 0) != 0 && errno == ESRCH; }, 5s))
+        << "process " << pid << " still there";
+    EXPECT_EQ(term_.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
+    EXPECT_EQ(folder_.ReadFile("stty.after"), folder_.ReadFile("stty.before"));
+    if (HasFailure()) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
+  }
 }
 
 // Ctrl+Z stops the program while a message box waits too, and "fg" brings the box back.

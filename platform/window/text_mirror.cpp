@@ -1,0 +1,7 @@
+#include "platform/window/text_mirror.h"
+
+namespace window {
+
+void MirrorConsoleText(const console::ConsoleHost&) {}
+
+}  // namespace window
