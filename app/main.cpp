@@ -9,7 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/help_places.h"
-#include "app/startup.h"
+#include "app/run_tarvelin.h"
 #include "assets/embedded_pictures.h"
 #include "exchange/exchange_command.h"
 #include "platform/console/console_host.h"

@@ -11,3 +11,8 @@ for size in 16 22 24 32 48 64 128 256; do
   rsvg-convert --width "$size" --height "$size" art/icon.svg -o "icons/$size.png"
   echo "icons/$size.png  ${size}x${size}  from art/icon.svg"
 done
+# And the sizes that the web page's manifest offers a phone's home screen and splash.
+for size in 192 512; do
+  rsvg-convert --width "$size" --height "$size" art/icon.svg -o "icons/$size.png"
+  echo "icons/$size.png  ${size}x${size}  from art/icon.svg (the web page)"
+done

@@ -211,6 +211,70 @@ ImportedRecords Refused(ImportError error) {
   return refused;
 }
 
+// A row of the file read as a record, with what putting the records in order needs.
+struct Read {
+  long number = 0;
+  std::optional<int> date;
+  int line = 0;
+  SpecRecord record{};
+};
+
+// The record number of `row`, the file's row `r` (from 0): the one it gives, checked against those
+// the rows before it gave (`lineOfNumber`, which it joins); else its place in the file.
+std::optional<ImportError> RowNumber(const FileRow& row, size_t r,
+                                     std::map<long, int>& lineOfNumber, long& number) {
+  number = static_cast<long>(r) + 1;
+  if (!row.number) return std::nullopt;
+  const std::optional<long> given = RecordNumber(*row.number);
+  if (!given)
+    return ImportError{row.line, Fill(_("the number {number} is not a record number (1, 2, 3 ...)"),
+                                      {{"number", QuotedText(*row.number)}})};
+  if (auto [it, added] = lineOfNumber.emplace(*given, row.line); !added) {
+    return ImportError{
+        row.line, Fill(_("number {number} is also on line {line}"),
+                       {{"number", std::to_string(*given)}, {"line", std::to_string(it->second)}})};
+  }
+  number = *given;
+  return std::nullopt;
+}
+
+// The fields of `row` stored in `record`; each value kept otherwise than it was given is added to
+// `changed`.
+std::optional<ImportError> RowRecord(const FileRow& row, SpecRecord& record,
+                                     std::vector<ChangedValue>& changed) {
+  for (int i = 0; i < kSpecFieldCount; ++i) {
+    const ExchangeColumn& column = kExchangeColumns[i];
+    StoredField stored = StoreField(record, column.field, row.fields[i]);
+    if (stored.refused) {
+      return ImportError{row.line, Fill(_("the {field} field {fault}, which no record can store"),
+                                        {{"field", column.title}, {"fault", *stored.refused}})};
+    }
+    if (stored.kept != stored.given)
+      changed.push_back({row.line, column.title, std::move(stored.given), std::move(stored.kept)});
+  }
+  return std::nullopt;
+}
+
+// The records put in the order they are added, oldest first: the highest number is the oldest;
+// dates, where every record has one, come before numbers.
+void PutInOrder(std::vector<Read> records, bool numbered, ImportedRecords& imported) {
+  const auto withoutDate =
+      std::find_if(records.begin(), records.end(), [](const Read& read) { return !read.date; });
+  if (withoutDate != records.end()) imported.lineWithoutDate = withoutDate->line;
+  std::stable_sort(records.begin(), records.end(),
+                   [](const Read& a, const Read& b) { return a.number > b.number; });
+  imported.order = numbered ? ImportOrder::byNumber : ImportOrder::newestFirst;
+  if (!records.empty() && !imported.lineWithoutDate) {
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Read& a, const Read& b) { return *a.date < *b.date; });
+    imported.order = ImportOrder::byDate;
+  }
+  for (const Read& read : records) {
+    imported.oldestFirst.push_back(read.record);
+    imported.lines.push_back(read.line);
+  }
+}
+
 }  // namespace
 
 ImportedRecords ReadImportedRecords(std::string_view bytes) {
@@ -222,44 +286,17 @@ ImportedRecords ReadImportedRecords(std::string_view bytes) {
   const FileRows file = LooksLikeJson(text) ? RowsFromJson(text) : RowsFromCsv(text);
 
   // Every row is checked in file order, so that the first bad row is the one reported.
-  struct Read {
-    long number;
-    std::optional<int> date;
-    int line;
-    SpecRecord record;
-  };
   std::vector<Read> records;
   std::vector<ChangedValue> changed;
   std::map<long, int> lineOfNumber;
   for (size_t r = 0; r < file.rows.size(); ++r) {
     const FileRow& row = file.rows[r];
-    long number = static_cast<long>(r) + 1;
-    if (row.number) {
-      std::optional<long> given = RecordNumber(*row.number);
-      if (!given)
-        return Refused(
-            {row.line, Fill(_("the number {number} is not a record number (1, 2, 3 ...)"),
-                            {{"number", QuotedText(*row.number)}})});
-      if (auto [it, added] = lineOfNumber.emplace(*given, row.line); !added) {
-        return Refused({row.line, Fill(_("number {number} is also on line {line}"),
-                                       {{"number", std::to_string(*given)},
-                                        {"line", std::to_string(it->second)}})});
-      }
-      number = *given;
-    }
-    SpecRecord record{};
-    for (int i = 0; i < kSpecFieldCount; ++i) {
-      const ExchangeColumn& column = kExchangeColumns[i];
-      StoredField stored = StoreField(record, column.field, row.fields[i]);
-      if (stored.refused) {
-        return Refused({row.line, Fill(_("the {field} field {fault}, which no record can store"),
-                                       {{"field", column.title}, {"fault", *stored.refused}})});
-      }
-      if (stored.kept != stored.given)
-        changed.push_back(
-            {row.line, column.title, std::move(stored.given), std::move(stored.kept)});
-    }
-    records.push_back({number, DateKey(record[SpecField::date]), row.line, record});
+    Read read;
+    read.line = row.line;
+    if (auto error = RowNumber(row, r, lineOfNumber, read.number)) return Refused(*error);
+    if (auto error = RowRecord(row, read.record, changed)) return Refused(*error);
+    read.date = DateKey(read.record[SpecField::date]);
+    records.push_back(std::move(read));
   }
   if (file.error) return Refused(*file.error);
 
@@ -269,21 +306,6 @@ ImportedRecords ReadImportedRecords(std::string_view bytes) {
   imported.rows = file.read;
   imported.emptyRows = file.emptyRows;
   imported.changed = std::move(changed);
-  const auto withoutDate =
-      std::find_if(records.begin(), records.end(), [](const Read& read) { return !read.date; });
-  if (withoutDate != records.end()) imported.lineWithoutDate = withoutDate->line;
-  // The highest number is the oldest record, added first; dates, where all are dates, come first.
-  std::stable_sort(records.begin(), records.end(),
-                   [](const Read& a, const Read& b) { return a.number > b.number; });
-  imported.order = !lineOfNumber.empty() ? ImportOrder::byNumber : ImportOrder::newestFirst;
-  if (!records.empty() && !imported.lineWithoutDate) {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const Read& a, const Read& b) { return *a.date < *b.date; });
-    imported.order = ImportOrder::byDate;
-  }
-  for (const Read& read : records) {
-    imported.oldestFirst.push_back(read.record);
-    imported.lines.push_back(read.line);
-  }
+  PutInOrder(std::move(records), !lineOfNumber.empty(), imported);
   return imported;
 }

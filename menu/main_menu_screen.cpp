@@ -1,6 +1,7 @@
 #include "menu/main_menu_screen.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "menu/help_texts.h"
 #include "menu/menu_buttons.h"
@@ -42,6 +43,16 @@ const MenuButton* PointedButton() {
   return HitMenuButton(inputRecord.x, inputRecord.y);
 }
 
+// The buttons as the page offers them besides the pointer, each pointed at in its zone's middle.
+void OfferMenuButtons() {
+  std::vector<ScreenButton> buttons;
+  for (const MenuButton& b : kMenuButtons) {
+    buttons.push_back({b.caption, CellPos{static_cast<int16_t>((b.firstColumn + b.lastColumn) / 2),
+                                          static_cast<int16_t>((b.firstRow + b.lastRow) / 2)}});
+  }
+  OfferButtons(buttons);
+}
+
 [[noreturn]] void LeaveProgram() {
   CloseHelpTexts();
   // UserInfo.dat is opened and closed inside each of its operations, so none is open here.
@@ -58,6 +69,7 @@ int MainMenuScreen() {
   LoadHelpTexts();
   DrawMenuFrame();
   EnableMouseInput();
+  OfferMenuButtons();
 
   for (;;) {
     ShowClock();

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/console/cp949.h"
@@ -36,6 +37,12 @@ void ClearConsole() { Host().Clear(); }
 void ResizeConsole(int cols, int lines) { Host().Resize(cols, lines); }
 void RepaintConsole() { Host().Repaint(); }
 void OfferWayBack(CellPos cell) { Host().OfferWayBack(cell.x, cell.y); }
+
+void OfferButtons(const std::vector<ScreenButton>& buttons) {
+  std::vector<console::ConsoleHost::Button> offered;
+  for (const ScreenButton& b : buttons) offered.push_back({b.label, b.cell.x, b.cell.y});
+  Host().OfferButtons(std::move(offered));
+}
 
 void ClearStage() {
   ClearConsole();

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/console/input_record.h"
 
@@ -44,6 +45,14 @@ void ResizeConsole(int cols, int lines);
 // (a terminal too small for it), Escape or a click acts as a click there. ResizeConsole takes it
 // away.
 void OfferWayBack(CellPos cell);
+// A mouse screen's button as the page offers it besides the pointer: its name (UTF-8) and a cell
+// of its zone, where the page points and clicks for it. ClearConsole and ResizeConsole take the
+// buttons away.
+struct ScreenButton {
+  const char* label;
+  CellPos cell;
+};
+void OfferButtons(const std::vector<ScreenButton>& buttons);
 // Repaints the cells over the whole window: removes every picture.
 void RepaintConsole();
 // ClearConsole, RepaintConsole, pause 10 ms: the opening step of the feature screens.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// Code page 949's two-byte characters, generated at build time (tools/cp949_tables.cpp).
+// Code page 949's two-byte characters, generated at build time (tables/cp949_tables_generator.cpp).
 namespace cp949::tables {
 
 constexpr int kFirstLead = 0x81;

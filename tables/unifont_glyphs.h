@@ -2,7 +2,8 @@
 #include <cstdint>
 
 // GNU Unifont glyphs of every character the console can show, generated at build time
-// (tools/unifont_glyphs.cpp). A glyph half is 16 rows of 8 pixels, bit 7 the leftmost pixel.
+// (tables/unifont_glyphs_generator.cpp). A glyph half is 16 rows of 8 pixels, bit 7 the leftmost
+// pixel.
 namespace raster::unifont {
 
 // One-cell glyphs: printable ASCII.

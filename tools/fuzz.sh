@@ -14,7 +14,7 @@ seconds=${2:-30}
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_FUZZ=ON ${TARVELIN_WARNINGS_AS_ERRORS:+-DCMAKE_COMPILE_WARNING_AS_ERROR="$TARVELIN_WARNINGS_AS_ERRORS"} >/dev/null
 cmake --build "$build" --target "${targets[@]/%/_fuzz}"
 cd "$build"
 for target in "${targets[@]}"; do

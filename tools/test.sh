@@ -2,15 +2,11 @@
 # Installs what is missing, builds, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Every build below treats a compiler warning in our code as an error; a plain tools/build.sh does
-# not, so that a new compiler's new warning never stops a user's build.
-export TARVELIN_WARNINGS_AS_ERRORS=ON
-# Runs a step and says on standard error how long it took: the log shows where the time goes.
-step() {
-  local start=$SECONDS
-  "$@"
-  printf 'time: %dm%02ds  %s\n' $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)) "$*" >&2
-}
+# The builds below are made as tools/build.sh and tools/run.sh make theirs, so that one after the
+# other rebuilds nothing. With TARVELIN_WARNINGS_AS_ERRORS=ON (CI sets it) a compiler warning in
+# our code is an error in each; unset, a build folder keeps what it was last given, and a new one
+# only prints warnings, so that a new compiler's new warning never stops a user's build.
+# Each step below says on standard error how long it took (step, tools/common.sh).
 . tools/common.sh
 # Every package the steps below need, in one go: the library builds in the background then find
 # theirs there and never wait for apt beside the foreground's steps.

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 . tools/common.sh
 tools/setup.sh
 cmake -S . -B build-asan -G Ninja "${ccache_launcher[@]}" -DTARVELIN_SANITIZE=ON \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
+  ${TARVELIN_WARNINGS_AS_ERRORS:+-DCMAKE_COMPILE_WARNING_AS_ERROR="$TARVELIN_WARNINGS_AS_ERRORS"} >/dev/null
 cmake --build build-asan -j"$(nproc)" --target tarvelin tarvelin_tests headless_stress
 # A finding aborts the process that made it: no test, and no run of the program that a test
 # starts, can pass over one.

@@ -9,7 +9,7 @@
 // (tarvelin-blocks.so), loaded only when a terminal without graphics shows pictures: a start in
 // the window, in a terminal with graphics, headless, or for --list, --export and --import never
 // loads those libraries. The program reaches it through terminal::CreateBlockPainter
-// (blocks_forwarding.cpp).
+// (blocks_from_module.cpp).
 namespace blocks_module {
 
 struct Entries {

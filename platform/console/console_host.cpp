@@ -200,12 +200,14 @@ void ConsoleHost::Clear() {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) PutCell(x, y, Cell{' ', attr_, Cell::Part::Single});
   ClearPictureCopies();
+  buttons_.clear();
   SetCursorPosition(0, 0);
 }
 
 void ConsoleHost::Resize(int width, int height) {
   pendingLead_ = -1;
   wayBack_ = {};
+  buttons_.clear();
   if (width == width_ && height == height_) {
     Repaint();
     return;

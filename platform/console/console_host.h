@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/console/bitmap.h"
@@ -124,6 +125,19 @@ class ConsoleHost {
   void OfferWayBack(int x, int y) { wayBack_ = {true, x, y}; }
   const WayBack& WayBackCell() const { return wayBack_; }
 
+  // ---- Buttons ---------------------------------------------------------------------------------
+  // The buttons of a mouse screen, each a name (UTF-8) and the cell its zone answers at, for a
+  // presenter that offers them besides the pointer: the web page, as buttons a keyboard and a
+  // screen reader reach, pointing and clicking there as the mouse does. Clearing or resizing the
+  // console takes them away.
+  struct Button {
+    std::string label;
+    int x = 0, y = 0;
+    bool operator==(const Button&) const = default;
+  };
+  void OfferButtons(std::vector<Button> buttons) { buttons_ = std::move(buttons); }
+  const std::vector<Button>& Buttons() const { return buttons_; }
+
   // ---- Damage --------------------------------------------------------------------------------
   // What changed since the last call; the next call starts afresh. One presenter takes it.
   Damage TakeDamage();
@@ -211,6 +225,7 @@ class ConsoleHost {
   std::vector<PictureCopy> pictureCopies_;
   std::vector<bool> copyShown_;  // per copy: every pixel of it still shows what it copied
   WayBack wayBack_;
+  std::vector<Button> buttons_;
   int cursorX_ = 0;
   int cursorY_ = 0;
   bool cursorVisible_ = true;

@@ -2,6 +2,8 @@
 #include <ctime>
 #include <string>
 
+// The presenter contract: all a presenter (window, terminal, headless) does for the console host;
+// and the system's local time, which the window and the terminal give the program as theirs.
 namespace console {
 
 class ConsoleHost;

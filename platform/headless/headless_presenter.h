@@ -8,6 +8,7 @@
 #include "platform/console/presenter.h"
 #include "platform/headless/script.h"
 
+// The headless presenter: the program driven by an automation script, with no display.
 namespace headless {
 
 // The exit status of a run that ended because a snapshot could not be written (1 is the exit

@@ -4,6 +4,7 @@
 
 #include "platform/console/presenter.h"
 
+// A headless run's start: the script read and checked whole before anything runs.
 namespace headless {
 
 // Reads and checks the script at `path`. On a bad line or an unreadable file returns null and

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+// The automation script's commands, parsed one a line.
 namespace headless {
 
 // One line of an automation script.

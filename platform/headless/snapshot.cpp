@@ -3,30 +3,15 @@
 #include <fstream>
 
 #include "platform/console/console_host.h"
-#include "platform/console/cp949.h"
+#include "platform/console/text_rows.h"
 #include "platform/raster/png_file.h"
 #include "platform/raster/render.h"
 
 namespace headless {
 
 std::string SnapshotText(const console::ConsoleHost& host) {
-  using Part = console::Cell::Part;
   std::string text;
-  for (int y = 0; y < host.Height(); ++y) {
-    std::string row;
-    for (int x = 0; x < host.Width(); ++x) {
-      const console::Cell& cell = host.CellAt(x, y);
-      if (cell.part == Part::Single) {
-        row += static_cast<char>(cell.byte);
-      } else if (cell.part == Part::Lead && x + 1 < host.Width() &&
-                 host.CellAt(x + 1, y).part == Part::Trail) {
-        cp949::AppendUtf8(row, cp949::ToUnicode(cell.byte, host.CellAt(x + 1, y).byte));
-        ++x;
-      } else {
-        row += '?';
-      }
-    }
-    row.erase(row.find_last_not_of(' ') + 1);
+  for (const std::string& row : console::TextRows(host)) {
     text += row;
     text += '\n';
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+// `snap NAME`: what the console shows, as text (NAME.txt) and as the window's pixels (NAME.png).
 namespace console {
 class ConsoleHost;
 }

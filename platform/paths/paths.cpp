@@ -61,8 +61,6 @@ std::string ChooseRecordsFolder(const RecordsChoice& choice) {
 
 void SetRecordsFolder(const std::string& folder) { recordsFolder = folder; }
 
-const std::string& RecordsFolder() { return recordsFolder; }
-
 std::string RecordsFile() { return JoinPath(recordsFolder, kRecordsFileName); }
 
 std::string RecordsFolderForDisplay() { return AbsolutePath(recordsFolder); }

@@ -76,7 +76,6 @@ std::string ChooseRecordsFolder(const RecordsChoice& choice);
 
 // The records folder of this run; the working folder until SetRecordsFolder is called.
 void SetRecordsFolder(const std::string& folder);
-const std::string& RecordsFolder();
 // UserInfo.dat in the records folder (the bare name in the working folder).
 std::string RecordsFile();
 // The records folder as an absolute path, for --help and messages.

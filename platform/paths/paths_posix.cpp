@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/paths/executable_folder.h"
 #include "platform/paths/paths.h"
 
 // Set by the build: the data folder relative to the installed executable's folder, from the
@@ -48,10 +49,9 @@ namespace {
 
 // `relative` to the executable's folder; "" when the executable's place cannot be told.
 std::string BesideExecutable(const char* relative) {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || executable.empty()) return "";
-  return (executable.parent_path() / relative).lexically_normal().string();
+  const std::filesystem::path folder = ExecutableFolder();
+  if (folder.empty()) return "";
+  return (folder / relative).lexically_normal().string();
 }
 
 }  // namespace

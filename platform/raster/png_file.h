@@ -7,6 +7,7 @@
 
 #include "platform/console/bitmap.h"
 
+// PNG files: written for snapshots (zlib alone), read for the window's emblem (libpng).
 namespace raster {
 
 // Writes `image` as an 8-bit RGB PNG file; false when the file cannot be written.

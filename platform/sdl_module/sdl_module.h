@@ -15,7 +15,7 @@
 // sound thread instead, and --list, --export and --import never load it.
 //
 // The program reaches the module through the window::CreateWindowPresenter and sound:: functions
-// it links (window_forwarding.cpp, sound_forwarding.cpp), which call the module's own; the sound
+// it links (window_from_module.cpp, sound_from_module.cpp), which call the module's own; the sound
 // engine's parts that need no SDL (its result texts, whether it loads in the background) it links
 // as they are.
 namespace sdl_module {

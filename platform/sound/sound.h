@@ -7,6 +7,11 @@
 // One system at a time holds the audio output. Calls come from one thread; mixing runs on the
 // audio thread underneath. Without an audio device the system plays to a silent output that keeps
 // real time, so sounds start, last as long as they would, and end.
+//
+// Where the functions are defined: sound_system.cpp on Windows and the web page, and in the SDL
+// module (tarvelin-sdl.so) on Linux, where the program itself links the ones of
+// platform/sdl_module/sound_from_module.cpp, which call the module's (sdl_module.h).
+// `ResultText` and background_loading.h are the same everywhere (library sound_without_sdl).
 namespace sound {
 
 enum Result : int {

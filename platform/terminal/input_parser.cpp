@@ -165,51 +165,61 @@ std::vector<TerminalEvent> InputParser::Expire() {
 
 InputParser::Step InputParser::ParseOne(std::string_view in, size_t& pos,
                                         std::vector<TerminalEvent>& out) {
-  if (pasting_) {
-    if (in[pos] == kEsc) {
-      static constexpr std::string_view kPasteEnd = "\x1B[201~";
-      std::string_view rest = in.substr(pos);
-      if (rest.size() < kPasteEnd.size() && kPasteEnd.starts_with(rest)) return Step::NeedMore;
-      if (rest.starts_with(kPasteEnd)) {
-        pasting_ = false;
-        pos += kPasteEnd.size();
-        return Step::Done;
-      }
-    }
-    if (EndsPaste(static_cast<uint8_t>(in[pos]))) {
-      // Terminals paste no such byte: the paste's end was lost, and this is the user's own key
-      // (Ctrl+C, Ctrl+Z), read as such.
-      pasting_ = false;
-      pastedCr_ = false;
-      return ParseOne(in, pos, out);
-    }
-    size_t length = Utf8Length(static_cast<uint8_t>(in[pos]));
-    if (length > 1 && pos + length > in.size()) return Step::NeedMore;
-    PastedByte(in, pos, out);
-    return Step::Done;
-  }
-
+  if (pasting_) return ParsePasted(in, pos, out);
   const uint8_t b = static_cast<uint8_t>(in[pos]);
   if (b == kEsc) return ParseEscape(in, pos, out);
   if (b < 0x80) {
     ++pos;
-    switch (b) {
-      case 0x03: out.push_back(ReplyEvent(TerminalEvent::Kind::Interrupt, {})); break;
-      case 0x1A: out.push_back(ReplyEvent(TerminalEvent::Kind::Suspend, {})); break;
-      case '\r':
-      case '\n': out.push_back(KeyEvent('\r', InputRecord::kEnter)); break;
-      case 0x08:
-      case 0x7F: out.push_back(KeyEvent(InputRecord::kBackspace, InputRecord::kBackspace)); break;
-      case '\t': out.push_back(KeyEvent('\t', InputRecord::kTab)); break;
-      default:
-        // Other control keys (Ctrl+letter) carry nothing the console screens read.
-        if (b >= 0x20) out.push_back(KeyEvent(b, KeyCodeOf(b)));
-        break;
-    }
+    AsciiKey(b, out);
     return Step::Done;
   }
+  return ParseCharacter(in, pos, out);
+}
 
-  size_t length = Utf8Length(b);
+InputParser::Step InputParser::ParsePasted(std::string_view in, size_t& pos,
+                                           std::vector<TerminalEvent>& out) {
+  if (in[pos] == kEsc) {
+    static constexpr std::string_view kPasteEnd = "\x1B[201~";
+    std::string_view rest = in.substr(pos);
+    if (rest.size() < kPasteEnd.size() && kPasteEnd.starts_with(rest)) return Step::NeedMore;
+    if (rest.starts_with(kPasteEnd)) {
+      pasting_ = false;
+      pos += kPasteEnd.size();
+      return Step::Done;
+    }
+  }
+  if (EndsPaste(static_cast<uint8_t>(in[pos]))) {
+    // Terminals paste no such byte: the paste's end was lost, and this is the user's own key
+    // (Ctrl+C, Ctrl+Z), read as such.
+    pasting_ = false;
+    pastedCr_ = false;
+    return ParseOne(in, pos, out);
+  }
+  size_t length = Utf8Length(static_cast<uint8_t>(in[pos]));
+  if (length > 1 && pos + length > in.size()) return Step::NeedMore;
+  PastedByte(in, pos, out);
+  return Step::Done;
+}
+
+void InputParser::AsciiKey(uint8_t b, std::vector<TerminalEvent>& out) {
+  switch (b) {
+    case 0x03: out.push_back(ReplyEvent(TerminalEvent::Kind::Interrupt, {})); break;
+    case 0x1A: out.push_back(ReplyEvent(TerminalEvent::Kind::Suspend, {})); break;
+    case '\r':
+    case '\n': out.push_back(KeyEvent('\r', InputRecord::kEnter)); break;
+    case 0x08:
+    case 0x7F: out.push_back(KeyEvent(InputRecord::kBackspace, InputRecord::kBackspace)); break;
+    case '\t': out.push_back(KeyEvent('\t', InputRecord::kTab)); break;
+    default:
+      // Other control keys (Ctrl+letter) carry nothing the console screens read.
+      if (b >= 0x20) out.push_back(KeyEvent(b, KeyCodeOf(b)));
+      break;
+  }
+}
+
+InputParser::Step InputParser::ParseCharacter(std::string_view in, size_t& pos,
+                                              std::vector<TerminalEvent>& out) {
+  const size_t length = Utf8Length(static_cast<uint8_t>(in[pos]));
   if (length == 0) {  // a stray continuation byte or an invalid lead: dropped
     ++pos;
     return Step::Done;

@@ -6,6 +6,7 @@
 
 #include "platform/console/input_record.h"
 
+// The bytes the terminal sends turned into console input records and answers to our queries.
 namespace terminal {
 
 // One thing the terminal sent: a user's action as console input records, or an answer to one of
@@ -53,6 +54,13 @@ class InputParser {
  private:
   enum class Step { Done, NeedMore };
   Step ParseOne(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
+  // Inside a paste: its end, a key that ends it, or one pasted character.
+  Step ParsePasted(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
+  // A byte below 0x80 that begins no sequence: Enter, Backspace, Tab, Ctrl+C, Ctrl+Z or a typed
+  // key.
+  static void AsciiKey(uint8_t b, std::vector<TerminalEvent>& out);
+  // A UTF-8 character typed, once all of it has come.
+  static Step ParseCharacter(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
   Step ParseEscape(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
   Step ParseCsi(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out);
   Step ParseString(std::string_view in, size_t& pos, std::vector<TerminalEvent>& out,

@@ -118,14 +118,11 @@ void AppendRun(std::string& out, char sixel, int run) {
   }
 }
 
-}  // namespace
-
-std::string EncodeSixel(const uint8_t* rgb, const uint8_t* mask, int w, int h, int colours) {
-  colours = std::clamp(colours, 2, 256);
+// The palette of the pixels that `mask` keeps: their colours binned, then cut to `colours`.
+Palette PaletteOf(const uint8_t* rgb, const uint8_t* mask, size_t pixels, int colours) {
   Histogram histogram(kBins);
   ZeroTable<std::array<uint64_t, 3>> sums(kBins);
   std::vector<int> usedBins;
-  const size_t pixels = static_cast<size_t>(w) * h;
   for (size_t i = 0; i < pixels; ++i) {
     if (!mask[i]) continue;
     const int bin = BinOf(rgb + i * 3);
@@ -133,9 +130,11 @@ std::string EncodeSixel(const uint8_t* rgb, const uint8_t* mask, int w, int h, i
     for (int c = 0; c < 3; ++c) sums[static_cast<size_t>(bin)][c] += rgb[i * 3 + c];
   }
   std::sort(usedBins.begin(), usedBins.end());
-  const Palette palette = MedianCut(histogram, sums, std::move(usedBins), colours);
+  return MedianCut(histogram, sums, std::move(usedBins), colours);
+}
 
-  std::string out = "\x1BP0;1;0q\"1;1;" + std::to_string(w) + ";" + std::to_string(h);
+// The colour registers, in percent as sixel takes them.
+void AppendPalette(std::string& out, const Palette& palette) {
   for (size_t i = 0; i < palette.colours.size(); ++i) {
     out += '#';
     out += std::to_string(i);
@@ -145,14 +144,28 @@ std::string EncodeSixel(const uint8_t* rgb, const uint8_t* mask, int w, int h, i
       out += std::to_string((palette.colours[i][c] * 100 + 127) / 255);
     }
   }
-  std::vector<int16_t> index(pixels, -1);
-  for (size_t i = 0; i < pixels; ++i)
-    if (mask[i]) index[i] = palette.indexOfBin[static_cast<size_t>(BinOf(rgb + i * 3))];
+}
 
-  // Each band of six rows in one pass: the sixel bits of every colour used in it, row by row.
+// One colour's sixels across a band, run-length coded; trailing empty sixels need not be sent.
+void AppendColourBand(std::string& out, int16_t colour, const uint8_t* bandBits, int w) {
+  int end = w;
+  while (end > 0 && bandBits[end - 1] == 0) --end;
+  out += '#' + std::to_string(colour);
+  for (int x = 0; x < end;) {
+    int run = 1;
+    while (x + run < end && bandBits[x + run] == bandBits[x]) ++run;
+    AppendRun(out, static_cast<char>('?' + bandBits[x]), run);
+    x += run;
+  }
+}
+
+// The pixels, each band of six rows in one pass: the sixel bits of every colour used in it, row
+// by row. `index` holds each pixel's register, -1 where nothing is drawn.
+void AppendBands(std::string& out, const std::vector<int16_t>& index, int w, int h,
+                 size_t colours) {
   const size_t width = static_cast<size_t>(w);
-  std::vector<uint8_t> bits(palette.colours.size() * width);  // colour by colour
-  std::vector<char> used(palette.colours.size(), 0);
+  std::vector<uint8_t> bits(colours * width);  // colour by colour
+  std::vector<char> used(colours, 0);
   std::vector<int16_t> usedColours;
   for (int top = 0; top < h; top += 6) {
     usedColours.clear();
@@ -174,22 +187,26 @@ std::string EncodeSixel(const uint8_t* rgb, const uint8_t* mask, int w, int h, i
     bool first = true;
     for (const int16_t k : usedColours) {
       used[static_cast<size_t>(k)] = 0;
-      const uint8_t* bandBits = &bits[static_cast<size_t>(k) * width];
-      // Trailing empty sixels need not be sent.
-      int end = w;
-      while (end > 0 && bandBits[end - 1] == 0) --end;
       if (!first) out += '$';
       first = false;
-      out += '#' + std::to_string(k);
-      for (int x = 0; x < end;) {
-        int run = 1;
-        while (x + run < end && bandBits[x + run] == bandBits[x]) ++run;
-        AppendRun(out, static_cast<char>('?' + bandBits[x]), run);
-        x += run;
-      }
+      AppendColourBand(out, k, &bits[static_cast<size_t>(k) * width], w);
     }
     if (top + 6 < h) out += '-';
   }
+}
+
+}  // namespace
+
+std::string EncodeSixel(const uint8_t* rgb, const uint8_t* mask, int w, int h, int colours) {
+  const size_t pixels = static_cast<size_t>(w) * h;
+  const Palette palette = PaletteOf(rgb, mask, pixels, std::clamp(colours, 2, 256));
+  std::vector<int16_t> index(pixels, -1);
+  for (size_t i = 0; i < pixels; ++i)
+    if (mask[i]) index[i] = palette.indexOfBin[static_cast<size_t>(BinOf(rgb + i * 3))];
+
+  std::string out = "\x1BP0;1;0q\"1;1;" + std::to_string(w) + ";" + std::to_string(h);
+  AppendPalette(out, palette);
+  AppendBands(out, index, w, h, palette.colours.size());
   out += "\x1B\\";
   return out;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+// Pictures as sixel images, for terminals that show sixel graphics.
 namespace terminal {
 
 // A sixel image (DCS ... ST) of w x h pixels: `rgb` 3 bytes a pixel, `mask` one byte a pixel, 0

@@ -7,6 +7,7 @@
 #include "platform/terminal/input_parser.h"
 #include "platform/terminal/terminal_traits.h"
 
+// What the terminal can do, asked once at start: picture modes, ambiguous width, cell size.
 namespace terminal {
 
 // The environment variable that chooses how pictures are shown, whatever the terminal answers:

@@ -24,6 +24,7 @@
 #include "platform/window/message_dialog.h"
 #include "platform/window/raw_keys.h"
 #include "platform/window/surface_painter.h"
+#include "platform/window/text_mirror.h"
 #include "platform/window/view_geometry.h"
 #include "platform/window/window_surface.h"
 
@@ -115,7 +116,7 @@ class WindowPresenter final : public console::Presenter {
   Overlay CurrentOverlay(const ConsoleHost& host) const;
   // Draws the overlay onto `image`; what was under it is returned, to be put back.
   std::vector<SavedArea> LayOverlay(console::Bitmap& image, const Overlay& overlay) const;
-  void PlaceInputMethod(const Overlay& overlay);
+  void PlaceInputMethod(const Overlay& overlay, bool answering);
   void Show(const Overlay& overlay, std::vector<FrameRect> dirty);
   // Waits for events until `deadline` (none: until an event), answering each, with the
   // cursor's blink as the only timer.
@@ -151,6 +152,7 @@ class WindowPresenter final : public console::Presenter {
   int lastCursorX_ = -1;
   int lastCursorY_ = -1;
   bool lastCursorVisible_ = false;
+  bool placedAnswering_ = false;  // what the text input was last told (PlaceTextInput)
 
   KeyboardInput keyboard_;
   InputTranslator pointer_;  // the mouse's records (the keyboard's are keyboard_'s)
@@ -166,6 +168,7 @@ void WindowPresenter::Present(ConsoleHost& host) {
   const bool resized = host.PixelWidth() != frame_.width || host.PixelHeight() != frame_.height;
   // 1. The changed cells, drawn into the frame: the areas to show again.
   std::vector<FrameRect> dirty = DrawChangedCells(host, damage, resized);
+  MirrorText(host, damage, resized);
   // 2. The window: title, size, first showing; nothing more while it has no surface.
   FollowHost(host, damage, resized);
   if (!FetchSurface()) {
@@ -235,7 +238,10 @@ Overlay WindowPresenter::TakeOverlay(const ConsoleHost& host, const console::Dam
   if (!(overlay == drawn_)) {
     for (const FrameRect& area : drawn_.Areas()) dirty.push_back(area);
   }
-  if (!(overlay == drawn_) || fullRedraw_) PlaceInputMethod(overlay);
+  if (!(overlay == drawn_) || fullRedraw_ || host.CursorVisible() != placedAnswering_) {
+    placedAnswering_ = host.CursorVisible();
+    PlaceInputMethod(overlay, placedAnswering_);
+  }
   return overlay;
 }
 
@@ -379,13 +385,13 @@ std::vector<SavedArea> WindowPresenter::LayOverlay(console::Bitmap& image,
   return under;
 }
 
-void WindowPresenter::PlaceInputMethod(const Overlay& overlay) {
+void WindowPresenter::PlaceInputMethod(const Overlay& overlay, bool answering) {
   // The input method puts its candidate box by the cell being typed into.
   const SDL_Rect rect =
       WindowRect(surface_, view_,
                  {overlay.x * console::kCellWidth, overlay.y * console::kCellHeight,
                   console::kCellWidth, console::kCellHeight});
-  PlaceTextInput(window_, rect);
+  PlaceTextInput(window_, rect, answering);
 }
 
 // ---- Waiting -----------------------------------------------------------------------------------

@@ -17,6 +17,10 @@
 // For tests: when TARVELIN_WINDOW_DUMP names a file, every time the program begins to wait for
 // input the presenter writes the console's pixels as shown in the window (read back from the
 // window, at scale 1) to that file as PNG, replacing it whole.
+//
+// Where CreateWindowPresenter is defined: window_presenter.cpp on Windows and the web page, and in
+// the SDL module (tarvelin-sdl.so) on Linux, where the program itself links the one of
+// platform/sdl_module/window_from_module.cpp, which calls the module's (sdl_module.h).
 namespace window {
 
 constexpr int kClosedStatus = 0;

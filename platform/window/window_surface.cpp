@@ -8,7 +8,7 @@ bool UsableArea(int display, SDL_Rect* area) {
 
 bool ScaleFitsUsableArea() { return false; }
 
-void PlaceTextInput(SDL_Window*, const SDL_Rect& cell) {
+void PlaceTextInput(SDL_Window*, const SDL_Rect& cell, bool /*answering*/) {
   SDL_Rect rect = cell;
   SDL_SetTextInputRect(&rect);
 }

@@ -19,8 +19,10 @@ bool UsableArea(int display, SDL_Rect* area);
 bool ScaleFitsUsableArea();
 
 // Tells where the text being typed goes (the cursor's cell, in the window's pixels): the input
-// method shows its candidate box there, and on the page a phone keyboard its caret.
-void PlaceTextInput(SDL_Window* window, const SDL_Rect& cell);
+// method shows its candidate box there, and on the page a phone keyboard its caret. `answering`:
+// the program shows its cursor and waits for typed answers (the page raises a phone's keyboard
+// only then; a mouse screen's tap raises none).
+void PlaceTextInput(SDL_Window* window, const SDL_Rect& cell, bool answering);
 
 // Waits at most `ms` milliseconds (1 or more) for an event, as SDL_WaitEventTimeout does: true
 // with the event taken. On the web page SDL would look for one each millisecond, every look a

@@ -49,12 +49,12 @@ bool ScaleFitsUsableArea() { return true; }
 
 // SDL's emscripten driver ignores SDL_SetTextInputRect: the page's text field (typing.js), which
 // the input method and a phone's keyboard work in, is moved to the cell instead.
-void PlaceTextInput(SDL_Window*, const SDL_Rect& cell) {
+void PlaceTextInput(SDL_Window*, const SDL_Rect& cell, bool answering) {
   EM_ASM(
       {
-        if (Module['placeTyping']) Module['placeTyping']($0, $1, $2, $3);
+        if (Module['placeTyping']) Module['placeTyping']($0, $1, $2, $3, !!$4);
       },
-      cell.x, cell.y, cell.w, cell.h);
+      cell.x, cell.y, cell.w, cell.h, answering);
 }
 
 // Events that come during a longer wait are still answered within this time.

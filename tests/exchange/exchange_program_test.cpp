@@ -272,6 +272,9 @@ TEST(ExchangeProgram, AnImportPastItsLimitIsRefusedSayingIt) {
 // Memory running out is a message and a status, never an abort: at each address-space limit the
 // program either does the import or says it ran out.
 TEST(ExchangeProgram, RunningOutOfMemoryIsAMessageAndAStatus) {
+  if (TARVELIN_SANITIZED) {
+    GTEST_SKIP() << "the sanitizers reserve more address space at start than any limit here allows";
+  }
   ScratchFolder folder;
   std::string csv = "date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT\n";
   while (csv.size() + 40 < (size_t{1} << 20)) csv += "2024 01 01,1990,남자,학사,900,800,100\n";
@@ -282,7 +285,9 @@ TEST(ExchangeProgram, RunningOutOfMemoryIsAMessageAndAStatus) {
     const ProgramRun run = Program("--import many.csv", "/dev/null",
                                    "prlimit --as=" + std::to_string(megabytes << 20) + " ");
     EXPECT_LT(run.status, 128) << run.err;
-    if (run.status != 0) EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
+    if (run.status != 0) {
+      EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# An install moved elsewhere (DESTDIR and another prefix) holds what a desktop needs and finds its
-# data: the installed program passes installed_program_check.sh with a home folder of its own.
+# An install moved elsewhere (DESTDIR and another prefix) holds what a desktop needs, its manual
+# page names that prefix's folders (shipped_docs_check.sh), and it finds its data: the installed
+# program passes installed_program_check.sh with a home folder of its own.
 # Usage: relocated_install_check.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -23,6 +24,7 @@ done
 [ -n "$(find "$root/lib" -path '*/tarvelin/tarvelin-blocks.so')" ] ||
   { echo "FAIL: the install lacks lib/tarvelin/tarvelin-blocks.so" >&2; exit 1; }
 ls "$root"/share/applications/*.desktop "$root"/share/metainfo/*.metainfo.xml > /dev/null
+"$here/shipped_docs_check.sh" "$root" /opt/elsewhere
 
 mkdir "$work/home"
 HOME="$work/home" env -u XDG_DATA_HOME "$here/installed_program_check.sh" "$root/bin/tarvelin"

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -100,12 +101,15 @@ TEST(SpecFileFailure, NoPermissionLeavesTheFileAsItWas) {
       fs::permissions(folder.path(), c.folder);
       int status = InChild([] {}, attempt.write);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      // Read back with the read bit given again: the file's owner may read a write-only file
+      // only as root. Its mode is what the child left it.
+      EXPECT_EQ(fs::status(paths::kRecordsFileName).permissions(), c.file);
+      fs::permissions(paths::kRecordsFileName, fs::perms(0666));
       EXPECT_EQ(ReadBytes(paths::kRecordsFileName), before);
       EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{paths::kRecordsFileName});
 
       // Given the permission, the same child does write.
       fs::permissions(folder.path(), fs::perms::all);
-      fs::permissions(paths::kRecordsFileName, fs::perms(0666));
       InChild([] {}, attempt.write);
       EXPECT_NE(ReadBytes(paths::kRecordsFileName), before);
     }
@@ -170,9 +174,9 @@ TEST(SpecFileFailure, FullDiskLeavesTheFileAsItWas) {
   ScratchFolder folder;
   const fs::path disk = folder.path() / "disk";
   fs::create_directory(disk);
-  if (geteuid() != 0 || mount("tarvelin-test", disk.c_str(), "tmpfs", 0, "size=16k") != 0) {
-    GTEST_SKIP() << "cannot mount a small file system here";
-  }
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  if (mount("tarvelin-test", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
   fs::current_path(disk);
   const std::string before = FileOf(14);
   {

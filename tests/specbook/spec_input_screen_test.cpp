@@ -19,6 +19,7 @@ using spec_testing::NumberedLines;
 
 using SpecInputScreenTest = spec_testing::SpecScreenTest;
 using testing::StartsWith;
+using testing_support::ExpectWaitsForInput;
 
 // "1", "Y" and the seven fields of a new record.
 std::vector<std::string> AddRecord(const std::vector<std::string>& fields) {
@@ -122,7 +123,7 @@ TEST_F(SpecInputScreenTest, EmptyAnswersAreStoredAsSpacesAndShowEmptyCells) {
 TEST_F(SpecInputScreenTest, InputPageShowsWarningConfirmationAndPromptsInTheirColours) {
   // Stop at the last prompt: the screen then waits for input that never comes.
   Type({"1", "Y", "1993 01 30", "1993", "남자", "학사", "990", "990"});
-  EXPECT_THROW(SpecInputScreen(), std::runtime_error);
+  ExpectWaitsForInput(SpecInputScreen);
   EXPECT_EQ(Row(7), "       ★만약 스펙이 14개가 입력 되어 있을시 가장 오래된 스펙은 제거 됩니다.");
   EXPECT_EQ(host_.CellAt(7, 7).attr, kAttrBrightRed);
   EXPECT_EQ(Row(8), "       계속 하시겠습니까 ? (Y/N) : Y");

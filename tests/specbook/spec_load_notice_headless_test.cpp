@@ -67,7 +67,9 @@ TEST(SpecLoadNotice, AnUnreadableFileIsToldOncePerVisitOfEachScreen) {
     const bool asNobody = c.needsOrdinaryUser && geteuid() == 0;
     if (asNobody) fs::permissions(folder.path(), fs::perms(0777));
     c.make(folder);
-    if (asNobody) chown(Path(folder, "UserInfo.dat").c_str(), 65534, 65534);
+    if (asNobody) {
+      ASSERT_EQ(chown(Path(folder, "UserInfo.dat").c_str(), 65534, 65534), 0);
+    }
     const auto result = folder.RunWatched(script, 60, asNobody);
     EXPECT_EQ(result.status, 0) << result.errors;
     int boxes = 0;

@@ -18,6 +18,7 @@ using spec_testing::Joined;
 using spec_testing::NumberedLines;
 
 using testing::StartsWith;
+using testing_support::ExpectWaitsForInput;
 
 class SpecModifyDeleteScreenTest : public spec_testing::SpecScreenTest {
  protected:
@@ -110,7 +111,7 @@ TEST_F(SpecModifyDeleteScreenTest, ModifyRefusesNumbersOutsideTheRecordsInItsOwn
 TEST_F(SpecModifyDeleteScreenTest, ModifyPagePromptsAndColours) {
   Stored(5);
   Type({"1", "Y", "0"});
-  EXPECT_THROW(SpecModifyDeleteScreen(), std::runtime_error);  // waits for the field key
+  ExpectWaitsForInput(SpecModifyDeleteScreen);  // waits for the field key
   EXPECT_EQ(Row(7), "       ★스펙 수정을 선택하셨습니다.");
   EXPECT_EQ(host_.CellAt(7, 7).attr, kAttrBrightRed);
   EXPECT_EQ(Row(8), "       계속 하시겠습니까 ? (Y/N) : Y");
@@ -125,7 +126,7 @@ TEST_F(SpecModifyDeleteScreenTest, ModifyPagePromptsAndColours) {
 TEST_F(SpecModifyDeleteScreenTest, FieldPromptStandsAtRowFifteen) {
   Stored(5);
   Type({"1", "Y", "1", "6"});
-  EXPECT_THROW(SpecModifyDeleteScreen(), std::runtime_error);  // waits for the field answer
+  ExpectWaitsForInput(SpecModifyDeleteScreen);  // waits for the field answer
   EXPECT_EQ(Row(15), "       TEPS  점수를 입력하세요 (예 : 990) :");
 }
 
@@ -194,7 +195,7 @@ TEST_F(SpecModifyDeleteScreenTest, WithoutAFileEveryNumberIsRefusedAndNoFileIsMa
 TEST_F(SpecModifyDeleteScreenTest, MenuAndCursor) {
   Stored(2);
   Type({"2", "N"});
-  EXPECT_THROW(SpecModifyDeleteScreen(), std::runtime_error);  // back at the menu page
+  ExpectWaitsForInput(SpecModifyDeleteScreen);  // back at the menu page
   EXPECT_EQ(Row(25), "       1. 스펙 수정   2. 스펙 삭제   3. 나가기");
   EXPECT_EQ(Row(26), "       메뉴 선택 :");
   EXPECT_EQ(host_.CellAt(7, 25).attr, kAttrGrey);

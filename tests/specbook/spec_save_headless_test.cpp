@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -102,7 +104,8 @@ std::vector<Case> Cases() {
 }
 
 TEST(SpecSaveHeadless, AFailedSaveIsToldAndTheFileStaysAsItWas) {
-  if (geteuid() != 0) GTEST_SKIP() << "the cases drop privileges and check root's own rules";
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root: the cases drop privileges and check root's own rules";
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     HeadlessFolder folder;
@@ -192,9 +195,9 @@ TEST(SpecSaveHeadless, AFullDiskIsTold) {
   HeadlessFolder folder;
   const std::string disk = Path(folder, "disk");
   fs::create_directory(disk);
-  if (geteuid() != 0 || mount("tarvelin-test", disk.c_str(), "tmpfs", 0, "size=16k") != 0) {
-    GTEST_SKIP() << "cannot mount a small file system here";
-  }
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  if (mount("tarvelin-test", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
   const std::string five = Joined(NumberedLines(5));
   spec_testing::WriteBytes(disk + "/UserInfo.dat", five);
   {

@@ -103,6 +103,29 @@ class Browser:
             raise DevToolsError(f"{method}: {answer['error'].get('message')}")
         return answer["result"]
 
+    def call_all(self, calls, timeout=60):
+        """Sends every (method, params) of `calls` at once, each without waiting for the one before
+        (as fast as the browser takes them), then waits for all the answers."""
+        numbers = []
+        for method, params in calls:
+            number = next(self.ids)
+            message = {"id": number, "method": method, "params": params}
+            if self.session and not method.startswith(("Target.", "Browser.")):
+                message["sessionId"] = self.session
+            numbers.append(number)
+            os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        with self.answered:
+            for number in numbers:
+                while number not in self.answers and None not in self.answers:
+                    left = deadline - time.monotonic()
+                    if left <= 0:
+                        raise DevToolsError(f"no answer in {timeout} s")
+                    self.answered.wait(left)
+                answer = self.answers.pop(number, None) or self.answers[None]
+                if "error" in answer:
+                    raise DevToolsError(answer["error"].get("message"))
+
     def evaluate(self, expression):
         """The value of a JavaScript expression in the page (awaited when it is a promise)."""
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
@@ -123,6 +146,20 @@ class Browser:
     def close_tab(self):
         """Closes a tab that open_tab opened."""
         self.call("Target.closeTarget", targetId=self.target)
+
+    def wait_for_event(self, method, timeout=120):
+        """The parameters of the next event `method` (events before it are let go)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise DevToolsError(f"no {method} in {timeout} s")
+            try:
+                event = self.events.get(timeout=left)
+            except queue.Empty:
+                continue
+            if event.get("method") == method:
+                return event["params"]
 
     def navigate(self, url):
         """Opens `url` and returns once its page has loaded (its scripts run, the program not yet)."""
@@ -171,16 +208,31 @@ class Browser:
         """A mouse event at page pixel (x, y): mouseMoved, mousePressed or mouseReleased."""
         self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button, clickCount=clicks)
 
+    @staticmethod
+    def key_events(text):
+        """The key events that type `text` (a line break: Enter), each character a key press."""
+        enter = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "nativeVirtualKeyCode": 13}
+        events = []
+        for character in text:
+            if character == "\n":
+                events += [("Input.dispatchKeyEvent", dict(type="keyDown", text="\r", **enter)),
+                           ("Input.dispatchKeyEvent", dict(type="keyUp", **enter))]
+            else:
+                events += [("Input.dispatchKeyEvent", dict(type="keyDown", text=character, key=character)),
+                           ("Input.dispatchKeyEvent", dict(type="keyUp", key=character))]
+        return events
+
     def type_text(self, text):
         """Types each character as a key press, as a desktop keyboard would."""
-        for character in text:
-            self.call("Input.dispatchKeyEvent", type="keyDown", text=character, key=character)
-            self.call("Input.dispatchKeyEvent", type="keyUp", key=character)
+        for method, params in self.key_events(text):
+            self.call(method, **params)
+
+    def type_at_once(self, text):
+        """Types `text` with no gap between the keys, as a paste tool or automation does."""
+        self.call_all(self.key_events(text))
 
     def press_enter(self):
-        keys = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "nativeVirtualKeyCode": 13}
-        self.call("Input.dispatchKeyEvent", type="keyDown", text="\r", **keys)
-        self.call("Input.dispatchKeyEvent", type="keyUp", **keys)
+        self.type_text("\n")
 
     def press_backspace(self):
         keys = {"key": "Backspace", "code": "Backspace", "windowsVirtualKeyCode": 8, "nativeVirtualKeyCode": 8}

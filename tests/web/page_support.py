@@ -1,7 +1,5 @@
 """What the web page's test and benchmark share: a local server for the page, the Linux build's
 headless runs as the reference, and comparing the canvas with them."""
-import functools
-import http.server
 import os
 import subprocess
 import sys
@@ -10,19 +8,15 @@ import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows"))
 from png_pixels import pixels  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
+from site_server import make_server  # noqa: E402
 
 CELL_HEIGHT = 16
 
 
 def serve(folder):
-    """A local server for the page; the port is the system's choice."""
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-        def log_message(self, *args):
-            pass
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
+    """A local server for the page as tools/web/serve.sh serves it; the port is the system's choice."""
+    server = make_server(folder)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

@@ -11,16 +11,19 @@ import functools
 import itertools
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, DevToolsError  # noqa: E402
 from page_support import at_scale_one, differing_rows, serve, without_rows  # noqa: E402
+from reader_test import readable  # noqa: E402
 import page_support  # noqa: E402
 from png_pixels import pixels  # noqa: E402
 
@@ -60,6 +63,7 @@ class PageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.server.shutdown()
+        cls.server.server_close()
 
     def setUp(self):
         self.browser = Browser()
@@ -156,6 +160,18 @@ class PageTest(unittest.TestCase):
         self.wait_for_screen(menu, clock_rows)
         self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), stored)
 
+    def test_keys_typed_with_no_gap_are_all_kept_in_order(self):
+        # Every answer's keys sent at once (a paste tool, automation): none may be dropped or
+        # swapped. The Korean answer is typed as a phone keyboard does, text and Enter at once.
+        self.open_spec_input()
+
+        def at_once(answer):
+            if answer.isascii():
+                self.browser.type_at_once(answer + "\n")
+            else:
+                self.browser.call_all([("Input.insertText", {"text": answer})] + Browser.key_events("\n"))
+        self.add_record(["1", "Y", "2024 12 31", "1988", "남자", "박사", "945", "599", "118"], at_once)
+
     def test_korean_typed_through_an_input_method(self):
         self.open_spec_input()
         # The text field that input methods compose into takes the focus back when it loses it.
@@ -212,9 +228,12 @@ class PageTest(unittest.TestCase):
             time.sleep(0.05)
         self.fail(f"never true: {expression}")
 
-    def upload(self, name, data):
-        """Uploads `data` as a file named `name`; the page's report of it, once it is there."""
+    def upload(self, name, data, force=False):
+        """Uploads `data` as a file named `name` (`force`: even where the page disabled its file
+        input); the page's report of it, once it is there."""
         self.browser.evaluate("delete document.getElementById('records-report').dataset.status")
+        if force:
+            self.browser.evaluate("document.getElementById('upload').disabled = false")
         with tempfile.TemporaryDirectory(prefix="tarvelin-web-upload.") as folder:
             path = os.path.join(folder, name)
             with open(path, "wb") as f:
@@ -224,7 +243,7 @@ class PageTest(unittest.TestCase):
         return int(status), self.browser.evaluate("document.getElementById('records-report').textContent")
 
     def download(self, selector, folder, name):
-        """Clicks the link `selector` as a user would; the bytes of the file it saved as `name`."""
+        """Clicks the button `selector` as a user would; the bytes of the file it saved as `name`."""
         left, top, width, height = self.browser.evaluate(
             f"(() => {{ const r = document.querySelector('{selector}').getBoundingClientRect(); "
             "return [r.left, r.top, r.width, r.height]; })()")
@@ -253,7 +272,8 @@ class PageTest(unittest.TestCase):
         # A file the screens would misread changes nothing, and the page says why.
         status, report = self.upload("UserInfo.dat", TWO_RECORDS[:-1])
         self.assertEqual(status, 2, report)
-        self.assertIn("line 2: a line of 36 bytes", report)
+        # The program's own report, in Korean as the page is.
+        self.assertIn("UserInfo.dat, 2행: 이 줄은 36바이트입니다", report)
         self.assertIsNone(self.browser.file_bytes("/records/UserInfo.dat"))
 
         # A good one replaces the records: stored, shown by the screens as the Linux build shows
@@ -266,24 +286,219 @@ class PageTest(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="tarvelin-web-download.") as folder:
             self.browser.download_to(folder)
             self.assertEqual(self.download("#download", folder, "UserInfo.dat"), TWO_RECORDS)
-            csv = self.download("a[data-export=csv]", folder, "UserInfo.csv")
+            csv = self.download("button[data-export=csv]", folder, "UserInfo.csv")
             self.assertEqual(csv, native_export(TWO_RECORDS, "csv"))
-            self.assertEqual(self.download("a[data-export=json]", folder, "UserInfo.json"),
+            self.assertEqual(self.download("button[data-export=json]", folder, "UserInfo.json"),
                              native_export(TWO_RECORDS, "json"))
 
             # The exchange's JSON replaces them too; a bad CSV then changes nothing.
             status, report = self.upload("specs.json", native_export(THREE_RECORDS, "json"))
             self.assertEqual(status, 0, report)
-            self.assertIn("holds 3 records", report)
+            self.assertIn("UserInfo.dat에 기록 3개가 있습니다", report)
             status, report = self.upload("specs.csv", csv.replace(b"1990", b"1990,1"))
             self.assertEqual(status, 2, report)
-            self.assertIn("specs.csv, line 3", report)
+            self.assertIn("specs.csv, 3행", report)
             self.assertEqual(self.download("#download", folder, "UserInfo.dat"), THREE_RECORDS)
 
         # Kept in the browser's storage.
         self.browser.reload()
         self.wait_for_screen(menu, clock_rows)
         self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), THREE_RECORDS)
+
+    def mirrored_text(self):
+        """The texts of the page's accessibility tree, in order, as a screen reader reads them."""
+        nodes = self.browser.call("Accessibility.getFullAXTree")["nodes"]
+        return [" ".join(node["name"]["value"].split()) for node in nodes
+                if node.get("role", {}).get("value") == "StaticText" and node.get("name", {}).get("value", "").strip()]
+
+    def test_screen_text_in_the_accessibility_tree(self):
+        # Each screen's text rows, as the Linux build's snapshot holds them, are in the page's
+        # accessibility tree in reading order (the clock's row aside: the page shows the real time);
+        # the row where an answer is typed is announced. (screen, the headless script, how the page
+        # gets there from the one before)
+        self.browser.call("Accessibility.enable")
+        self.show_at(1600, 1000, 1)  # room for company search's larger console at a whole scale
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, clock_rows)
+        screens = [
+            ("menu", "clock 2024-05-01 09:30:00", None),
+            ("spec input and its table", "click 10 5", lambda: self.click_cell(10, 5)),
+            ("comparison menu", "click 78 15", lambda: (self.browser.type_at_once("2\n"), self.wait_for_screen(menu, clock_rows),
+                                                         self.click_cell(78, 15))),
+            ("chart", "click 78 15\nline 1", lambda: self.browser.type_at_once("1\n")),
+            ("company search", "click 78 5", lambda: (self.browser.type_text("x"), self.wait_for_screen(
+                headless_screen("click 78 15\nline 1\nkey x"), []), self.browser.type_at_once("4\n"),
+                self.wait_for_screen(menu, clock_rows), self.click_cell(78, 5))),
+        ]
+        for name, script, go in screens:
+            with self.subTest(screen=name):
+                if go:
+                    go()
+                reference = headless_screen(script)
+                self.wait_for_screen(reference, clock_rows if name == "menu" else [])
+                # As the page reads them: the frames' box-drawing characters and padding as one blank.
+                wanted = [readable(row) for i, row in enumerate(reference[3])
+                          if readable(row) and not (name == "menu" and i in clock_rows)]
+                started = time.monotonic()
+                while True:
+                    texts = self.mirrored_text()
+                    at = 0
+                    for text in texts:
+                        if at < len(wanted) and text == wanted[at]:
+                            at += 1
+                    if at == len(wanted):
+                        break
+                    if time.monotonic() - started > SCREEN_DEADLINE:
+                        self.fail(f"not in the accessibility tree in order: {wanted[at]!r} (of {texts})")
+                    time.sleep(0.1)
+                if name == "spec input and its table":
+                    said = self.browser.evaluate("document.getElementById('screen-said').textContent")
+                    self.assertIn(wanted[-1], said.split("\n"), "the row being answered is announced")
+
+    def test_tab_leaves_the_text_field_for_the_records_panel(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
+        self.wait_until("document.activeElement.id === 'typing'")
+        tab = {"key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "nativeVirtualKeyCode": 9}
+        # Past the menu's own buttons (reader_test.py follows them) to the panel.
+        for _ in range(1 + self.wait_until("document.querySelectorAll('#screen-buttons button').length")):
+            self.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", **tab)
+            self.browser.call("Input.dispatchKeyEvent", type="keyUp", **tab)
+        # The first control there (nothing to download yet): the CSV button, named.
+        self.assertEqual(self.wait_until("document.activeElement.dataset.export"), "csv")
+        self.assertEqual(self.browser.evaluate("document.activeElement.textContent"), "CSV로 내려받기")
+
+    def test_uploads_in_proportion(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        self.browser.navigate(self.url)
+        self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
+        # A file far larger than any export of the records is refused before it is read.
+        status, report = self.upload("specs.csv", b"x" * (2 << 20))
+        self.assertEqual(status, 2, report)
+        self.assertEqual(report.split("\n")[0], "기록은 그대로입니다.")
+        self.assertIn("specs.csv은(는) 2.1 MB로", report)
+        self.assertIsNone(self.browser.file_bytes("/records/UserInfo.dat"))
+        # A long report (30 rows taken, 16 of them dropped) shows its first lines and counts the rest.
+        rows = [b"date,birth year,gender,education,TOEIC,TEPS,TOEFL iBT"]
+        rows += [f"2020 01 {day:02d},1990,남자,학사,{500 + day},,".encode() for day in range(1, 31)]
+        status, report = self.upload("specs.csv", b"\n".join(rows) + b"\n")
+        self.assertEqual(status, 0, report)
+        lines = report.split("\n")
+        self.assertEqual(lines[0], "올린 파일로 기록을 바꿨습니다.")
+        self.assertLessEqual(len(lines), 12, report)
+        hidden = int(lines[-1].removeprefix("… 그 밖에 ").removesuffix("줄"))
+        self.assertGreater(hidden, 30, "the report lists every row taken and every row dropped")
+        self.assertEqual(len(self.wait_for_file("/records/UserInfo.dat")), 14 * 39 - 2)
+
+    def test_served_compressed_and_cached_by_content(self):
+        # (file, encodings the browser accepts, the encoding sent, the cache rule)
+        wasm = next(n for n in os.listdir(SITE) if n.startswith("tarvelin.") and n.endswith(".wasm"))
+        cases = [
+            (wasm, "gzip, deflate, br", "br", "immutable"),
+            (wasm, "gzip", "gzip", "immutable"),
+            (wasm, "", None, "immutable"),
+            ("", "br", "br", "no-cache"),  # the page itself: checked anew on every visit
+            ("sw.js", "br", "br", "no-cache"),
+        ]
+        for name, accepted, sent, cache in cases:
+            with self.subTest(name=name or "/", accepted=accepted):
+                request = urllib.request.Request(self.url + name, headers={"Accept-Encoding": accepted})
+                with urllib.request.urlopen(request) as response:
+                    body = response.read()
+                    self.assertEqual(response.headers.get("Content-Encoding"), sent)
+                    self.assertIn(cache, response.headers["Cache-Control"])
+                    if name == wasm:
+                        self.assertEqual(response.headers["Content-Type"], "application/wasm")
+                original = os.path.join(SITE, name or "index.html")
+                with open(original + {"br": ".br", "gzip": ".gz", None: ""}[sent], "rb") as f:
+                    self.assertEqual(body, f.read())
+
+    def test_installable_and_opens_offline_with_its_records(self):
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
+        with tempfile.TemporaryDirectory(prefix="tarvelin-web-site.") as site:
+            # A copy of the site, so that a new version can be put in its place.
+            site = os.path.join(site, "site")
+            shutil.copytree(SITE, site)
+            server = serve(site)
+            self.addCleanup(server.server_close)
+            self.addCleanup(server.shutdown)
+            url = f"http://127.0.0.1:{server.server_address[1]}/"
+            self.browser.navigate(url)
+            self.wait_for_screen(menu, clock_rows)
+            self.assertEqual(self.browser.call("Page.getInstallabilityErrors")["installabilityErrors"], [])
+            manifest = self.browser.call("Page.getAppManifest")
+            self.assertEqual(manifest["errors"], [])
+            status, report = self.upload("UserInfo.dat", TWO_RECORDS)
+            self.assertEqual(status, 0, report)
+            self.assertEqual(self.wait_for_stored("/records/UserInfo.dat"), TWO_RECORDS)
+            kept = self.wait_until(f"navigator.serviceWorker.ready.then(() => caches.keys())")
+            self.assertEqual(len(kept), 1, kept)
+
+            # Offline: the page opens from what the service worker kept, with the stored records.
+            self.browser.call("Network.enable")
+            self.browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                              downloadThroughput=-1, uploadThroughput=-1)
+            self.browser.reload()
+            self.wait_for_screen(menu, clock_rows)
+            self.click_cell(10, 5)
+            self.wait_for_screen(headless_screen("click 10 5", TWO_RECORDS), [])
+
+            # Online again with a new version of the site: the next visit shows it and the worker
+            # keeps it in place of the old, the records untouched.
+            with open(os.path.join(site, "index.html"), "r+", encoding="utf-8") as f:
+                page = f.read().replace("<main>", "<main data-version=\"new\">")
+                f.seek(0)
+                f.write(page)
+                f.truncate()
+            for name in ("index.html.br", "index.html.gz"):
+                os.remove(os.path.join(site, name))
+            with open(os.path.join(site, "sw.js"), "r+", encoding="utf-8") as f:
+                worker = f.read().replace("const siteVersion = '", "const siteVersion = 'new").replace(
+                    'const siteVersion = "', 'const siteVersion = "new')
+                f.seek(0)
+                f.write(worker)
+                f.truncate()
+            for name in ("sw.js.br", "sw.js.gz"):
+                os.remove(os.path.join(site, name))
+            self.browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                              downloadThroughput=-1, uploadThroughput=-1)
+            self.browser.reload()
+            self.assertEqual(self.wait_until("document.querySelector('main').dataset.version"), "new")
+            self.wait_for_screen(menu, clock_rows)
+            self.wait_until("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => "
+                            "caches.keys()).then((k) => k.length === 1 && k[0].startsWith('tarvelin-new'))")
+            self.assertEqual(self.browser.file_bytes("/records/UserInfo.dat"), TWO_RECORDS)
+
+    def test_records_panel_waits_for_the_program(self):
+        # The WebAssembly held back, as a slow network would: the panel is there, says why its
+        # controls are off, and takes no file; once the program runs, they work.
+        self.browser.call("Fetch.enable", patterns=[{"urlPattern": "*.wasm"}])
+        self.browser.call("Page.navigate", url=self.url)
+        held = self.browser.wait_for_event("Fetch.requestPaused")
+        self.wait_until("document.readyState === 'complete'")
+        panel = """(() => { const p = document.getElementById('records');
+          return [p.dataset.state, document.getElementById('upload').disabled,
+                  [...p.querySelectorAll('button[data-export]')].map((b) => b.disabled),
+                  document.getElementById('records-note').textContent]; })()"""
+        state, upload_off, exports_off, note = self.browser.evaluate(panel)
+        self.assertEqual((state, upload_off, exports_off), ("loading", True, [True, True]))
+        self.assertIn("시작되면", note)
+        status, report = self.upload("UserInfo.dat", TWO_RECORDS, force=True)
+        self.assertEqual(status, 2, report)
+        self.assertIn("기록은 그대로입니다", report)
+
+        self.browser.call("Fetch.continueRequest", requestId=held["requestId"])
+        self.browser.call("Fetch.disable")
+        menu = headless_screen("clock 2024-05-01 09:30:00")
+        self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
+        self.assertEqual(self.browser.evaluate(panel), ["running", False, [False, False], ""])
+        status, report = self.upload("UserInfo.dat", TWO_RECORDS)
+        self.assertEqual(status, 0, report)
+        self.assertEqual(self.wait_for_file("/records/UserInfo.dat"), TWO_RECORDS)
 
     def test_a_second_tab_waits_for_the_first(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
@@ -300,12 +515,47 @@ class PageTest(unittest.TestCase):
     def test_exit_button_ends_and_offers_to_start_again(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
         clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]
-        self.browser.navigate(self.url)
-        self.wait_for_screen(menu, clock_rows)
-        self.click_cell(44, 24)
-        self.assertEqual(self.wait_until("document.body.dataset.ended"), "1")
-        self.assertIn("마쳤습니다", self.browser.evaluate("document.getElementById('status').textContent"))
-        self.assertTrue(self.browser.evaluate("document.getElementById('upload').disabled"))
+        # Left from a fresh menu and after each keyboard screen: (menu button, what is typed there
+        # with the screen it shows first, then the key that leaves it). Each screen waits in its own
+        # way (a line, a key without echo), and the exit must end the page from every one.
+        journeys = [
+            ("fresh menu", []),
+            ("spec input", [((10, 5), "click 10 5", "2\n")]),
+            ("spec modify", [((10, 15), "click 10 15", "3\n")]),
+            ("comparison menu", [((78, 15), "click 78 15", "4\n")]),
+            ("chart", [((78, 15), "click 78 15", "1\n"), (None, "click 78 15\nline 1", "x"),
+                       (None, "click 78 15\nline 1\nkey x", "4\n")]),
+        ]
+        for name, steps in journeys:
+            with self.subTest(after=name):
+                # Each in a browser of its own: nothing stored by one meets the next.
+                self.browser = Browser()
+                self.addCleanup(self.browser.close)
+                self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_UNCAUGHT_ERRORS)
+                self.browser.navigate(self.url)
+                self.wait_for_screen(menu, clock_rows)
+                for button, screen, typed in steps:
+                    if button:
+                        self.click_cell(*button)
+                    self.wait_for_screen(headless_screen(screen), [])
+                    self.browser.type_text(typed.rstrip("\n"))
+                    if typed.endswith("\n"):
+                        self.browser.press_enter()
+                self.wait_for_screen(menu, clock_rows)
+                self.click_cell(44, 24)
+                self.assertEqual(self.wait_until("document.body.dataset.ended"), "1")
+                self.assertIn("마쳤습니다", self.browser.evaluate("document.getElementById('status').textContent"))
+                self.assertIsNotNone(self.browser.evaluate("document.querySelector('#status button')"))
+                self.assertEqual(self.browser.evaluate("window.uncaughtErrors.length"), 0,
+                                 self.browser.evaluate("window.uncaughtErrors.join('\\n')"))
+                # The records are let go: another tab of the site takes them at once.
+                self.assertTrue(self.browser.evaluate(
+                    "navigator.locks.request('tarvelin-records', { ifAvailable: true }, (lock) => lock !== null)"))
+                # An upload after the end is refused and changes nothing.
+                self.assertTrue(self.browser.evaluate("document.getElementById('upload').disabled"))
+                status, report = self.upload("UserInfo.dat", TWO_RECORDS, force=True)
+                self.assertNotEqual(status, 0, report)
+                self.assertIsNone(self.browser.file_bytes("/records/UserInfo.dat"))
         self.browser.evaluate("document.querySelector('#status button').click()")
         # The page starts again: a new document, then the menu on its canvas.
         self.wait_until("document.body.dataset.ended === undefined && typeof FS === 'object'")
@@ -348,6 +598,14 @@ class PageTest(unittest.TestCase):
         self.browser.touch("touchEnd")
         # A tap on spec modify opens it (had the lift opened company search, it never would). A tap that
         # the page took as a rest, the machine having stalled between the two events, is tapped again.
+        # Two fingers on spec input are a pinch for the browser's zoom, not a tap: lifted, they open
+        # nothing, and the menu still answers the pointer (modify's help text).
+        first, second = self.cell_point(10, 5), self.cell_point(12, 6)
+        self.browser.call("Input.dispatchTouchEvent", type="touchStart",
+                          touchPoints=[{"x": first[0], "y": first[1]}, {"x": second[0], "y": second[1]}])
+        self.browser.touch("touchEnd")
+        self.browser.mouse("mouseMoved", *self.cell_point(10, 15))
+        self.wait_for_screen(headless_screen("clock 2024-05-01 09:30:00\nmove 78 5\nmove 10 15"), clock_rows)
         modify = headless_screen("click 10 15")
         for _ in range(5):
             self.browser.touch("touchStart", *self.cell_point(10, 15))
@@ -443,11 +701,15 @@ class PageTest(unittest.TestCase):
         self.browser.call("Emulation.setTouchEmulationEnabled", enabled=True)
         self.show_at(390, 844, 3, mobile=True)
         self.browser.navigate(self.url)
+        # Said once on a phone held upright: turning it shows the console larger.
+        self.assertIn("가로로 돌리면", self.wait_until(
+            "!document.getElementById('turn-hint').hidden && document.getElementById('turn-hint').textContent"))
         # 1170 device pixels across hold the console's 720 once, which would show it at a third of its
         # size: it fills the width instead, smoothed; turned, the phone's whole height.
         self.wait_for_canvas(menu, clock_rows, (1170, 780))
         self.show_at(844, 390, 3, mobile=True)
         self.wait_for_canvas(menu, clock_rows, (1755, 1170))
+        self.assertTrue(self.browser.evaluate("document.getElementById('turn-hint').hidden"), "gone once turned")
         # A tap lands on spec input. (One that a stalled machine made a rest is tapped again.)
         for _ in range(5):
             self.browser.touch("touchStart", *self.cell_point(10, 5))
@@ -457,6 +719,22 @@ class PageTest(unittest.TestCase):
         # What it opened, seen where three device pixels to a CSS pixel show it at a whole step.
         self.show_at(760, 520, 3, mobile=True)
         self.wait_for_canvas(headless_screen("click 10 5"), [], (2160, 1440))
+        # Upright again on a later visit: said no more.
+        self.show_at(390, 844, 3, mobile=True)
+        self.browser.reload()
+        self.wait_for_canvas(menu, clock_rows, (1170, 780))
+        self.assertTrue(self.browser.evaluate("document.getElementById('turn-hint').hidden"), "said once only")
+
+    def test_phone_keyboard_only_where_an_answer_is_typed(self):
+        # The field asks a phone for no keyboard on the menu (a tap there raises none), and for one
+        # where the spec input screen asks for an answer, and for none again back on the menu.
+        menu, clock_rows = self.open_spec_input()
+        self.wait_for_screen(headless_screen("click 10 5"), [])
+        self.wait_until("document.getElementById('typing').inputMode === 'text'")
+        self.browser.type_text("2")
+        self.browser.press_enter()
+        self.wait_for_screen(menu, clock_rows)
+        self.wait_until("document.getElementById('typing').inputMode === 'none'")
 
     def test_text_field_lies_on_the_cursor(self):
         # Three device pixels to a console pixel, two to a CSS pixel: a field placed without either
@@ -511,6 +789,12 @@ class PageTest(unittest.TestCase):
         self.wait_until(state + " === 'running'", browser)
 
 
+# Errors that nothing in the page caught, kept in window.uncaughtErrors from the page's start.
+RECORD_UNCAUGHT_ERRORS = """window.uncaughtErrors = [];
+addEventListener('error', (event) => uncaughtErrors.push(String(event.error || event.message)));
+addEventListener('unhandledrejection', (event) => uncaughtErrors.push(String(event.reason)));"""
+
+
 # The bytes (base64) of a file as IDBFS keeps it in the browser's storage (an Int8Array); null while
 # it is not there.
 STORED_FILE = """new Promise((resolve, reject) => {
@@ -532,4 +816,5 @@ STORED_FILE = """new Promise((resolve, reject) => {
 
 
 if __name__ == "__main__":
+    from reader_test import ReaderTest  # noqa: E402,F401  the page as a screen reader reads it
     unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)

@@ -13,7 +13,7 @@ fresh=()
 grep -qxF "TARVELIN_WINDOWS_DEPS:PATH=$deps" build-windows/CMakeCache.txt 2>/dev/null || fresh=(--fresh)
 cmake "${fresh[@]}" -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64-x86_64.cmake" -DTARVELIN_WINDOWS_DEPS="$deps" \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR="${TARVELIN_WARNINGS_AS_ERRORS:-OFF}" "${ccache_launcher[@]}" >/dev/null
+  ${TARVELIN_WARNINGS_AS_ERRORS:+-DCMAKE_COMPILE_WARNING_AS_ERROR="$TARVELIN_WARNINGS_AS_ERRORS"} "${ccache_launcher[@]}" >/dev/null
 targets=("$@")
 ((${#targets[@]})) || targets=(tarvelin)
 cmake --build build-windows -j"$(nproc)" --target "${targets[@]}"

@@ -34,7 +34,7 @@ rm -f "dist/$name.zip"
 (cd "$work" && zip -qr -X "$root/dist/$name.zip" "$name")
 echo "dist/$name.zip"
 
-# The installer: CPack stages the install (tools/windows/installer.cmake) and runs makensis.
+# The installer: CPack stages the install (cmake/windows_installer.cmake) and runs makensis.
 (cd build-windows && cpack -G NSIS -B "$work/cpack" >&2)
 cp "$work/cpack/$name-setup.exe" dist/
 echo "dist/$name-setup.exe"

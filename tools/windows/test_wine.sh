@@ -17,6 +17,11 @@ tools/windows/build.sh tarvelin tarvelin_tests window_texts >&2
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tarvelin-wine.XXXXXX")"
 export TARVELIN_WINE_WORK="$work"
+# Wine names the Windows side's files in the locale's character set, so Korean names need a UTF-8
+# locale whatever the caller's: C.UTF-8, which glibc always has. A case that needs another
+# language sets its own LANG.
+unset "${!LC_@}"
+export LANG=C.UTF-8
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" SDL_AUDIODRIVER=dummy
 # One wine server for every run: each program then starts in a fraction of a second.
 cleanup() { wineserver -k 2>/dev/null || true; [ -n "${TARVELIN_WINE_KEEP:-}" ] || rm -rf "$work"; }

@@ -53,7 +53,30 @@
   };
   watchRatio();
 
+  // On a phone held upright the console shows across the width only; turned, across the whole
+  // height, larger. Said once (the browser remembers), and gone when the phone is turned.
+  const hint = document.getElementById('turn-hint');
+  const hintSeen = 'tarvelin-turn-hint-seen';
+  const upright = () => innerHeight > innerWidth;
+  const followHint = () => {
+    if (!upright()) hint.hidden = true;
+  };
+  const offerHint = () => {
+    let seen = true;
+    try {
+      seen = localStorage.getItem(hintSeen) !== null;
+      if (!seen && matchMedia('(pointer: coarse)').matches && upright()) {
+        localStorage.setItem(hintSeen, '1');
+        hint.hidden = false;
+      }
+    } catch (e) {
+      // No storage for the page: the hint would come on every visit, so it does not come.
+    }
+  };
+  addEventListener('resize', followHint);
+
   Module.postRun = [].concat(Module.postRun || [], () => {
+    offerHint();
     running = true;
     // What changed while the program started.
     changed();

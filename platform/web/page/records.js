@@ -10,25 +10,54 @@ const recordsFile = recordsFolder + '/UserInfo.dat';
 const recordsLockName = 'tarvelin-records';
 
 const recordsPanel = document.getElementById('records');
-const downloadLink = document.getElementById('download');
+const recordsNote = document.getElementById('records-note');
+const downloadButton = document.getElementById('download');
+const exportButtons = recordsPanel.querySelectorAll('button[data-export]');
 const uploadInput = document.getElementById('upload');
 const recordsReport = document.getElementById('records-report');
 let releaseRecordsLock = () => {};
 let storeRecords = () => {};
+// 'loading' until the program runs, 'running', then 'ended': only a running program takes uploads
+// and makes exports.
+let recordsState = 'loading';
+// The file as it stood when the program ended: still offered for download.
+let recordsAtEnd = null;
 
-// The download link always holds the file as it stands now.
-function offerRecordsFile() {
-  if (downloadLink.href.startsWith('blob:')) URL.revokeObjectURL(downloadLink.href);
-  let bytes = null;
+// The bytes of UserInfo.dat as they stand; null while none is saved.
+function recordsBytes() {
+  if (recordsState === 'ended') return recordsAtEnd;
   try {
-    bytes = FS.readFile(recordsFile);
+    return FS.readFile(recordsFile);
   } catch (e) {
-    // No records saved yet.
+    return null;  // no records saved yet
   }
-  if (bytes) downloadLink.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-  else downloadLink.removeAttribute('href');
-  downloadLink.hidden = !bytes;
 }
+
+// The download is offered only when there is a file to download.
+function offerRecordsFile() {
+  downloadButton.hidden = !recordsBytes();
+}
+
+// Saves `bytes` as the file `name`, as a download link would.
+function saveFile(bytes, name, type) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// What the panel's controls do in each state; the note says why what is off is off.
+function showRecordsState() {
+  const running = recordsState === 'running';
+  uploadInput.disabled = !running;
+  for (const button of exportButtons) button.disabled = !running;
+  recordsNote.textContent = running ? '' : pageWords[recordsState === 'ended' ? 'recordsEnded' : 'recordsWaiting'];
+  recordsPanel.dataset.state = recordsState;
+}
+showRecordsState();
 
 // Every save reaches the browser's storage at once: a save writes a new file and renames it over
 // UserInfo.dat, or rewrites UserInfo.dat in place; either ends in the records folder.
@@ -76,7 +105,6 @@ function openRecords() {
     if (error) console.error('the records could not be read from the browser', error);
     keepRecordsStored();
     offerRecordsFile();
-    recordsPanel.hidden = false;
     removeRunDependency('records');
   });
   if (!navigator.locks) {
@@ -92,75 +120,111 @@ function openRecords() {
   navigator.locks.request(recordsLockName, { ifAvailable: true }, (lock) => {
     if (lock) return holdWhileRunning();
     document.body.dataset.records = 'elsewhere';
-    statusLine.textContent =
-      '다른 탭에서 Tarvelin이 기록을 열어 두었습니다. 그 탭을 닫으면 여기서 시작합니다.';
+    statusLine.textContent = pageWords.otherTab;
     navigator.locks.request(recordsLockName, () => {
       delete document.body.dataset.records;
-      statusLine.textContent = 'Tarvelin을 불러오는 중…';
+      statusLine.textContent = pageWords.loading;
       return holdWhileRunning();
     });
     return null;
   });
 }
 
-// The program has ended: the records are no longer changed here; the file stays downloadable.
+// The program runs: the records can be exported and replaced from now on.
+function recordsRunning() {
+  recordsState = 'running';
+  showRecordsState();
+}
+
+// The program has ended: the records are no longer changed here, and another tab may open them;
+// the file as it stands stays downloadable.
 function closeRecords() {
-  uploadInput.disabled = true;
-  for (const link of recordsPanel.querySelectorAll('a[data-export]')) link.hidden = true;
+  recordsAtEnd = recordsBytes();
+  recordsState = 'ended';
+  showRecordsState();
   releaseRecordsLock();
 }
 
-// Calls one of the program's functions for the page (app/page_records_web.cpp) with string
-// arguments. The program is asleep in a wait when the page calls, and a call must not sleep in
-// turn: so no ccall (which would take the program's sleep for the call's own), and a save's fsync
-// returns at once instead of waiting for IndexedDB; the records are stored right after.
-function callProgram(name, ...strings) {
-  const stack = stackSave();
+// Calls one of the program's functions for the records (app/page_records_web.cpp). A save's
+// fsync, which would wait for IndexedDB, returns at once in the call (the call must not sleep);
+// the records are stored right after.
+function callProgramOnRecords(name, ...strings) {
   const syncfs = IDBFS.syncfs;
   IDBFS.syncfs = undefined;
   try {
-    const args = strings.map((text) => {
-      const size = lengthBytesUTF8(text) + 1;
-      const at = stackAlloc(size);
-      stringToUTF8(text, at, size);
-      return at;
-    });
-    return Module['_' + name](...args);
+    return callProgram(name, ...strings);
   } finally {
     IDBFS.syncfs = syncfs;
-    stackRestore(stack);
     storeRecords();
   }
 }
 
+downloadButton.addEventListener('click', () => {
+  const bytes = recordsBytes();
+  if (bytes) saveFile(bytes, 'UserInfo.dat', 'application/octet-stream');
+});
+
 // CSV and JSON are made by the program when asked for, from the file as it stands.
-for (const link of recordsPanel.querySelectorAll('a[data-export]')) {
-  link.addEventListener('click', () => {
-    if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
-    const kind = link.dataset.export;
+for (const button of exportButtons) {
+  button.addEventListener('click', () => {
+    if (recordsState !== 'running') return;
+    const kind = button.dataset.export;
     const path = '/tmp/export';
-    if (callProgram('tarvelin_export_records', path, kind) !== 0) {
-      console.error('the records could not be exported', UTF8ToString(Module._tarvelin_records_message()));
+    if (callProgramOnRecords('tarvelin_export_records', path, kind) !== 0) {
+      showRecordsReport(1, pageWords.exportFailed(UTF8ToString(Module._tarvelin_records_message())));
       return;
     }
-    link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: kind === 'csv' ? 'text/csv' : 'application/json' }));
+    saveFile(FS.readFile(path), `UserInfo.${kind}`, kind === 'csv' ? 'text/csv' : 'application/json');
     FS.unlink(path);
   });
 }
+
+// A report shows its first lines and counts the rest: an upload of many bad rows says so in a
+// few lines instead of filling the page.
+const reportLines = 12;
+function showRecordsReport(status, text) {
+  const lines = text.replace(/\n$/, '').split('\n');
+  const shown = lines.length > reportLines ? lines.slice(0, reportLines - 1) : lines;
+  if (shown.length < lines.length) shown.push(pageWords.reportMoreLines(lines.length - shown.length));
+  recordsReport.textContent = shown.join('\n');
+  recordsReport.dataset.status = String(status);
+}
+
+// Far more than any export of the records (14 of them: a few KB in any of the formats), and still
+// little for the page to hold: a larger file is refused before it is read.
+const uploadLimit = 1 << 20;
 
 // An uploaded file replaces the records whole, or changes nothing and says why. The program reads
 // it as its import does: UserInfo.dat (a name ending in .dat) as the screens read it, else the
 // exchange's CSV or JSON.
 uploadInput.addEventListener('change', async () => {
   const file = uploadInput.files[0];
-  if (!file) return;
-  const bytes = new Uint8Array(await file.arrayBuffer());
   uploadInput.value = '';
+  if (!file) return;
+  if (recordsState !== 'running') {
+    showRecordsReport(2, pageWords.uploadKept + '\n' + pageWords.uploadAfterEnd);
+    return;
+  }
+  if (file.size > uploadLimit) {
+    showRecordsReport(2, pageWords.uploadKept + '\n' + pageWords.uploadTooLarge(file.name, file.size, uploadLimit));
+    return;
+  }
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    showRecordsReport(2, pageWords.uploadKept + '\n' + pageWords.uploadUnreadable(file.name));
+    return;
+  }
+  // The program may have ended while the file was read.
+  if (recordsState !== 'running') {
+    showRecordsReport(2, pageWords.uploadKept + '\n' + pageWords.uploadAfterEnd);
+    return;
+  }
   const path = '/tmp/upload';
   FS.writeFile(path, bytes);
-  const status = callProgram('tarvelin_upload_records', path, file.name);
+  const status = callProgramOnRecords('tarvelin_upload_records', path, file.name);
   const message = UTF8ToString(Module._tarvelin_records_message());
   FS.unlink(path);
-  recordsReport.dataset.status = String(status);
-  recordsReport.textContent = (status === 0 ? '올린 파일로 기록을 바꿨습니다.\n' : '기록은 그대로입니다.\n') + message;
+  showRecordsReport(status, (status === 0 ? pageWords.uploadReplaced : pageWords.uploadKept) + '\n' + message);
 });

@@ -3,7 +3,9 @@
 // once; sliding the finger moves the pointer, and the help follows it. Lifted within half a second,
 // the touch was a tap: it clicks where the finger was lifted, as a mouse click does. A finger that
 // rested longer was reading the help: lifting it opens nothing.
-// SDL's own handling of touch (a click at once on every touch) never sees these touches.
+// Two fingers are not a tap: they are the browser's, to zoom the page with a pinch, and lifting them
+// opens nothing. SDL's own handling of touch (a click at once on every touch) never sees these
+// touches.
 'use strict';
 
 (() => {
@@ -11,6 +13,8 @@
   const tapMs = 500;
   let touchedAt = 0;
   let restTimer = 0;
+  // The touch began with more than one finger, or a second came down: a pinch, not a tap.
+  let pinching = false;
 
   const mouse = (type, touch, buttons) => canvas.dispatchEvent(new MouseEvent(type, {
     clientX: touch.clientX, clientY: touch.clientY, screenX: touch.screenX, screenY: touch.screenY,
@@ -25,12 +29,18 @@
 
   const handle = (event) => {
     if (event.target !== canvas) return;
-    event.preventDefault();  // no scrolling, zooming or the browser's own mouse events
     event.stopPropagation();
+    if (event.touches.length > 1) pinching = true;
+    if (pinching) {
+      // The browser zooms; the gesture ends when the last finger is lifted.
+      clearTimeout(restTimer);
+      if (event.touches.length === 0) pinching = false;
+      return;
+    }
+    event.preventDefault();  // no scrolling or the browser's own mouse events
     const touch = event.changedTouches[0];
     switch (event.type) {
       case 'touchstart':
-        if (event.touches.length > 1) return;
         touchedAt = performance.now();
         delete document.body.dataset.touch;
         clearTimeout(restTimer);

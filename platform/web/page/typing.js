@@ -20,11 +20,11 @@
 
   // Until the program runs, what is typed has nowhere to go.
   let running = false;
-  const send = (name, type, value) => {
-    if (running) Module.ccall(name, null, [type], [value]);
+  const send = (name, value) => {
+    if (running) callProgram(name, value);
   };
   const commit = (text) => {
-    if (text) send('TarvelinTextCommitted', 'string', text);
+    if (text) send('TarvelinTextCommitted', text);
   };
 
   // The field lies on the cell where the program takes typing (the cursor's, in canvas pixels, as
@@ -44,8 +44,12 @@
       left: `${left}px`, top: `${top}px`, width: `${Math.max(r.width - at.x * across, 1)}px`, height: `${at.h * down}px`,
     });
   };
-  Module.placeTyping = (x, y, w, h) => {
+  // A phone raises its keyboard only where an answer is typed: on a mouse screen (the cursor
+  // hidden) the field asks for none, and a tap on the menu raises nothing.
+  field.inputMode = 'none';
+  Module.placeTyping = (x, y, w, h, answering) => {
     cell = { x, y, w, h };
+    field.inputMode = answering ? 'text' : 'none';
     follow();
   };
   // The canvas moves when its size or the page's text around it changes.
@@ -62,15 +66,21 @@
   canvas.addEventListener('pointerup', focus);
   addEventListener('focus', focusIfNowhere);
 
+  // Tab is the browser's, to move on to the records panel (SDL would keep it from the browser);
+  // the program takes no Tab.
+  field.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab') event.stopPropagation();
+  });
+
   // A key's text comes from the field's input below; SDL would take it a second time.
   field.addEventListener('keypress', (event) => event.stopPropagation());
 
-  field.addEventListener('compositionstart', (event) => send('TarvelinTextComposing', 'string', event.data || ''));
-  field.addEventListener('compositionupdate', (event) => send('TarvelinTextComposing', 'string', event.data || ''));
+  field.addEventListener('compositionstart', (event) => send('TarvelinTextComposing', event.data || ''));
+  field.addEventListener('compositionupdate', (event) => send('TarvelinTextComposing', event.data || ''));
   field.addEventListener('compositionend', (event) => {
     // Ended without text (all of it taken back): nothing is composed any more.
     if (event.data) commit(event.data);
-    else send('TarvelinTextComposing', 'string', '');
+    else send('TarvelinTextComposing', '');
     field.value = '';
   });
 
@@ -90,10 +100,10 @@
       // Phone keyboards give Enter and Backspace as edits when they send no key for them.
       case 'insertLineBreak':
       case 'insertParagraph':
-        send('TarvelinKeyPressed', 'number', kEnter);
+        send('TarvelinKeyPressed', kEnter);
         break;
       case 'deleteContentBackward':
-        send('TarvelinKeyPressed', 'number', kBackspace);
+        send('TarvelinKeyPressed', kBackspace);
         break;
       default:
         break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/console/cp949.h"
 #include "tests/platform/console/fake_presenter.h"
@@ -132,6 +133,27 @@ TEST(ConsoleHostText, ResizeKeepsTextThatFits) {
   host.Resize(90, 30);
   EXPECT_EQ(host.PixelWidth(), 720);
   EXPECT_EQ(host.PixelHeight(), 480);
+}
+
+// A mouse screen's buttons last while it draws and waits, and go with the screen: cls, a resize
+// (even to the same size, which repaints).
+TEST(ConsoleHostButtons, StayWhileTheScreenDrawsAndGoWithClearOrResize) {
+  const std::vector<ConsoleHost::Button> offered = {{"스펙입력", 10, 5}, {"종료", 44, 24}};
+  const std::vector<void (*)(ConsoleHost&)> endings = {
+      [](ConsoleHost& host) { host.Clear(); },
+      [](ConsoleHost& host) { host.Resize(130, 50); },
+      [](ConsoleHost& host) { host.Resize(90, 30); },
+  };
+  for (size_t i = 0; i < endings.size(); ++i) {
+    ConsoleHost host(90, 30);
+    host.OfferButtons(offered);
+    host.Write("clock");
+    host.Repaint();
+    host.DrawPicture(Solid(16, 16, 9, 9, 9), 0, 0, 16, 16);
+    EXPECT_EQ(host.Buttons(), offered) << i;
+    endings[i](host);
+    EXPECT_TRUE(host.Buttons().empty()) << i;
+  }
 }
 
 // ---- Picture layer --------------------------------------------------------------------------

@@ -1,7 +1,11 @@
 #pragma once
 // A presenter for host tests: hands out queued records when the program waits, counts pauses;
-// and `Row`, a row of the console read back as UTF-8.
+// `ExpectWaitsForInput`, a screen run until it waits for input the test did not give; and `Row`, a
+// row of the console read back as UTF-8.
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +14,26 @@
 #include "platform/console/cp949.h"
 
 namespace testing_support {
+
+// What the fake presenter throws when the program waits for input and none is queued: where a
+// test that ran a screen up to a prompt stops it.
+struct WaitingForInput : std::runtime_error {
+  WaitingForInput() : std::runtime_error("the program waits for input the test did not give") {}
+};
+
+// Runs `run` (a screen, the program's run) until it waits for input that was not given: a failure
+// of the caller's line when it returns instead, or ends by any other exception.
+template <typename Run>
+void ExpectWaitsForInput(Run run, std::source_location where = std::source_location::current()) {
+  try {
+    run();
+    ADD_FAILURE_AT(where.file_name(), where.line()) << "returned instead of waiting for input";
+  } catch (const WaitingForInput&) {
+  } catch (const std::exception& e) {
+    ADD_FAILURE_AT(where.file_name(), where.line())
+        << "ended by \"" << e.what() << "\" instead of waiting for input";
+  }
+}
 
 class FakePresenter : public console::Presenter {
  public:
@@ -39,8 +63,7 @@ class FakePresenter : public console::Presenter {
   void Present(console::ConsoleHost& host) override { host.TakeDamage(); }
   void WaitForInput(console::ConsoleHost& host) override {
     ++waits;
-    if (pending.empty())
-      throw std::runtime_error("the program waits for input the test did not give");
+    if (pending.empty()) throw WaitingForInput();
     // One record at a time, so a test sees exactly what each read takes.
     host.PushInput(pending.front());
     pending.pop_front();

@@ -66,6 +66,16 @@ class SoundSystemTest : public testing::Test {
     return true;
   }
 
+  // Lets the output play `ms` milliseconds of its own time: a one-shot tone that long played on a
+  // free channel and waited out. The mixer's time, not the clock's: on a busy machine a sleep may
+  // pass while the audio thread has mixed nothing.
+  void LetPlay(System* system, int ms) {
+    Sound* witness = Load(system, folder_.Write("witness.wav", testing_support::ToneWav(ms)));
+    Channel* channel = nullptr;
+    ASSERT_EQ(PlaySound(system, witness, &channel), kOk);
+    ASSERT_TRUE(WaitFor([&] { return SoundOn(channel) == nullptr; })) << "the output never played";
+  }
+
   ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
   ScratchFolder folder_;
   std::vector<System*> systems_;
@@ -128,7 +138,7 @@ TEST_F(SoundSystemTest, LoopingSoundRepeatsWhileAOneShotOfTheSameLengthEnds) {
   ASSERT_EQ(PlaySound(system, once, &onceChannel), kOk);
   ASSERT_TRUE(WaitFor([&] { return SoundOn(onceChannel) == nullptr; }))
       << "a one-shot sound never ended";
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // more than two lengths of the loop
+  LetPlay(system, 150);  // more than two lengths of the loop
   EXPECT_EQ(SoundOn(loopChannel), loop);
   EXPECT_EQ(Playing(system), 1);
 }
@@ -219,8 +229,7 @@ TEST_F(SoundSystemTest, Mp3SoundsPlayTogetherAndEndAsTheirModesSay) {
   EXPECT_EQ(SoundOn(secondChannel), second);
   EXPECT_EQ(Playing(system), 3);
   ASSERT_TRUE(WaitFor([&] { return Playing(system) == 1; })) << "a one-shot MP3 never ended";
-  std::this_thread::sleep_for(
-      std::chrono::milliseconds(500));  // more than two lengths of the music
+  LetPlay(system, 500);  // more than two lengths of the music
   EXPECT_EQ(SoundOn(musicChannel), music);
   // With the music done, the next MP3 plays as it did at first.
   ASSERT_EQ(PlaySound(system, first, &firstChannel), kOk);

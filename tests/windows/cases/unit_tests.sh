@@ -12,6 +12,10 @@ if (cd "$folder" && ulimit -f "$file_limit_kib" && trap '' XFSZ &&
       --gtest_filter=-DecimalNumber.ParsingMatchesTheCLibrary > unit.log 2>&1); then
   grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$folder/unit.log"
 else
-  fail "$(grep -E '^\[  FAILED  \]|Failure' "$folder/unit.log" | head -10 | tr '\n' ' ')"
+  # One line for each failed test: its name, where it failed and the first line that says why.
+  failures="$(tr -d '\r' < "$folder/unit.log" | sed "s|$root/||" |
+    awk '/: Failure$/ { where = $0; sub(/: Failure$/, "", where); getline why; next }
+         /^\[  FAILED  \] [^ ]+ \(/ { print $4 ": " where ": " why; where = why = "" }' | head -10)"
+  fail "${failures:-the unit tests ended without a result: $(tail -3 "$folder/unit.log" | tr '\n' ' ')}"
 fi
 finish

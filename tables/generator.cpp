@@ -1,4 +1,4 @@
-#include "tools/host/generator.h"
+#include "tables/generator.h"
 
 #include <iconv.h>
 

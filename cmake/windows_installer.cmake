@@ -17,7 +17,7 @@ set(CPACK_PACKAGE_FILE_NAME Tarvelin-${PROJECT_VERSION}-windows-x64-setup)
 set(CPACK_NSIS_PACKAGE_NAME Tarvelin)
 set(CPACK_NSIS_MUI_ICON ${icon})
 set(CPACK_NSIS_MUI_UNIICON ${icon})
-set(CPACK_NSIS_TARVELIN_NAMES ${CMAKE_CURRENT_LIST_DIR}/installer/names.nsh)
+set(CPACK_NSIS_TARVELIN_NAMES ${PROJECT_SOURCE_DIR}/tools/windows/installer/names.nsh)
 # The pages' pictures, made from the emblem by `installer_art` (built before cpack runs): the
 # welcome and finish pages' side picture and the other pages' header, at the sizes the pages take.
 set(installer_art "")
@@ -42,5 +42,5 @@ set(CPACK_NSIS_MUI_HEADERIMAGE ${CMAKE_CURRENT_BINARY_DIR}/installer_header.bmp)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_STRIP_FILES ON)
 # Our own template: per-user install (CPack's asks for administrator rights).
-list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/installer)
+list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/tools/windows/installer)
 include(CPack)

@@ -13,16 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/windows/little_endian.h"
+
 namespace {
 
-void Put16(std::string& out, uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>(v >> 8 & 0xFF);
-}
-void Put32(std::string& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
+using generator::Put16;
+using generator::Put32;
 
 struct Picture {
   int size = 0;

@@ -3,9 +3,11 @@
 # TARVELIN_HOST_TOOLS names what a custom command running one must depend on besides the tool.
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
-  set(host_tools_dir ${CMAKE_BINARY_DIR}/host_tools)
+  # Not host_tools/: that folder's cache, in build folders older than cmake/host_tools/, names
+  # the project's old place, and CMake refuses to configure it again from another.
+  set(host_tools_dir ${CMAKE_BINARY_DIR}/host_generators)
   ExternalProject_Add(host_tools
-    SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host_tools
     BINARY_DIR ${host_tools_dir}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
                -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
@@ -19,6 +21,6 @@ if(CMAKE_CROSSCOMPILING)
   endforeach()
   set(TARVELIN_HOST_TOOLS host_tools)
 else()
-  add_subdirectory(${CMAKE_CURRENT_LIST_DIR})
+  add_subdirectory(${PROJECT_SOURCE_DIR}/cmake/host_tools)
   set(TARVELIN_HOST_TOOLS "")
 endif()

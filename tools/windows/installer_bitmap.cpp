@@ -14,18 +14,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tools/windows/little_endian.h"
 
-void Put16(std::string& out, uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>(v >> 8 & 0xFF);
-}
-void Put32(std::string& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-}  // namespace
+using generator::Put16;
+using generator::Put32;
 
 int main(int argc, char** argv) {
   if (argc != 5) {

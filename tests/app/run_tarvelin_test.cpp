@@ -1,5 +1,5 @@
 // Start-up, the loading splash and the dispatch loop, through the real program run headless.
-#include "app/startup.h"
+#include "app/run_tarvelin.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ TEST(StartUp, ABoxForAMissingSoundComesAfterThePauseAndBeforeTheSplash) {
   InstallConsoleHost(&host);
 
   // The menu's first wait for input ends the run: the recorder has none to give.
-  EXPECT_THROW(RunTarvelin(), std::runtime_error);
+  testing_support::ExpectWaitsForInput(RunTarvelin);
   std::filesystem::current_path(startFolder);
   InstallConsoleHost(nullptr);
   if (soundBank.system != nullptr) sound::ReleaseSystem(soundBank.system);

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "app/run_tarvelin.h"
 
 #include <algorithm>
 
