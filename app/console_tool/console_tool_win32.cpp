@@ -11,7 +11,8 @@
 //   reads right in any console code page; output to a file or a pipe gets Tarvelin.exe's UTF-8
 //   bytes unchanged;
 // - for the window (no arguments, or only --window, --records-dir, --no-music, --mute) starts it
-//   as a program of its own, apart from this console, and returns at once.
+//   as a program of its own, apart from this console, and returns at once; over SSH without
+//   --window, as the terminal below;
 // - for the terminal (--terminal) hands it this console itself (no handles of its own: it attaches
 //   to the console, draws in it and reads its keys) and waits for it, with its exit status.
 // Ctrl+C, Ctrl+Break or closing the console while it waits ends the work it waits for; the
@@ -118,6 +119,23 @@ bool AsksForTheTerminal(const std::vector<std::wstring>& args) {
   return terminal;
 }
 
+// Whether this console is reached over SSH. Windows' OpenSSH server sets these in the session's
+// environment, and a window started there is shown on no screen: a start without --window then
+// takes the terminal, as a Unix terminal without a display does.
+bool ReachedOverSsh() {
+  for (const wchar_t* name : {L"SSH_CONNECTION", L"SSH_CLIENT", L"SSH_TTY"}) {
+    wchar_t value[2];
+    if (GetEnvironmentVariableW(name, value, 2) > 0) return true;
+  }
+  return false;
+}
+
+bool Names(const std::vector<std::wstring>& args, const wchar_t* option) {
+  for (size_t i = 1; i < args.size(); ++i)
+    if (args[i] == option) return true;
+  return false;
+}
+
 std::vector<std::wstring> Arguments() {
   std::vector<std::wstring> args;
   int count = 0;
@@ -198,7 +216,11 @@ int wmain() {
   STARTUPINFOW start{};
   start.cb = sizeof start;
   PROCESS_INFORMATION started{};
-  if (AsksForTheWindow(args)) {
+  bool terminal = AsksForTheTerminal(args);
+  if (AsksForTheWindow(args) && !Names(args, L"--window") && ReachedOverSsh()) {
+    line += L" --terminal";
+    terminal = true;
+  } else if (AsksForTheWindow(args)) {
     // Its own program: no handle of this console, a process group of its own, and told not to
     // borrow this console (as Tarvelin.exe started from a console otherwise would; the name is
     // platform/process/process_win32.cpp's).
@@ -214,7 +236,7 @@ int wmain() {
     return 0;
   }
 
-  if (AsksForTheTerminal(args)) {
+  if (terminal) {
     consoleHandedOver = true;
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,

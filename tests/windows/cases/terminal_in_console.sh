@@ -96,6 +96,27 @@ grep -q '^status=1$' <(sed 's/ *$//' "$folder/screen") || fail "the exit button 
 [ "$(modes)" = "0 1 0 0 0" ] || fail "the terminal was not put back (alternate screen, cursor, mouse): $(modes)"
 grep -q 'Tarvelin v1.0\|━━━━' "$folder/screen" && fail "the program's screen stayed on the console: $(screen_rows)"
 
+# Over SSH (whose server sets SSH_CONNECTION) a window would show on no screen: a start without
+# options draws in the console instead, with the exit button's status again.
+sed -e "s|^wine cmd\$|export SSH_CONNECTION='192.0.2.1 50000 192.0.2.2 22'; wine cmd|" \
+  "$folder/console.sh" > "$folder/over_ssh.sh"
+chmod +x "$folder/over_ssh.sh"
+tmux -L "$socket" kill-server 2>/dev/null || true
+env -u TMUX tmux -L "$socket" -u -f /dev/null new-session -d -x 140 -y 52 "$folder/over_ssh.sh"
+screen_has '>' || fail "no prompt over SSH: $(screen_rows)"
+typed 'tarvelin --mute'
+if screen_has 'Tarvelin v1.0'; then
+  click 45 24 pressed
+  screen_has 'Z:' || fail "the prompt did not come back over SSH: $(screen_rows)"
+  typed 'echo status=%ERRORLEVEL%'
+  screen_has 'status=' || fail "the prompt took no command over SSH: $(screen_rows)"
+  grep -q '^status=1$' <(sed 's/ *$//' "$folder/screen") ||
+    fail "the exit button over SSH did not end with status 1: $(grep status= "$folder/screen")"
+  [ "$(modes)" = "0 1 0 0 0" ] || fail "the terminal was not put back over SSH: $(modes)"
+else
+  fail "a start without options over SSH did not draw in the console: $(screen_rows)"
+fi
+
 # Ctrl+C ends it too, with status 130 and the console put back, also where it comes as the
 # console's event (as Wine's console sends it) rather than as a key. Wine's cmd ends with Ctrl+C
 # too, so tarvelin.com runs here without one.
