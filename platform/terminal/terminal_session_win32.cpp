@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/cp949.h"
 #include "platform/ending/ending.h"
 #include "platform/messages/messages.h"
 #include "platform/terminal/terminal_session.h"
@@ -155,24 +156,6 @@ void PutBackTextConsole() {
   SetConsoleCursorPosition(state.out, state.savedCursor);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The bytes a Unix terminal (xterm) sends for a key that has no character; `modifier` is 1 plus
 // Shift 1, Alt 2, Ctrl 4. A console that turns the terminal's sequences around it into keys
 // (Wine's) gives the answers to our questions so too: the cursor position "ESC [ 1 ; 2 R" comes
@@ -227,7 +210,8 @@ void TakeKey(const KEY_EVENT_RECORD& key) {
       state.highSurrogate = c;
     } else if (c >= 0xDC00 && c < 0xE000) {
       if (state.highSurrogate)
-        AppendUtf8(state.pending, 0x10000 + ((state.highSurrogate - 0xD800) << 10) + (c - 0xDC00));
+        cp949::AppendUtf8(state.pending,
+                          0x10000 + ((state.highSurrogate - 0xD800) << 10) + (c - 0xDC00));
       state.highSurrogate = 0;
     } else {
       // Alt with a character (AltGr, which is Ctrl+Alt, aside) is Escape before it, as a Unix
@@ -236,7 +220,8 @@ void TakeKey(const KEY_EVENT_RECORD& key) {
       // Ctrl with a letter is its control character (Ctrl+C the interrupt), as a terminal sends
       // it, where the console gives the letter itself.
       const bool letter = (c >= L'a' && c <= L'z') || (c >= L'@' && c <= L'_');
-      AppendUtf8(state.pending, ctrl && !alt && letter ? static_cast<char32_t>(c & 0x1F) : c);
+      cp949::AppendUtf8(state.pending,
+                        ctrl && !alt && letter ? static_cast<char32_t>(c & 0x1F) : c);
     }
   }
 }
