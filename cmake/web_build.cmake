@@ -62,7 +62,7 @@ function(tarvelin_web_page target)
     # What the page's text field calls (platform/window/page_typing_web.cpp).
     "-sEXPORTED_FUNCTIONS=['_main','_TarvelinTextComposing','_TarvelinTextCommitted','_TarvelinKeyPressed']"
     # SDL's audio needs these JavaScript functions (names with a '$', kept out of the shell's way).
-    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/library_functions.txt
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/tools/web/library_functions.txt
     ${first_files})
   # The pictures travel as PNG (tools/web/pictures_as_png.py), made again when a BMP changes.
   add_custom_command(OUTPUT ${pictures}.made
@@ -76,8 +76,8 @@ function(tarvelin_web_page target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files} ${pictures}.made)
   add_custom_command(OUTPUT ${stage}/tarvelin-later.data
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-    COMMAND python3 ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/later_package.py ${stage}/tarvelin-later.data ${later_files}
-    DEPENDS ${later_sources} ${pictures}.made ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/later_package.py
+    COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/web/later_package.py ${stage}/tarvelin-later.data ${later_files}
+    DEPENDS ${later_sources} ${pictures}.made ${PROJECT_SOURCE_DIR}/tools/web/later_package.py
     COMMENT "The page's later data package"
     VERBATIM)
   add_custom_target(${target}_later DEPENDS ${stage}/tarvelin-later.data)
