@@ -308,7 +308,7 @@ void TerminalPresenter::FallBack(ConsoleHost& host, double kilobits) {
                       {"mode", traits_.pictures == PictureMode::Kitty ? "kitty" : "sixel"}})
           .c_str());
   traits_.pictures = BlockPainterAvailable() ? PictureMode::Blocks : PictureMode::None;
-  // In the 256-colour palette too: a block symbol's two colours take half the bytes they take in
+  // In the 256-colour palette too: the block symbols' colours take about 40 % fewer bytes than in
   // 24-bit colour.
   traits_.trueColour = false;
   writer_ = ScreenWriter(traits_.ambiguous, traits_.pictures);
