@@ -1,11 +1,11 @@
-#include "platform/terminal/program_output.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/terminal/program_output.h"
 
 namespace terminal {
 
