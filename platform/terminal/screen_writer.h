@@ -41,7 +41,6 @@ class ScreenWriter {
 
   // The terminal's size in cells; the console is drawn at its top-left corner (up to 512 x 512).
   void SetTerminalSize(int columns, int rows);
-  int TerminalColumns() const { return termColumns_; }
   int TerminalRows() const { return termRows_; }
 
   // Blanks the whole terminal (black) and forgets the last frame: the next Draw writes all.
@@ -74,7 +73,6 @@ class ScreenWriter {
   void ForgetCell(int x, int y);
   void ForgetAll();
 
-  AmbiguousWidth Ambiguous() const { return ambiguous_; }
   PictureMode Pictures() const { return pictures_; }
 
   // Whether any picture pixel lies over the cell, and a hash of those pixels.
