@@ -227,6 +227,57 @@ void ScreenWriter::EraseOutside(int columns, int rows, std::string& out) {
   }
 }
 
+// Whether the two-column character at (x, y) is written as one: not a blank (the ideographic
+// space is two blanks) and no picture over either half.
+bool ScreenWriter::WrittenAsPair(const ConsoleHost& host, int x, int y) const {
+  const bool blank = host.CellAt(x, y).byte == kIdeographicSpaceLead &&
+                     host.CellAt(x + 1, y).byte == kIdeographicSpaceTrail;
+  return !blank && (pictures_ == PictureMode::None ||
+                    (!CellCovered(host, x, y) && !CellCovered(host, x + 1, y)));
+}
+
+void ScreenWriter::DrawPair(const ConsoleHost& host, int x, int y, std::string& out) {
+  const Cell& cell = host.CellAt(x, y);
+  Shown first{Shown::Kind::Text, cell.byte, host.CellAt(x + 1, y).byte, 0, cell.attr, 0};
+  Shown second = first;
+  second.half = 1;
+  if (ShownAt(x, y) == first && ShownAt(x + 1, y) == second) return;
+  const Glyph glyph = DoubleGlyph(first.lead, first.trail, ambiguous_);
+  WriteText(x, y, glyph.utf8, glyph.columns, cell.attr, out);
+  ShownAt(x, y) = first;
+  ShownAt(x + 1, y) = second;
+}
+
+// One column: a one-byte character, a blank, a cell under a picture, or one half of a two-column
+// character that a picture partly covers (its uncovered half is blank).
+void ScreenWriter::DrawColumn(const ConsoleHost& host, int x, int y, std::vector<GridPos>& toPaint,
+                              std::string& out) {
+  const Shown wanted = WantedUnder(host, x, y);
+  if (wanted == ShownAt(x, y)) return;
+  switch (wanted.kind) {
+    case Shown::Kind::Picture: toPaint.push_back({x, y}); break;
+    case Shown::Kind::Hole: WriteHole(x, y, out); break;
+    case Shown::Kind::Blank:
+      WriteText(x, y, " ", 1, static_cast<uint8_t>(attr_ >= 0 ? attr_ : 7), out);
+      break;
+    default: {
+      const Glyph glyph = SingleGlyph(wanted.lead);
+      WriteText(x, y, glyph.utf8, 1, wanted.attr, out);
+      break;
+    }
+  }
+  ShownAt(x, y) = wanted;
+}
+
+// A blank on the terminal's default background, for a kitty placement to show through.
+void ScreenWriter::WriteHole(int x, int y, std::string& out) {
+  MoveTo(x, y, out);
+  SetColours(attr_ >= 0 ? attr_ : 7, false, out);
+  out += ' ';
+  ++cursorX_;
+  if (cursorX_ >= termColumns_) ForgetCursorPosition();
+}
+
 std::vector<GridPos> ScreenWriter::Draw(const ConsoleHost& host, const Damage& damage,
                                         std::string& out) {
   std::vector<GridPos> toPaint;
@@ -244,55 +295,15 @@ std::vector<GridPos> ScreenWriter::Draw(const ConsoleHost& host, const Damage& d
 
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width;) {
-      const Cell& cell = host.CellAt(x, y);
-      const bool pair = cell.part == Cell::Part::Lead && x + 1 < width &&
+      const bool pair = host.CellAt(x, y).part == Cell::Part::Lead && x + 1 < width &&
                         host.CellAt(x + 1, y).part == Cell::Part::Trail;
       const int span = pair ? 2 : 1;
-      if (!damaged(x, y) && !(pair && damaged(x + 1, y))) {
-        x += span;
-        continue;
-      }
-      const bool blankPair = pair && cell.byte == kIdeographicSpaceLead &&
-                             host.CellAt(x + 1, y).byte == kIdeographicSpaceTrail;
-      if (pair && !blankPair &&
-          (pictures_ == PictureMode::None ||
-           (!CellCovered(host, x, y) && !CellCovered(host, x + 1, y)))) {
-        Shown first{Shown::Kind::Text, cell.byte, host.CellAt(x + 1, y).byte, 0, cell.attr, 0};
-        Shown second = first;
-        second.half = 1;
-        if (ShownAt(x, y) != first || ShownAt(x + 1, y) != second) {
-          const Glyph glyph = DoubleGlyph(first.lead, first.trail, ambiguous_);
-          WriteText(x, y, glyph.utf8, glyph.columns, cell.attr, out);
-          ShownAt(x, y) = first;
-          ShownAt(x + 1, y) = second;
+      if (damaged(x, y) || (pair && damaged(x + 1, y))) {
+        if (pair && WrittenAsPair(host, x, y)) {
+          DrawPair(host, x, y, out);
+        } else {
+          for (int i = x; i < x + span; ++i) DrawColumn(host, i, y, toPaint, out);
         }
-        x += 2;
-        continue;
-      }
-      // One column at a time: a one-byte character, a blank, a cell under a picture, or one half
-      // of a two-column character that a picture partly covers (its uncovered half is blank).
-      for (int i = x; i < x + span; ++i) {
-        Shown wanted = WantedUnder(host, i, y);
-        if (wanted == ShownAt(i, y)) continue;
-        switch (wanted.kind) {
-          case Shown::Kind::Picture: toPaint.push_back({i, y}); break;
-          case Shown::Kind::Hole:
-            MoveTo(i, y, out);
-            SetColours(attr_ >= 0 ? attr_ : 7, false, out);
-            out += ' ';
-            ++cursorX_;
-            if (cursorX_ >= termColumns_) ForgetCursorPosition();
-            break;
-          case Shown::Kind::Blank:
-            WriteText(i, y, " ", 1, static_cast<uint8_t>(attr_ >= 0 ? attr_ : 7), out);
-            break;
-          default: {
-            const Glyph glyph = SingleGlyph(wanted.lead);
-            WriteText(i, y, glyph.utf8, 1, wanted.attr, out);
-            break;
-          }
-        }
-        ShownAt(i, y) = wanted;
       }
       x += span;
     }

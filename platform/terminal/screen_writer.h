@@ -99,6 +99,11 @@ class ScreenWriter {
   void EraseOutside(int columns, int rows, std::string& out);
   void WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr,
                  std::string& out);
+  bool WrittenAsPair(const console::ConsoleHost& host, int x, int y) const;
+  void DrawPair(const console::ConsoleHost& host, int x, int y, std::string& out);
+  void DrawColumn(const console::ConsoleHost& host, int x, int y, std::vector<GridPos>& toPaint,
+                  std::string& out);
+  void WriteHole(int x, int y, std::string& out);
 
   AmbiguousWidth ambiguous_;
   PictureMode pictures_;
