@@ -1,6 +1,7 @@
 #include "platform/terminal/screen_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/console/cp949.h"
 
@@ -16,6 +17,11 @@ constexpr uint8_t kIdeographicSpaceLead = 0xA1;  // U+3000 in code page 949: A1 
 constexpr uint8_t kIdeographicSpaceTrail = 0xA1;
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+// A control sequence with one count, the count left out where it is 1 (its default).
+std::string Csi(int count, char final) {
+  return "\x1B[" + (count == 1 ? std::string() : std::to_string(count)) + final;
+}
 
 // The writer draws the console at the terminal's top-left and remembers only this much of the
 // terminal: no console is larger, and a terminal that reports an absurd size (65535 x 65535,
@@ -71,8 +77,8 @@ void ScreenWriter::ClearScreen(std::string& out) {
   std::fill(shown_.begin(), shown_.end(), blank);
 }
 
-void ScreenWriter::MoveTo(int x, int y, std::string& out) {
-  if (x == cursorX_ && y == cursorY_) return;
+std::string ScreenWriter::CursorMove(int x, int y) const {
+  if (x == cursorX_ && y == cursorY_) return {};
   std::string best = "\x1B[";
   if (x != 0 || y != 0) {
     AppendNumber(best, y + 1);
@@ -80,21 +86,63 @@ void ScreenWriter::MoveTo(int x, int y, std::string& out) {
     AppendNumber(best, x + 1);
   }
   best += 'H';
-  if (y == cursorY_ && cursorX_ >= 0) {
-    auto consider = [&](std::string candidate) {
-      if (candidate.size() < best.size()) best = std::move(candidate);
-    };
-    if (x > cursorX_)
-      consider("\x1B[" + (x - cursorX_ == 1 ? std::string() : std::to_string(x - cursorX_)) + "C");
-    if (x < cursorX_ && cursorX_ - x <= 4)
-      consider(std::string(static_cast<size_t>(cursorX_ - x), '\b'));
-    if (x < cursorX_)
-      consider("\x1B[" + (cursorX_ - x == 1 ? std::string() : std::to_string(cursorX_ - x)) + "D");
-    consider("\x1B[" + std::to_string(x + 1) + "G");
-    consider(x == 0 ? std::string("\r")
-                    : "\r\x1B[" + (x == 1 ? std::string() : std::to_string(x)) + "C");
+  if (cursorX_ < 0 || cursorY_ < 0) return best;
+  // From where the cursor is: up or down (never scrolling), then along the row.
+  const std::string vertical =
+      y == cursorY_ ? std::string() : Csi(std::abs(y - cursorY_), y < cursorY_ ? 'A' : 'B');
+  auto consider = [&](const std::string& along) {
+    if (vertical.size() + along.size() < best.size()) best = vertical + along;
+  };
+  if (x == cursorX_) consider("");
+  if (x > cursorX_) consider(Csi(x - cursorX_, 'C'));
+  if (x < cursorX_ && cursorX_ - x <= 4)
+    consider(std::string(static_cast<size_t>(cursorX_ - x), '\b'));
+  if (x < cursorX_) consider(Csi(cursorX_ - x, 'D'));
+  consider(Csi(x + 1, 'G'));
+  consider(x == 0 ? std::string("\r") : "\r" + Csi(x, 'C'));
+  return best;
+}
+
+void ScreenWriter::MoveTo(int x, int y, std::string& out) {
+  out += CursorMove(x, y);
+  cursorX_ = x;
+  cursorY_ = y;
+}
+
+// Text the cells from the cursor up to column `x` of its row show, as the writer wrote it, when
+// they show nothing but text and blanks in the colours in force: writing them again moves the
+// cursor over them and leaves them as they are. Empty when they do not, or when that text would
+// take `limit` bytes or more.
+std::string ScreenWriter::TextUpTo(int x, int y, size_t limit) const {
+  if (y != cursorY_ || cursorX_ < 0 || x <= cursorX_ || background_ != 1) return {};
+  std::string text;
+  for (int i = cursorX_; i < x;) {
+    if (text.size() >= limit) return {};
+    const Shown& shown = ShownAt(i, y);
+    if (shown.kind == Shown::Kind::Blank) {
+      text += ' ';
+      ++i;
+    } else if (shown.kind != Shown::Kind::Text || shown.half != 0 || shown.attr != attr_) {
+      return {};
+    } else if (shown.trail == 0) {
+      text += SingleGlyph(shown.lead).utf8;
+      ++i;
+    } else {
+      const Glyph glyph = DoubleGlyph(shown.lead, shown.trail, ambiguous_);
+      if (i + glyph.columns > x) return {};
+      text += glyph.utf8;
+      i += glyph.columns;
+    }
   }
-  out += best;
+  return text.size() < limit ? text : std::string();
+}
+
+// The cursor to (x, y) for a write of the console's: over the cells between where that is the
+// shorter way, else by the shortest move.
+void ScreenWriter::MoveOver(int x, int y, std::string& out) {
+  const std::string move = CursorMove(x, y);
+  const std::string again = TextUpTo(x, y, move.size());
+  out += again.empty() ? move : again;
   cursorX_ = x;
   cursorY_ = y;
 }
@@ -188,7 +236,7 @@ ScreenWriter::Shown ScreenWriter::WantedUnder(const ConsoleHost& host, int x, in
 
 void ScreenWriter::WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr,
                              std::string& out) {
-  MoveTo(x, y, out);
+  MoveOver(x, y, out);
   SetColours(attr, true, out);
   out += utf8;
   cursorX_ += columns;
@@ -271,7 +319,7 @@ void ScreenWriter::DrawColumn(const ConsoleHost& host, int x, int y, std::vector
 
 // A blank on the terminal's default background, for a kitty placement to show through.
 void ScreenWriter::WriteHole(int x, int y, std::string& out) {
-  MoveTo(x, y, out);
+  MoveOver(x, y, out);
   SetColours(attr_ >= 0 ? attr_ : 7, false, out);
   out += ' ';
   ++cursorX_;

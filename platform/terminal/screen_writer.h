@@ -93,6 +93,13 @@ class ScreenWriter {
   };
 
   Shown& ShownAt(int x, int y) { return shown_[static_cast<size_t>(y) * shownColumns_ + x]; }
+  const Shown& ShownAt(int x, int y) const {
+    return shown_[static_cast<size_t>(y) * shownColumns_ + x];
+  }
+  // The shortest bytes that take the cursor from where it is to (x, y).
+  std::string CursorMove(int x, int y) const;
+  std::string TextUpTo(int x, int y, size_t limit) const;
+  void MoveOver(int x, int y, std::string& out);
   Shown WantedUnder(const console::ConsoleHost& host, int x, int y) const;
   // Blanks every cell right of `columns` and below `rows` that may show something (text, sixel
   // pixels, block symbols): erasing takes sixel pixels with the text.
