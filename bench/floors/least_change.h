@@ -68,7 +68,8 @@ inline size_t LeastChangeBytes(const testing_support::TerminalModel& before,
         size_t along = x == cursorX ? 0 : CsiBytes(x + 1);  // to the column
         if (x > cursorX) along = std::min(along, CsiBytes(x - cursorX));
         if (x < cursorX)
-          along = std::min(along, std::min(static_cast<size_t>(cursorX - x), CsiBytes(cursorX - x)));
+          along =
+              std::min(along, std::min(static_cast<size_t>(cursorX - x), CsiBytes(cursorX - x)));
         along = std::min(along, x == 0 ? 1 : 1 + CsiBytes(x));  // from the line's start
         move = std::min(move, vertical + along);
         if (y == cursorY && x > cursorX) {
