@@ -160,7 +160,7 @@ void ScreenWriter::SetColours(int attr, bool blackBackground, std::string& out) 
   if (attr != attr_) add(attr < 0 ? 39 : AnsiForeground(static_cast<uint8_t>(attr)));
   if (background != background_) {
     if (!first) sgr += ';';
-    sgr += blackBackground ? (trueColour_ ? "48;2;0;0;0" : "48;5;16") : "49";
+    sgr += blackBackground ? BlackBackground() : "49";
     first = false;
   }
   sgr += 'm';

@@ -63,12 +63,15 @@ class ScreenWriter {
   void SetColours(int attr, bool blackBackground, std::string& out);
   void HideCursor(std::string& out);
   void ForgetCursorPosition() { cursorX_ = cursorY_ = -1; }
-  // Someone else wrote `columns` columns of text at the cursor, or set colours of their own.
+  // Someone else wrote `columns` columns of text at the cursor, or set colours of their own;
+  // `blackBackground`: the background they left is the writer's black (BlackBackground).
   void NoteWritten(int columns);
-  void ForgetColours() {
+  void ForgetColours(bool blackBackground = false) {
     attr_ = -2;
-    background_ = -1;
+    background_ = blackBackground ? 1 : -1;
   }
+  // The SGR parameters of the black the writer puts behind text.
+  const char* BlackBackground() const { return trueColour_ ? "48;2;0;0;0" : "48;5;16"; }
   // A cell now shows something else than the writer wrote (a painter or a box covered it).
   void ForgetCell(int x, int y);
   void ForgetAll();
