@@ -93,7 +93,7 @@ function(tarvelin_web_page target)
   add_custom_target(${target}_page ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${stage}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/assets/icons/64.png ${stage}/emblem.png
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/assets/icons/32.png ${stage}/emblem.png
     ${icon_copies}
     VERBATIM)
   add_custom_target(${target}_site ALL

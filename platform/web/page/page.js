@@ -118,11 +118,21 @@ var Module = {
   onAbort: (what) => { statusLine.textContent = pageWords.stopped(what); },
 };
 
-// The service worker (sw.js) keeps this version of the site for visits offline. Registered once
-// the page has loaded and the files that come after the splash are in: on a first visit it then
-// takes from the browser's cache what the page fetched, instead of fetching it again beside it.
-if ('serviceWorker' in navigator) {
-  const loaded = new Promise((resolve) => addEventListener('load', resolve));
-  Promise.all([loaded, laterFiles]).then(() => navigator.serviceWorker.register('sw.js'))
-    .catch((error) => console.warn('no offline copy of the page', error));
-}
+// What makes the page an app: its manifest (the browser then fetches an icon of it) and its
+// service worker (sw.js), which keeps this version of the site for visits offline. Both come once
+// the page has loaded and the files that come after the splash are in, so that nothing of them
+// takes from what the program needs first; the worker then takes from the browser's cache what
+// the page fetched, instead of fetching it again beside it.
+const pageLoaded = new Promise((resolve) => addEventListener('load', resolve));
+Promise.all([pageLoaded, laterFiles]).then(() => {
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.appendChild(manifest);
+  const touchIcon = document.createElement('link');
+  touchIcon.rel = 'apple-touch-icon';
+  touchIcon.href = 'icon-192.png';
+  document.head.appendChild(touchIcon);
+  if ('serviceWorker' in navigator) return navigator.serviceWorker.register('sw.js');
+  return null;
+}).catch((error) => console.warn('no offline copy of the page', error));
