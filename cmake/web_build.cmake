@@ -16,10 +16,10 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${TARVELIN_WEB_DEPS})
 include_directories(BEFORE SYSTEM ${TARVELIN_WEB_DEPS}/include/SDL2)
 
 # The files that come later on the page (tarvelin-later.data): the music and every picture but
-# the splash's and the menu's, needed only after the splash, which shows while they arrive. A
+# the splash's (the menu's too), needed only after the splash, which shows while they arrive. A
 # screen that asks for one of them sooner waits for it.
 set(TARVELIN_WEB_LATER_DATA BGM.mp3)
-set(TARVELIN_WEB_FIRST_PICTURES 105 106 107 108 109 111 112 113 114 115 116 117)
+set(TARVELIN_WEB_FIRST_PICTURES 106 107 108)
 
 # The page: tarvelin.js, tarvelin.wasm and two data packages (the data files in the working folder
 # "/", the pictures in /pictures): tarvelin.data with what the program needs up to its menu, and
