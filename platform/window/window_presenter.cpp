@@ -36,7 +36,7 @@ using console::ConsoleHost;
 
 // The console's cursor blink rate.
 constexpr auto kBlinkPeriod = std::chrono::milliseconds(530);
-// A pause that begins within this time after the last one was due to end continues its run.
+// A pause that begins within this time after the last one ended continues its run.
 constexpr auto kRunGap = std::chrono::milliseconds(20);
 
 // Room kept free of the window for its title bar, as tall as the desktop draws it.
@@ -147,6 +147,7 @@ class WindowPresenter final : public console::Presenter {
 
   Overlay drawn_;
   Clock::time_point lastPauseDue_{};  // when the last pause was due to end
+  Clock::time_point lastPauseEnd_{};  // when it did end
   bool blinkOn_ = true;
   Clock::time_point blinkToggle_;
   int lastCursorX_ = -1;
@@ -412,9 +413,10 @@ void WindowPresenter::WaitForInput(ConsoleHost& host) {
 void WindowPresenter::Pause(ConsoleHost& host, int ms) {
   // Pauses with little more than drawing between them (the splash's 256 steps) are kept to one
   // schedule: each ends `ms` after the one before was due to end, so neither waking late nor
-  // drawing makes the run longer than its pauses.
+  // drawing makes the run longer than its pauses. A step that ran late (a slow processor's first
+  // frames) is caught up by the next ones, which then wait less or not at all.
   const Clock::time_point now = Clock::now();
-  const bool inRun = lastPauseDue_ != Clock::time_point{} && now - lastPauseDue_ < kRunGap;
+  const bool inRun = lastPauseDue_ != Clock::time_point{} && now - lastPauseEnd_ < kRunGap;
   const Clock::time_point deadline =
       (inRun ? lastPauseDue_ : now) + std::chrono::milliseconds(std::max(ms, 0));
   lastPauseDue_ = deadline;
@@ -424,6 +426,7 @@ void WindowPresenter::Pause(ConsoleHost& host, int ms) {
   do {
     WaitForEvents(host, &deadline);
   } while (Clock::now() < deadline);
+  lastPauseEnd_ = Clock::now();
 }
 
 void WindowPresenter::WaitForEvents(ConsoleHost& host, const Clock::time_point* deadline) {
