@@ -75,9 +75,6 @@ const std::vector<uint8_t>& PictureBytes(int id) {
 
 std::span<const uint8_t> EmbeddedPicture(int id) { return PictureBytes(id); }
 
-// The page's files are in the module's own memory, which never shrinks.
-void ForgetEmbeddedPicture(int) {}
-
 std::vector<int> EmbeddedPictureIds() {
   std::vector<int> ids;
   std::error_code error;

@@ -1,5 +1,3 @@
-#include "platform/terminal/screen_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +7,7 @@
 
 #include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
+#include "platform/terminal/screen_writer.h"
 #include "tests/support/terminal_model.h"
 
 namespace {

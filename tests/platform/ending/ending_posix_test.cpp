@@ -1,8 +1,6 @@
 // Ending on a signal: the farewells run, last added first, the program ends as the signal ends any
 // program, and what it forked goes with it. (Each presenter's own ending is tested through the real
 // program beside it.)
-#include "platform/ending/ending.h"
-
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +8,8 @@
 #include <unistd.h>
 
 #include <string>
+
+#include "platform/ending/ending.h"
 
 namespace {
 

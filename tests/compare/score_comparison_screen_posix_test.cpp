@@ -1,6 +1,4 @@
 // The score comparison screen run through the real program: menu page, charts, advice.
-#include "compare/score_comparison_screen.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "compare/advice.h"
+#include "compare/score_comparison_screen.h"
 #include "stage/bitmap_catalogue.h"
 #include "tests/support/headless_run.h"
 

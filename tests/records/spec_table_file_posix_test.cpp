@@ -1,6 +1,4 @@
 // UserInfo.dat byte for byte as the Windows program writes and reads it.
-#include "records/spec_table_file.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "platform/console/cp949.h"
 #include "platform/paths/paths.h"
 #include "records/spec_table.h"
+#include "records/spec_table_file.h"
 #include "tests/records/spec_scratch_folder.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "menu/help_texts.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "menu/help_texts.h"
 #include "tests/support/headless_run.h"
 
 namespace {

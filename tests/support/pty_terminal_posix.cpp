@@ -1,5 +1,3 @@
-#include "tests/support/pty_terminal.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,6 +9,8 @@
 
 #include <cstdlib>
 #include <cstring>
+
+#include "tests/support/pty_terminal.h"
 
 namespace testing_support {
 

@@ -1,8 +1,6 @@
 // The window presenter under SDL's dummy video driver: the window's own surface is read back
 // in full and compared with what the console holds, and SDL events are fed in as the desktop
 // would send them.
-#include "platform/window/window_presenter.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +12,7 @@
 #include "platform/console/cp949.h"
 #include "platform/raster/palette.h"
 #include "platform/raster/render.h"
+#include "platform/window/window_presenter.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 // The choice of language from the locale's environment, our reader of gettext's .mo files (on
 // catalogs that msgfmt compiles here, in both byte orders) and the filling of {name}.
-#include "platform/messages/messages.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "platform/messages/message_language.h"
+#include "platform/messages/messages.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 // A UserInfo.dat taken in whole: every record that the screens would read as it stands is taken,
 // oldest first; the first line they would misread refuses the file, and an import of it through
 // the program replaces the stored records byte for byte or leaves them as they were.
-#include "exchange/spec_file_import.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "exchange/exchange_command.h"
+#include "exchange/spec_file_import.h"
 #include "platform/console/cp949.h"
 #include "platform/paths/paths.h"
 #include "records/spec_file_format.h"

@@ -1,7 +1,5 @@
 // The lock around a read-modify-write: exclusive between locks of their own, bounded in waiting,
 // and usable where the folder is read-only.
-#include "platform/files/file_lock.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/files/file_lock.h"
 #include "tests/support/as_user.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/terminal/picture_painter.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +10,7 @@
 #include "platform/console/bmp.h"
 #include "platform/console/console_host.h"
 #include "platform/terminal/kitty_painter.h"
+#include "platform/terminal/picture_painter.h"
 #include "platform/terminal/sixel_encoder.h"
 #include "tests/support/terminal_model.h"
 

@@ -1,6 +1,4 @@
 // The spec input screen, driven by typed lines.
-#include "specbook/spec_input_screen.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 
 #include "platform/console/cp949.h"
 #include "platform/paths/paths.h"
+#include "specbook/spec_input_screen.h"
 #include "stage/console_stage.h"
 #include "tests/specbook/spec_screen_fixture.h"
 

@@ -1,5 +1,3 @@
-#include "platform/headless/headless_presenter.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "platform/console/console_host.h"
+#include "platform/headless/headless_presenter.h"
 #include "platform/headless/script.h"
 #include "tests/support/headless_run.h"
 

@@ -1,10 +1,9 @@
 // The company search screen run through the real program.
-#include "company/company_search_screen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "company/company_search_screen.h"
 #include "company/industry_pictures.h"
 #include "stage/bitmap_catalogue.h"
 #include "tests/support/headless_run.h"

@@ -1,12 +1,11 @@
 // The display server's errors about events sent to windows already gone: ignored, where Xlib's
 // default would end the program; every other error still reaches the handler before ours.
 // (gtest before Xlib, whose macros such as None would break gtest's names.)
-#include "platform/window/display_errors.h"
-
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
+#include "platform/window/display_errors.h"
 #include "tests/platform/window/desktop_session.h"
 
 namespace testing_support {

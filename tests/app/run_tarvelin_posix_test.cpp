@@ -1,6 +1,4 @@
 // Start-up, the loading splash and the dispatch loop, through the real program run headless.
-#include "app/run_tarvelin.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_tarvelin.h"
 #include "platform/console/console_host.h"
 #include "stage/bitmap_catalogue.h"
 #include "stage/host_access.h"

@@ -1,13 +1,12 @@
 // Reading records back from CSV and JSON: each field as the input screen stores a typed answer,
 // and any bad row refusing the whole file with its line number.
-#include "exchange/records_import.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "exchange/csv_reader.h"
+#include "exchange/records_import.h"
 #include "exchange/text_decoding.h"
 #include "tests/records/spec_scratch_folder.h"
 

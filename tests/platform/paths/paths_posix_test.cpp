@@ -1,6 +1,4 @@
 // Where data files are looked for and where records are kept, on this platform.
-#include "platform/paths/paths.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "platform/paths/paths.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 // Replacing a data file: what is refused (and the file left as it was), what is rewritten in
 // place, and whose file it stays. Permission cases run in a child as an unprivileged user.
-#include "platform/files/file_replace.h"
-
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "platform/files/file_read.h"
+#include "platform/files/file_replace.h"
 #include "tests/support/as_user.h"
 
 namespace {

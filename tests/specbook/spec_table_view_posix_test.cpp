@@ -1,12 +1,11 @@
 // The numbered table as every spec screen draws it.
-#include "specbook/spec_table_view.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "records/spec_table.h"
 #include "records/spec_table_file.h"
+#include "specbook/spec_table_view.h"
 #include "stage/console_stage.h"
 #include "tests/specbook/spec_screen_fixture.h"
 

@@ -1,10 +1,9 @@
 // What a snap leaves behind: the rows as UTF-8 text and the window's pixels.
-#include "platform/headless/snapshot.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
+#include "platform/headless/snapshot.h"
 #include "tests/support/headless_run.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "stage/sound_effects.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 
 #include "platform/console/console_host.h"
 #include "stage/host_access.h"
+#include "stage/sound_effects.h"
 #include "tests/platform/console/fake_presenter.h"
 #include "tests/platform/sound/sound_test_support.h"
 #include "tests/support/headless_run.h"

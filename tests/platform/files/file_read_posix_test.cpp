@@ -1,12 +1,12 @@
 // Reading a data file whole: up to its limit and no further.
-#include "platform/files/file_read.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/files/file_read.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 // Block symbols chosen without a library: the right symbol and colours for plain cases, and for
 // every cell of the program's pictures an error no larger than chafa's with the same symbols.
-#include "platform/terminal/cell_symbols.h"
-
 #include <chafa.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 
 #include "assets/embedded_pictures.h"
 #include "platform/console/bmp.h"
+#include "platform/terminal/cell_symbols.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "tests/support/headless_run.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/support/headless_run.h"
 
 namespace testing_support {
 namespace fs = std::filesystem;

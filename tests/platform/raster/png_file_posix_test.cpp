@@ -1,11 +1,11 @@
-#include "platform/raster/png_file.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include "platform/raster/png_file.h"
 
 namespace {
 

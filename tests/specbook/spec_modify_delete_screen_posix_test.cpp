@@ -1,6 +1,4 @@
 // The spec modify and delete screen, driven by typed lines.
-#include "specbook/spec_modify_delete_screen.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 
 #include "platform/console/cp949.h"
 #include "platform/paths/paths.h"
+#include "specbook/spec_modify_delete_screen.h"
 #include "stage/console_stage.h"
 #include "tests/specbook/spec_screen_fixture.h"
 

@@ -1,5 +1,3 @@
-#include "tests/support/tmux_terminal.h"
-
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +8,7 @@
 
 #include "platform/console/cp949.h"
 #include "platform/terminal/cell_glyph.h"
+#include "tests/support/tmux_terminal.h"
 
 namespace testing_support {
 
