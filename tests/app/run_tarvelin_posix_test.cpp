@@ -23,6 +23,7 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using testing_support::HeadlessFolder;
 using testing_support::HeadlessResult;
+using testing_support::PixelAt;
 
 // The time of `snap NAME` in the transcript; -1 without one.
 int SnapTime(const HeadlessResult& result, const std::string& name) {
@@ -93,7 +94,7 @@ TEST(StartUp, ABoxForAMissingSoundComesAfterThePauseAndBeforeTheSplash) {
 // The splash's closing repaint removes the logo, which lay over the menu's description box.
 TEST(StartUp, LogoIsGoneOnceTheMenuShows) {
   HeadlessFolder folder;
-  testing_support::Png png = folder.Run("snap menu\n").SnapPng("menu");
+  console::Bitmap png = folder.Run("snap menu\n").SnapPng("menu");
   if (!bitmapCatalogue.Has(106)) LoadBitmapCatalogue();
   const console::Bitmap& logo = bitmapCatalogue[106];
   // Blank rows 4, 6 and 8 of the box, columns 30 to 59: inside the logo (pixels 231-486, 70-325),
@@ -107,7 +108,7 @@ TEST(StartUp, LogoIsGoneOnceTheMenuShows) {
         const uint8_t* p = logo.Pixel(x - kLogoX, y - kLogoY);
         if (p[0] + p[1] + p[2] == 0) continue;
         ++logoPixels;
-        black += png.At(x, y) == testing_support::Png::Rgb{0, 0, 0};
+        black += PixelAt(png, x, y) == raster::Rgb{0, 0, 0};
       }
     }
   }

@@ -12,7 +12,7 @@ namespace {
 
 using testing_support::HeadlessFolder;
 using testing_support::HeadlessResult;
-using testing_support::Png;
+using testing_support::PixelAt;
 
 // The main menu's company search button, pressed only: a whole click would leave its release
 // queued for the screen, and the release is a record that shows the labels.
@@ -32,12 +32,12 @@ int HoverPlaysBetween(const HeadlessResult& result, const std::string& from,
 
 // Whether the snap shows the company search screen's 130 x 50 console.
 bool Enlarged(const HeadlessResult& run, const std::string& snap) {
-  const Png png = run.SnapPng(snap);
+  const console::Bitmap png = run.SnapPng(snap);
   return png.width == 1040 && png.height == 800;
 }
 
 bool ShowsMenuSize(const HeadlessResult& run, const std::string& snap) {
-  const Png png = run.SnapPng(snap);
+  const console::Bitmap png = run.SnapPng(snap);
   return png.width == 720 && png.height == 480 && run.SnapRows(snap).size() == 30u;
 }
 
@@ -97,12 +97,13 @@ TEST(CompanySearchScreen, PicturesFromTheStartLabelsFromTheFirstRecord) {
             std::string(32, ' ') + "정보통신업" + std::string(45, ' ') + "교육서비스업");
 
   // The labels are bright green.
-  const Png png = run.SnapPng("labelled");
-  const Png::Rgb green{0, 255, 0};
+  const console::Bitmap png = run.SnapPng("labelled");
+  const raster::Rgb green{0, 255, 0};
   for (const IndustryPicture& p : kIndustryPictures) {
     int greenPixels = 0;
     for (int y = p.labelY * 16; y < p.labelY * 16 + 16; ++y)
-      for (int x = p.labelX * 8; x < p.labelX * 8 + 16; ++x) greenPixels += png.At(x, y) == green;
+      for (int x = p.labelX * 8; x < p.labelX * 8 + 16; ++x)
+        greenPixels += PixelAt(png, x, y) == green;
     EXPECT_GT(greenPixels, 0) << "label of picture " << p.bitmapId;
   }
 
@@ -114,7 +115,7 @@ TEST(CompanySearchScreen, PicturesFromTheStartLabelsFromTheFirstRecord) {
   const Placed placed[] = {
       {126, 25, 25}, {134, 157, 100}, {135, 599, 100}, {136, 157, 450}, {137, 599, 450}};
   for (const char* snap : {"open", "labelled"}) {
-    const Png shot = run.SnapPng(snap);
+    const console::Bitmap shot = run.SnapPng(snap);
     for (const Placed& p : placed) {
       const console::Bitmap& picture = bitmapCatalogue[p.id];
       ASSERT_FALSE(picture.Empty()) << p.id;
@@ -122,7 +123,7 @@ TEST(CompanySearchScreen, PicturesFromTheStartLabelsFromTheFirstRecord) {
       for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
           const uint8_t* want = picture.Pixel(x, y);
-          wrong += !(shot.At(p.x + x, p.y + y) == Png::Rgb{want[0], want[1], want[2]});
+          wrong += !(PixelAt(shot, p.x + x, p.y + y) == raster::Rgb{want[0], want[1], want[2]});
         }
       }
       EXPECT_EQ(wrong, 0) << "picture " << p.id << " in " << snap;

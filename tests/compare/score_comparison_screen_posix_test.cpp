@@ -15,7 +15,7 @@ namespace {
 
 using testing_support::HeadlessFolder;
 using testing_support::HeadlessResult;
-using testing_support::Png;
+using testing_support::PixelAt;
 
 // The main menu's spec comparison button.
 constexpr const char* kOpenComparison = "click 78 14\n";
@@ -63,7 +63,7 @@ std::string Row(const std::vector<std::string>& rows, size_t y) {
 
 // ---- Bars ------------------------------------------------------------------------------------
 
-Png::Rgb BarColour() {
+raster::Rgb BarColour() {
   if (!bitmapCatalogue.Has(132)) LoadBitmapCatalogue();
   const uint8_t* p = bitmapCatalogue[132].Pixel(0, 0);
   return {p[0], p[1], p[2]};
@@ -83,17 +83,20 @@ std::vector<int> GrownBarRows(int top) {
 
 // Rows 76 to 421 (below the banner, above the axis) in the bar's column span: gold exactly where
 // `filled` says, across the bar's whole width and nowhere beside it.
-void ExpectBar(const Png& png, int position, const std::vector<int>& filled, int firstRow = 76) {
-  const Png::Rgb gold = BarColour();
+void ExpectBar(const console::Bitmap& png, int position, const std::vector<int>& filled,
+               int firstRow = 76) {
+  const raster::Rgb gold = BarColour();
   const int left = BarLeft(position);
   for (int y = firstRow; y <= 421; ++y) {
     const bool expected = std::find(filled.begin(), filled.end(), y) != filled.end();
     for (int x : {left, left + 15, left + 29}) {
-      EXPECT_EQ(png.At(x, y) == gold, expected)
+      EXPECT_EQ(PixelAt(png, x, y) == gold, expected)
           << "position " << position << ", pixel (" << x << ", " << y << ")";
     }
-    EXPECT_FALSE(png.At(left - 1, y) == gold) << "left of position " << position << ", row " << y;
-    EXPECT_FALSE(png.At(left + 30, y) == gold) << "right of position " << position << ", row " << y;
+    EXPECT_FALSE(PixelAt(png, left - 1, y) == gold)
+        << "left of position " << position << ", row " << y;
+    EXPECT_FALSE(PixelAt(png, left + 30, y) == gold)
+        << "right of position " << position << ", row " << y;
   }
 }
 
@@ -112,7 +115,7 @@ TEST(ScoreComparisonScreen, BarsGrowInBandsOneSoundAStep) {
                                          "line 2\nsnap teps\nkey x\nline 3\nsnap toefl\n");
   {
     SCOPED_TRACE("TOEIC");
-    const Png png = run.SnapPng("toeic");
+    const console::Bitmap png = run.SnapPng("toeic");
     ExpectBar(png, 0, GrownBarRows(112));  // 990: 314 pixels, 63 steps
     ExpectBar(png, 1, {417});              // 19: 6 pixels, 2 steps
     ExpectBar(png, 2, {});                 // 3: no bar, no sound
@@ -122,7 +125,7 @@ TEST(ScoreComparisonScreen, BarsGrowInBandsOneSoundAStep) {
   }
   {
     SCOPED_TRACE("TEPS");
-    const Png png = run.SnapPng("teps");
+    const console::Bitmap png = run.SnapPng("teps");
     ExpectBar(png, 0, GrownBarRows(112));  // 990
     ExpectBar(png, 1, {});                 // 3
     ExpectBar(png, 2, {});                 // not a number
@@ -132,7 +135,7 @@ TEST(ScoreComparisonScreen, BarsGrowInBandsOneSoundAStep) {
   }
   {
     SCOPED_TRACE("TOEFL iBT");
-    const Png png = run.SnapPng("toefl");
+    const console::Bitmap png = run.SnapPng("toefl");
     ExpectBar(png, 0, GrownBarRows(112));  // 120: 315 pixels, 63 steps
     ExpectBar(png, 1, {});                 // 0
     ExpectBar(png, 2, GrownBarRows(267));  // 60: 157 pixels
@@ -171,7 +174,7 @@ TEST(ScoreComparisonScreen, MissingRecordsShowTheirIndexAndAnEmptyLabel) {
   EXPECT_EQ(Row(rows, 13), At(57, "3 날짜 : 2024 05 10  점수 : 990"));
   EXPECT_EQ(Row(rows, 15), At(57, "4 날짜 : 2024 07 10  점수 : 495"));
   EXPECT_EQ(Row(rows, 17), At(57, "5 날짜 : 2024 09 10  점수 : 990"));
-  const Png png = run.SnapPng("toeic");
+  const console::Bitmap png = run.SnapPng("toeic");
   ExpectBar(png, 0, {});
   ExpectBar(png, 1, {});
   ExpectBar(png, 2, GrownBarRows(112));

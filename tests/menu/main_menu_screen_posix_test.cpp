@@ -16,6 +16,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testing_support::HeadlessFolder;
 using testing_support::HeadlessResult;
+using testing_support::PixelAt;
 
 const std::string kHover = "play keymove.wav";
 const char* kHint = "각 버튼 위에 마우스를 올려 보세요";
@@ -71,7 +72,7 @@ class MainMenu : public ::testing::Test {
 
 TEST_F(MainMenu, PicturesStandAtTheirPixelPositions) {
   HeadlessResult result = folder_.Run("snap menu\n");
-  testing_support::Png png = result.SnapPng("menu");
+  console::Bitmap png = result.SnapPng("menu");
   ASSERT_EQ(png.width, 720);
   ASSERT_EQ(png.height, 480);
   if (!bitmapCatalogue.Has(105)) LoadBitmapCatalogue();
@@ -82,8 +83,8 @@ TEST_F(MainMenu, PicturesStandAtTheirPixelPositions) {
     for (int y = 0; y < picture.height; ++y) {
       for (int x = 0; x < picture.width; ++x) {
         const uint8_t* p = picture.Pixel(x, y);
-        wrong += !(png.At(button.pixelX + x, button.pixelY + y) ==
-                   testing_support::Png::Rgb{p[0], p[1], p[2]});
+        wrong +=
+            !(PixelAt(png, button.pixelX + x, button.pixelY + y) == raster::Rgb{p[0], p[1], p[2]});
       }
     }
     EXPECT_EQ(wrong, 0) << "picture " << button.bitmapId;

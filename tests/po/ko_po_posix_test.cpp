@@ -15,26 +15,15 @@
 
 #include "platform/console/cp949.h"
 #include "platform/messages/message_catalog.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using messages::MessageCatalog;
+using testing_support::ScratchFolder;
 
 const std::string kSource = TARVELIN_SOURCE_DIR;
-
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "ko-po-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~Scratch() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,7 +35,7 @@ std::string ReadAll(const std::string& path) {
 void RunShell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 // The ids of a catalog compiled from `po` by `compile` (a shell pipeline reading "$1").
-std::set<std::string> IdsOf(const Scratch& scratch, const std::string& po,
+std::set<std::string> IdsOf(const ScratchFolder& scratch, const std::string& po,
                             const std::string& compile) {
   const std::string mo = scratch / "ids.mo";
   RunShell("sh -c '" + compile + " > \"$2\"' -- '" + po + "' '" + mo + "'");
@@ -74,7 +63,7 @@ std::set<std::string> Without(const std::set<std::string>& all, const std::set<s
 }
 
 TEST(KoreanCatalog, EveryMessageOfTheSourceIsTranslatedAndNoneIsStale) {
-  Scratch scratch;
+  ScratchFolder scratch("ko-po");
   const std::string pot = scratch / "tarvelin.pot";
   RunShell("'" + kSource + "/tools/extract_messages.sh' '" + pot + "'");
   const std::string po = kSource + "/po/ko.po";

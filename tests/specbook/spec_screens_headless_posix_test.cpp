@@ -18,7 +18,7 @@ using spec_testing::Joined;
 using spec_testing::NumberedLines;
 using testing_support::HeadlessFolder;
 using testing_support::HeadlessResult;
-using testing_support::Png;
+using testing_support::PixelAt;
 
 // The main menu's spec input and spec modify buttons.
 constexpr const char* kOpenInput = "click 10 5";
@@ -146,17 +146,17 @@ TEST(SpecScreensHeadless, ModifyRefusesAboveAtOnceAndBelowAfterTheFieldKey) {
 }
 
 // Whether any pixel of the cell at (x, y) has the colour.
-bool CellHasColour(const Png& png, int x, int y, Png::Rgb colour) {
+bool CellHasColour(const console::Bitmap& png, int x, int y, raster::Rgb colour) {
   for (int py = y * 16; py < y * 16 + 16; ++py) {
     for (int px = x * 8; px < x * 8 + 8; ++px) {
-      if (png.At(px, py) == colour) return true;
+      if (PixelAt(png, px, py) == colour) return true;
     }
   }
   return false;
 }
 
-constexpr Png::Rgb kCyan = {0, 255, 255};
-constexpr Png::Rgb kGrey = {192, 192, 192};
+constexpr raster::Rgb kCyan = {0, 255, 255};
+constexpr raster::Rgb kGrey = {192, 192, 192};
 
 TEST(SpecScreensHeadless, TableSnapshotsWithFourteenRecordsAndEmpty) {
   HeadlessFolder full;
@@ -187,16 +187,16 @@ TEST(SpecScreensHeadless, TableSnapshotsWithFourteenRecordsAndEmpty) {
             "     ┃ 14 ┃          ┃      ┃        ┃        ┃        ┃        ┃          ┃");
 
   // Records bright cyan over the grey frame; the banner picture above the table.
-  const Png png = fullRun.SnapPng("spec_table_14");
-  const Png emptyPng = emptyRun.SnapPng("spec_table_empty");
+  const console::Bitmap png = fullRun.SnapPng("spec_table_14");
+  const console::Bitmap emptyPng = emptyRun.SnapPng("spec_table_empty");
   EXPECT_TRUE(CellHasColour(png, 13, 9, kCyan));   // "2" of the newest date
   EXPECT_TRUE(CellHasColour(png, 79, 22, kCyan));  // last digit of the oldest TOEFL score
   EXPECT_TRUE(CellHasColour(png, 23, 9, kGrey));   // a separator
   EXPECT_TRUE(CellHasColour(png, 9, 9, kGrey));    // line number 1
   EXPECT_FALSE(CellHasColour(emptyPng, 13, 9, kCyan));
   EXPECT_TRUE(CellHasColour(emptyPng, 9, 22, kGrey));  // line number 14
-  EXPECT_NE(png.At(360, 50),
-            (Png::Rgb{0, 0, 0}));  // the banner at (25, 25) is dark grey, not black
+  EXPECT_NE(PixelAt(png, 360, 50),
+            (raster::Rgb{0, 0, 0}));  // the banner at (25, 25) is dark grey, not black
 }
 
 }  // namespace

@@ -10,28 +10,16 @@
 
 #include "platform/files/file_lock.h"
 #include "tests/support/as_user.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Folder {
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "lock-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::permissions(path, fs::perms::all, ignored);
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
-
 TEST(FileLock, ASecondLockGivesUpAfterItsWaitAndGetsItOnceReleased) {
-  Folder folder;
-  const std::string file = (folder.path / "data").string();
+  testing_support::ScratchFolder folder("lock");
+  const std::string file = (folder.path() / "data").string();
   {
     files::FileLock first(file);
     ASSERT_TRUE(first.held()) << first.outcome().detail;
@@ -45,17 +33,17 @@ TEST(FileLock, ASecondLockGivesUpAfterItsWaitAndGetsItOnceReleased) {
   }
   files::FileLock third(file, 200);
   EXPECT_TRUE(third.held());
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 0)
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 0)
       << "the lock leaves nothing behind";
 }
 
 TEST(FileLock, HeldWhereTheFolderIsReadOnlyButTheFileWritable) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to drop privileges";
-  Folder folder;
-  const std::string file = (folder.path / "data").string();
+  testing_support::ScratchFolder folder("lock");
+  const std::string file = (folder.path() / "data").string();
   std::ofstream(file) << "records";
   fs::permissions(file, fs::perms(0666));
-  fs::permissions(folder.path, fs::perms(0555));
+  fs::permissions(folder.path(), fs::perms(0555));
   int status = testing_support::RunAsNobody([&] { return files::FileLock(file).held() ? 0 : 1; });
   EXPECT_EQ(testing_support::ExitCode(status), 0);
 }

@@ -1,21 +1,20 @@
 // Reading a data file whole: up to its limit and no further.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/files/file_read.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(FileRead, AFileIsReadUpToItsLimitAndRefusedPastIt) {
-  std::string pattern = (fs::temp_directory_path() / "file-read-XXXXXX").string();
-  const fs::path folder = mkdtemp(pattern.data());
-  const std::string path = (folder / "data").string();
+  const testing_support::ScratchFolder folder("file-read");
+  const std::string path = folder / "data";
   constexpr size_t kLimit = 1024;
   for (size_t size : {size_t{0}, kLimit - 1, kLimit, kLimit + 1, 10 * kLimit}) {
     SCOPED_TRACE(size);
@@ -32,17 +31,14 @@ TEST(FileRead, AFileIsReadUpToItsLimitAndRefusedPastIt) {
       EXPECT_TRUE(read.bytes.empty());
     }
   }
-  fs::remove_all(folder);
 }
 
 TEST(FileRead, ALinkLoopIsToldAsOne) {
-  std::string pattern = (fs::temp_directory_path() / "file-read-XXXXXX").string();
-  const fs::path folder = mkdtemp(pattern.data());
+  const testing_support::ScratchFolder folder("file-read");
   fs::create_symlink("b", folder / "a");
   fs::create_symlink("a", folder / "b");
-  const files::FileBytes read = files::ReadRegularFile((folder / "a").string(), 1024);
+  const files::FileBytes read = files::ReadRegularFile(folder / "a", 1024);
   EXPECT_EQ(read.outcome.failure, files::Failure::linkLoop) << read.outcome.detail;
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/files/file_read.h"
 #include "platform/files/file_replace.h"
 #include "tests/support/as_user.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -32,31 +33,18 @@ constexpr gid_t kSharedGroup = 65533;
 const std::string kOld = "old records\r\nstay whole";
 const std::string kNew = "new records, a little longer than the old ones";
 
-class Scratch {
+// A scratch folder that every user may write in: the children run as other users.
+class Scratch : public testing_support::ScratchFolder {
  public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "files-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    fs::permissions(path_, fs::perms::all);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::all, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
+  Scratch() : ScratchFolder("files") { fs::permissions(path(), fs::perms::all); }
 
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (auto& entry : fs::directory_iterator(path_))
+    for (auto& entry : fs::directory_iterator(path()))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
-
- private:
-  fs::path path_;
 };
 
 std::string Read(const std::string& path) {

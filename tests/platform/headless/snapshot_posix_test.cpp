@@ -8,7 +8,7 @@
 
 namespace {
 
-using testing_support::Png;
+using testing_support::PixelAt;
 
 TEST(SnapshotText, RowsInUtf8WithTrailingBlanksRemoved) {
   console::ConsoleHost host(12, 3);
@@ -17,10 +17,11 @@ TEST(SnapshotText, RowsInUtf8WithTrailingBlanksRemoved) {
 }
 
 // Counts the pixels of the colour inside a rectangle of cells.
-int PixelsOfColour(const Png& png, int column, int row, int columns, Png::Rgb colour) {
+int PixelsOfColour(const console::Bitmap& png, int column, int row, int columns,
+                   raster::Rgb colour) {
   int n = 0;
   for (int y = row * 16; y < row * 16 + 16; ++y)
-    for (int x = column * 8; x < (column + columns) * 8; ++x) n += png.At(x, y) == colour;
+    for (int x = column * 8; x < (column + columns) * 8; ++x) n += PixelAt(png, x, y) == colour;
   return n;
 }
 
@@ -35,8 +36,8 @@ TEST(SnapshotPng, ShowsTextInItsColoursAndPicturesOverTheCells) {
   EXPECT_NE(rows[5].find("Tarvelin v1.0"), std::string::npos);
   EXPECT_NE(rows[9].find("각 버튼 위에 마우스를 올려 보세요"), std::string::npos);
 
-  const Png png = result.SnapPng("menu");
-  const Png::Rgb green{0, 255, 0}, cyan{0, 255, 255}, white{255, 255, 255}, grey{192, 192, 192};
+  const console::Bitmap png = result.SnapPng("menu");
+  const raster::Rgb green{0, 255, 0}, cyan{0, 255, 255}, white{255, 255, 255}, grey{192, 192, 192};
   EXPECT_GT(PixelsOfColour(png, 29, 5, 13, green), 100);  // the title line
   EXPECT_GT(PixelsOfColour(png, 28, 9, 33, cyan), 300);   // the hint, Hangul glyphs
   EXPECT_GT(PixelsOfColour(png, 42, 7, 6, white), 50);    // the heading
@@ -45,8 +46,8 @@ TEST(SnapshotPng, ShowsTextInItsColoursAndPicturesOverTheCells) {
   EXPECT_EQ(PixelsOfColour(png, 22, 12, 46, green) + PixelsOfColour(png, 22, 12, 46, white), 0);
 
   // The first button's picture is at (25, 25): gold pixels there, none in the empty margin.
-  const Png::Rgb inside = png.At(25 + 64, 25 + 64), margin = png.At(4, 4);
-  EXPECT_EQ(margin, (Png::Rgb{0, 0, 0}));
+  const raster::Rgb inside = PixelAt(png, 25 + 64, 25 + 64), margin = PixelAt(png, 4, 4);
+  EXPECT_EQ(margin, (raster::Rgb{0, 0, 0}));
   EXPECT_NE(inside, margin);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/paths/paths.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "paths-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "home");
     previous_ = fs::current_path();
@@ -36,9 +35,6 @@ class PathsTest : public ::testing::Test {
     Restore("HOME", home_);
     Restore("XDG_DATA_HOME", dataHome_);
     fs::current_path(previous_);
-    std::error_code ignored;
-    fs::permissions(root_, fs::perms::owner_all, ignored);
-    fs::remove_all(root_, ignored);
   }
   static void Save(const char* name, std::optional<std::string>& slot) {
     if (const char* value = std::getenv(name)) slot = value;
@@ -52,7 +48,8 @@ class PathsTest : public ::testing::Test {
   }
   void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
 
-  fs::path root_;
+  const testing_support::ScratchFolder scratch_{"paths"};
+  const fs::path root_ = scratch_.path();
   fs::path previous_;
   std::optional<std::string> home_, dataHome_;
 };

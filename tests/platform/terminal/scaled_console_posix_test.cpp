@@ -14,7 +14,6 @@
 namespace {
 
 using testing_support::HeadlessFolder;
-using testing_support::Png;
 using testing_support::PtyTerminal;
 using testing_support::SgrMouse;
 using testing_support::TerminalProfile;
@@ -33,7 +32,7 @@ Fit FitIn(int consoleColumns, int consoleRows, const TerminalProfile& p, int col
 }
 
 // The window's frame (a headless snap) shrunk to `fit`, as the window shrinks itself.
-std::vector<uint8_t> Shrunk(const Png& frame, Fit fit) {
+std::vector<uint8_t> Shrunk(const console::Bitmap& frame, Fit fit) {
   return terminal::ScaleArea(frame.rgb.data(), frame.width, frame.height,
                              static_cast<size_t>(frame.width) * 3, 3, fit.width, fit.height);
 }

@@ -39,17 +39,18 @@ bool InClock(int x, int y) { return y >= 3 * 16 && y < 4 * 16 && x >= 22 * 8 && 
 TEST_F(WindowDesktopTest, TheMenuLooksAsTheHeadlessSnapshotAndTheExitButtonEndsWithStatusOne) {
   const HeadlessResult headless = folder_.Run("snap menu\n");
   ASSERT_EQ(headless.status, 0) << headless.errors;
-  const Png expected = headless.SnapPng("menu");
+  const console::Bitmap expected = headless.SnapPng("menu");
 
   WindowProgram program(server_, folder_.path());
   ASSERT_TRUE(program.WaitUntilIdle()) << "the menu never waited for input";
-  const Png shown = ReadPng(program.Dump());
+  const console::Bitmap shown = ReadPngFile(program.Dump());
   ASSERT_EQ(shown.width, expected.width);
   ASSERT_EQ(shown.height, expected.height);
   int differing = 0;
   for (int y = 0; y < shown.height; ++y) {
     for (int x = 0; x < shown.width; ++x) {
-      if (!InClock(x, y) && !(shown.At(x, y) == expected.At(x, y)) && differing++ == 0) {
+      if (!InClock(x, y) && !(PixelAt(shown, x, y) == PixelAt(expected, x, y)) &&
+          differing++ == 0) {
         ADD_FAILURE() << "first differing pixel (" << x << ", " << y << ")";
       }
     }
@@ -64,7 +65,7 @@ TEST_F(WindowDesktopTest, TheMenuLooksAsTheHeadlessSnapshotAndTheExitButtonEndsW
 TEST_F(WindowDesktopTest, TheWindowFollowsTheConsoleSizeToTheCompanySearchAndBack) {
   const HeadlessResult headless = folder_.Run("click 78 5\nsnap company\n");
   ASSERT_EQ(headless.status, 0) << headless.errors;
-  const Png expected = headless.SnapPng("company");
+  const console::Bitmap expected = headless.SnapPng("company");
   ASSERT_EQ(expected.width, 1040);
 
   WindowProgram program(server_, folder_.path());
@@ -72,7 +73,7 @@ TEST_F(WindowDesktopTest, TheWindowFollowsTheConsoleSizeToTheCompanySearchAndBac
   program.Click(78, 5);  // the company search button
   ASSERT_TRUE(program.WaitUntilIdle());
   EXPECT_EQ(server_.Size(program.WindowId()), std::make_pair(1040, 800));
-  const Png shown = ReadPng(program.Dump());
+  const console::Bitmap shown = ReadPngFile(program.Dump());
   ASSERT_EQ(shown.width, expected.width);
   ASSERT_EQ(shown.height, expected.height);
   EXPECT_TRUE(shown.rgb == expected.rgb) << "the company search differs from its headless snapshot";
@@ -80,7 +81,7 @@ TEST_F(WindowDesktopTest, TheWindowFollowsTheConsoleSizeToTheCompanySearchAndBac
   program.Click(30, 10);  // the first picture leads back to the menu
   ASSERT_TRUE(program.WaitUntilIdle());
   EXPECT_EQ(server_.Size(program.WindowId()), std::make_pair(720, 480));
-  EXPECT_EQ(ReadPng(program.Dump()).width, 720);
+  EXPECT_EQ(ReadPngFile(program.Dump()).width, 720);
 }
 
 TEST_F(WindowDesktopTest, LinesTypedOnTheKeyboardReachTheSpecInputScreen) {
@@ -214,7 +215,7 @@ TEST(WindowOnALaptopScreen, CompanySearchShowsWholeBelowScaleOneAroundTheSameCen
   XServer server("1366x768");
   ASSERT_TRUE(server.Running());
   HeadlessFolder folder;
-  const Png expected = folder.Run("click 78 5\nsnap company\n").SnapPng("company");
+  const console::Bitmap expected = folder.Run("click 78 5\nsnap company\n").SnapPng("company");
 
   WindowProgram program(server, folder.path());
   ASSERT_TRUE(program.WaitUntilIdle());
@@ -234,7 +235,7 @@ TEST(WindowOnALaptopScreen, CompanySearchShowsWholeBelowScaleOneAroundTheSameCen
   EXPECT_EQ(centre().first, menuCentre.first);
   EXPECT_NEAR(centre().second, menuCentre.second,
               24);  // moved only to keep the title bar on screen
-  EXPECT_TRUE(ReadPng(program.Dump()).rgb == expected.rgb);
+  EXPECT_TRUE(ReadPngFile(program.Dump()).rgb == expected.rgb);
 
   program.Click(19, 6);  // the first picture's top-left cell leads back to the menu
   ASSERT_TRUE(program.WaitUntilIdle());
