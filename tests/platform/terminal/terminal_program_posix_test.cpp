@@ -13,10 +13,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/console/cp949.h"
+#include "platform/terminal/input_parser.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/tmux_terminal.h"
 
@@ -429,12 +429,23 @@ TEST_F(TerminalProgramTest, FarMouseCellsAndUnendedPastesLoseNothing) {
   term_.SendBytes(SgrMouse(0, 65546, 5));
   term_.SendBytes(SgrMouse(0, 65546, 5, false));
   term_.SendBytes("\x1B[200~pasted, never ended");
-  std::this_thread::sleep_for(300ms);    // the paste's burst is over
-  term_.SendBytes(SgrMouse(35, 10, 5));  // resting on the spec input button shows its help text
+  // Once the terminal has gone quiet the paste is over, and resting on the spec input button shows
+  // its help text. The rest is sent after a quiet spell of ten times the parser's patience, and
+  // again after each further one until the text shows: on a busy machine the program may read a
+  // rest together with the paste. While the paste swallowed input, the text would never show.
+  const auto helpShown = [&] {
+    for (const std::string& row : term_.Rows())
+      if (row.find("새 스펙 기록을 추가합니다.") != std::string::npos) return true;
+    return false;
+  };
+  auto lastSent = std::chrono::steady_clock::now();
   ASSERT_TRUE(TmuxTerminal::WaitFor(
       [&] {
-        for (const std::string& row : term_.Rows())
-          if (row.find("새 스펙 기록을 추가합니다.") != std::string::npos) return true;
+        if (helpShown()) return true;
+        if (std::chrono::steady_clock::now() - lastSent >= 10 * terminal::kLoneEscapeWait) {
+          term_.SendBytes(SgrMouse(35, 10, 5));
+          lastSent = std::chrono::steady_clock::now();
+        }
         return false;
       },
       10s))
