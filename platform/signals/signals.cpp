@@ -1,8 +1,8 @@
-#include "platform/ending/ending.h"
+#include "platform/signals/signals.h"
 
 #include <atomic>
 
-namespace ending {
+namespace signals {
 
 namespace {
 
@@ -25,4 +25,4 @@ void RunFarewells() {
   for (int i = farewellCount.load() - 1; i >= 0; --i) farewells[i]();
 }
 
-}  // namespace ending
+}  // namespace signals

@@ -3,7 +3,7 @@
 // console's close and Ctrl+C events) or when it crashes: promptly, in every state, with whatever it
 // changed outside itself put back.
 
-namespace ending {
+namespace signals {
 
 // Puts back something the program changed outside itself (a terminal's modes). Runs inside a
 // signal handler, on any thread: only async-signal-safe calls. It may run after the normal way
@@ -29,4 +29,4 @@ void AddFarewell(Farewell farewell);
 // Runs the farewells, last added first: what the platform's handler does before the program ends.
 void RunFarewells();
 
-}  // namespace ending
+}  // namespace signals

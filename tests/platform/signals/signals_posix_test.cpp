@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/ending/ending.h"
+#include "platform/signals/signals.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ Ended EndChild(int sig) {
   if (pid == 0) {
     close(fds[0]);
     farewellPipe = fds[1];
-    ending::EndOnSignals();
-    ending::AddFarewell(FirstFarewell);
-    ending::AddFarewell(SecondFarewell);
-    ending::AddFarewell(FirstFarewell);  // kept once
+    signals::EndOnSignals();
+    signals::AddFarewell(FirstFarewell);
+    signals::AddFarewell(SecondFarewell);
+    signals::AddFarewell(FirstFarewell);  // kept once
     if (fork() == 0) {
       for (;;) pause();  // holds the pipe open while it lives
     }

@@ -1,4 +1,4 @@
-#include "platform/numbers/decimal_number.h"
+#include "platform/console/decimal_number.h"
 
 #include <gtest/gtest.h>
 

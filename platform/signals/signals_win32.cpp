@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "platform/ending/ending.h"
+#include "platform/signals/signals.h"
 
-namespace ending {
+namespace signals {
 
 namespace {
 
@@ -18,4 +18,4 @@ BOOL WINAPI OnConsoleEvent(DWORD) {
 
 void EndOnSignals() { ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
-}  // namespace ending
+}  // namespace signals

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "platform/numbers/decimal_number.h"
+#include "platform/console/decimal_number.h"
 
 namespace numbers {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/numbers/decimal_number.h"
+#include "platform/console/decimal_number.h"
 
 namespace numbers {
 namespace {

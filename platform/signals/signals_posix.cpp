@@ -3,9 +3,9 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include "platform/ending/ending.h"
+#include "platform/signals/signals.h"
 
-namespace ending {
+namespace signals {
 
 namespace {
 
@@ -51,4 +51,4 @@ void EndOnSignals() {
   if (!forksFollow) forksFollow = ::pthread_atfork(BeforeFork, nullptr, EndWithParent) == 0;
 }
 
-}  // namespace ending
+}  // namespace signals
