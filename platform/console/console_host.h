@@ -13,6 +13,9 @@
 #include "platform/console/input_record.h"
 #include "platform/console/presenter.h"
 
+// The console host: the one model of the program's console (the screen buffer, the picture layer
+// over it, what changed since it was last shown, the typed-input queue and the reads of it) that
+// the screens write to and every presenter shows and feeds.
 namespace console {
 
 // Layouts assume cells of 8 x 16 pixels.

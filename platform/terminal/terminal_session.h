@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+// The user's terminal taken over for the program's run and always put back, however the run ends.
 namespace terminal {
 
 // The user's terminal while the program runs: raw input, the alternate screen, mouse reports.
