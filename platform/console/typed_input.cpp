@@ -1,43 +1,58 @@
-// Typed input: records read one at a time, the typed line read with echo as getchar, "%d" and a
-// whole line read it, and single keys without echo.
-#include "platform/console/typed_input.h"
-
+// The console host's input: records read one at a time, the typed line read with echo as
+// getchar, "%d" and a whole line read it, and single keys without echo.
 #include <algorithm>
 #include <climits>
-#include <string>
-#include <vector>
+#include <cstdlib>
 
+#include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
 
 namespace console {
 
-void TypedInput::PushInput(const InputRecord& record) {
+void ConsoleHost::PushInput(const InputRecord& record) {
   if (queue_.size() >= kMaxQueuedRecords) queue_.pop_front();
   queue_.push_back(record);
 }
 
-void TypedInput::WaitForRecord() {
-  while (queue_.empty()) AwaitRecords();
+void ConsoleHost::WaitForRecord() {
+  while (queue_.empty()) {
+    Present();
+    if (!presenter_) std::exit(0);  // nothing can ever type
+    presenter_->WaitForInput(*this);
+  }
 }
 
-InputRecord TypedInput::TakeRecord() {
+InputRecord ConsoleHost::TakeRecord() {
   WaitForRecord();
   InputRecord record = queue_.front();
   queue_.pop_front();
   return record;
 }
 
-InputRecord TypedInput::ReadRecord() {
-  FinishPendingWrite();
+InputRecord ConsoleHost::ReadRecord() {
+  FlushPendingLead();
   return TakeRecord();
+}
+
+void ConsoleHost::EchoErase(size_t columns) {
+  for (size_t i = 0; i < columns; ++i) {
+    if (cursorX_ > 0) {
+      --cursorX_;
+    } else if (cursorY_ > 0) {
+      --cursorY_;
+      cursorX_ = width_ - 1;
+    }
+    PutCell(cursorX_, cursorY_, Cell{' ', attr_, Cell::Part::Single});
+  }
+  cursorDamage_ = true;
 }
 
 // Line input with echo: keys are echoed at the cursor in the current attribute, Backspace takes
 // back the last character (a two-byte character as a whole), Enter ends the line. Mouse, focus
 // and key-up records are ignored.
-void TypedInput::ReadLineIntoBuffer() {
+void ConsoleHost::ReadLineIntoBuffer() {
   mouseMode_ = false;
-  FinishPendingWrite();
+  FlushPendingLead();
   std::vector<std::string> typed;  // one entry per character, as code page 949 bytes
   std::vector<int> startX;         // where each echoed character began, to know how far to erase
   for (;;) {
@@ -45,13 +60,13 @@ void TypedInput::ReadLineIntoBuffer() {
     if (record.kind != InputRecord::Kind::Key || !record.keyDown) continue;
     if (record.keyCode == InputRecord::kEnter || record.character == U'\r' ||
         record.character == U'\n') {
-      EchoLineEnd();
+      NewLine();
       break;
     }
     if (record.keyCode == InputRecord::kBackspace || record.character == U'\b') {
       if (typed.empty()) continue;
       // The echoed character may have wrapped; erase back to where it began.
-      const int columns = EchoPosition() - startX.back();
+      const int columns = (cursorY_ * width_ + cursorX_) - startX.back();
       EchoErase(static_cast<size_t>(std::max(columns, 0)));
       typed.pop_back();
       startX.pop_back();
@@ -60,22 +75,22 @@ void TypedInput::ReadLineIntoBuffer() {
     if (record.character < 0x20 || record.character == 0x7F) continue;
     std::string bytes = cp949::FromUnicode(record.character);
     if (bytes.empty()) bytes.push_back('?');
-    startX.push_back(EchoPosition());
-    Echo(bytes);
+    startX.push_back(cursorY_ * width_ + cursorX_);
+    Write(bytes);
     typed.push_back(bytes);
   }
   for (const std::string& bytes : typed) lineRest_ += bytes;
   lineRest_ += '\n';
 }
 
-int TypedInput::ReadChar() {
+int ConsoleHost::ReadChar() {
   if (lineRest_.empty()) ReadLineIntoBuffer();
   const uint8_t c = static_cast<uint8_t>(lineRest_.front());
   lineRest_.erase(0, 1);
   return c;
 }
 
-int TypedInput::ReadNumber() {
+int ConsoleHost::ReadNumber() {
   const auto peek = [this]() {
     if (lineRest_.empty()) ReadLineIntoBuffer();
     return static_cast<uint8_t>(lineRest_.front());
@@ -100,7 +115,7 @@ int TypedInput::ReadNumber() {
       std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
 
-std::string TypedInput::ReadLine() {
+std::string ConsoleHost::ReadLine() {
   if (lineRest_.empty()) ReadLineIntoBuffer();
   const size_t end = lineRest_.find('\n');
   std::string line = lineRest_.substr(0, end);
@@ -108,8 +123,8 @@ std::string TypedInput::ReadLine() {
   return line;
 }
 
-int TypedInput::ReadKey() {
-  FinishPendingWrite();
+int ConsoleHost::ReadKey() {
+  FlushPendingLead();
   if (pendingKeyTrail_ >= 0) {
     const int trail = pendingKeyTrail_;
     pendingKeyTrail_ = -1;
@@ -127,7 +142,7 @@ int TypedInput::ReadKey() {
   }
 }
 
-void TypedInput::DropTypedInput() {
+void ConsoleHost::DropTypedInput() {
   lineRest_.clear();
   queue_.clear();
   pendingKeyTrail_ = -1;
