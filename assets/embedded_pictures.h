@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <span>
-#include <vector>
 
 // The baked pictures carried inside the executable, as the BMP files they were baked to.
 
@@ -12,9 +11,6 @@ std::span<const uint8_t> EmbeddedPicture(int id);
 // where the platform can, the memory they take is given back. A later EmbeddedPicture(id) still
 // gives the same bytes (read again from the executable file).
 void ForgetEmbeddedPicture(int id);
-
-// The ids of every embedded picture, ascending.
-std::vector<int> EmbeddedPictureIds();
 
 // The program's emblem as a 64 x 64 PNG file with transparency (icons/64.png): the window's icon.
 std::span<const uint8_t> EmbeddedEmblem();
