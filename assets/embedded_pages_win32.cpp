@@ -1,4 +1,7 @@
 // Windows keeps the executable's pages as its working-set manager decides.
 #include "assets/embedded_pictures.h"
 
-void ForgetEmbeddedPicture(int) {}
+std::vector<uint8_t> ReadEmbeddedPicture(int id) {
+  const std::span<const uint8_t> bytes = EmbeddedPicture(id);
+  return {bytes.begin(), bytes.end()};
+}

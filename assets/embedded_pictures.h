@@ -8,10 +8,10 @@
 // The BMP file of picture `id`; empty when the executable carries no such picture.
 std::span<const uint8_t> EmbeddedPicture(int id);
 
-// Picture `id`'s bytes will not be read again for a long while (the catalogue keeps it decoded):
-// where the platform can, the memory they take is given back. A later EmbeddedPicture(id) still
-// gives the same bytes (read again from the executable file).
-void ForgetEmbeddedPicture(int id);
+// A copy of picture `id`'s BMP file, for decoding it once; empty as EmbeddedPicture is. Where the
+// platform can, the bytes are read from the executable file, so that the executable's pages stay
+// out of memory.
+std::vector<uint8_t> ReadEmbeddedPicture(int id);
 
 // The ids of every embedded picture, ascending.
 std::vector<int> EmbeddedPictureIds();

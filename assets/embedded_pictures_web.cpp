@@ -75,8 +75,10 @@ const std::vector<uint8_t>& PictureBytes(int id) {
 
 std::span<const uint8_t> EmbeddedPicture(int id) { return PictureBytes(id); }
 
-// The page's files are in the module's own memory, which never shrinks.
-void ForgetEmbeddedPicture(int) {}
+std::vector<uint8_t> ReadEmbeddedPicture(int id) {
+  const std::span<const uint8_t> bytes = PictureBytes(id);
+  return {bytes.begin(), bytes.end()};
+}
 
 std::vector<int> EmbeddedPictureIds() {
   std::vector<int> ids;

@@ -20,8 +20,7 @@ bool BitmapCatalogue::Has(int id) {
   if (pictures.count(id) != 0) return true;
   if (!loaded || unreadable.count(id) != 0) return false;
   // As with a missing resource, a picture that cannot be read is simply not there.
-  auto bitmap = console::DecodeBmp(EmbeddedPicture(id));
-  ForgetEmbeddedPicture(id);  // kept decoded from now on
+  auto bitmap = console::DecodeBmp(ReadEmbeddedPicture(id));
   if (!bitmap) {
     unreadable.insert(id);
     return false;

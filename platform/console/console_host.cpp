@@ -22,9 +22,7 @@ ConsoleHost::ConsoleHost(int width, int height) : width_(width), height_(height)
 
 ConsoleHost::ZeroedBytes::ZeroedBytes(size_t size) {
   if (size == 0) return;
-  // calloc takes large blocks straight from the system, already zero, without writing them.
-  bytes.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
-  if (!bytes) throw std::bad_alloc();
+  bytes = std::unique_ptr<uint8_t, FreeZeroedBlock>(AllocateZeroed(size), FreeZeroedBlock{size});
 }
 
 // ---- Damage ------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/console/bitmap.h"
 #include "platform/console/input_record.h"
 #include "platform/console/presenter.h"
+#include "platform/console/zeroed_memory.h"
 
 namespace console {
 
@@ -212,7 +213,7 @@ class ConsoleHost {
   // Memory the system gives zeroed and that takes room only where it is written: the pixels and
   // the mask of the window's parts that no picture ever covered cost nothing.
   struct ZeroedBytes {
-    std::unique_ptr<uint8_t, void (*)(void*)> bytes{nullptr, std::free};
+    std::unique_ptr<uint8_t, FreeZeroedBlock> bytes;
     explicit ZeroedBytes(size_t size = 0);
     uint8_t& operator[](size_t i) const { return bytes.get()[i]; }
     uint8_t* data() const { return bytes.get(); }
