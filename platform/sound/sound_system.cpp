@@ -23,9 +23,9 @@ namespace sound {
 struct Sound {
   System* system;
   bool loops;
-  Mix_Chunk* chunk = nullptr;       // the decoded samples: a WAV file's, or a compressed one's
-                                    // once it has to play while the stream is taken
-  std::vector<uint8_t> compressed;  // a compressed file's bytes, which `music` reads
+  Mix_Chunk* chunk = nullptr;  // the decoded samples: a WAV file's, or a compressed one's
+                               // once it has to play while the stream is taken
+  std::string compressed;      // a compressed file's bytes, which `music` reads
   Mix_Music* music = nullptr;
 };
 
@@ -134,19 +134,19 @@ constexpr size_t kMaxSoundFileBytes = size_t{32} << 20;
 
 // The whole file, or the reason it cannot be had. The bytes are read here and handed to SDL from
 // memory, so SDL never opens the name itself (a pipe would hold it for ever).
-int ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
+int ReadWholeFile(const char* fileName, std::string& bytes) {
   files::FileBytes file = files::ReadRegularFile(fileName, kMaxSoundFileBytes);
   if (!file.exists && file.outcome.ok()) return kErrFileNotFound;
   if (!file.outcome.ok()) {
     std::fprintf(stderr, "tarvelin: %s\n", file.outcome.detail.c_str());
     return kErrFileUnreadable;
   }
-  bytes.assign(file.bytes.begin(), file.bytes.end());
+  bytes = std::move(file.bytes);  // not copied: the music's file is kept while it plays
   return kOk;
 }
 
 // The whole file decoded to the output's format, or null when it holds no audio it can decode.
-Mix_Chunk* Decode(const std::vector<uint8_t>& bytes) {
+Mix_Chunk* Decode(const std::string& bytes) {
   Mix_Chunk* chunk =
       Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (chunk != nullptr && chunk->alen == 0) {  // a well-formed header around no audio at all
@@ -156,14 +156,14 @@ Mix_Chunk* Decode(const std::vector<uint8_t>& bytes) {
   return chunk;
 }
 
-bool IsWave(const std::vector<uint8_t>& bytes) {
+bool IsWave(const std::string& bytes) {
   return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
          std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
 // A stream over the file's bytes, which must outlive it; null when no decoder takes the file (a
 // decoder reads the header and the first frame, not the whole file).
-Mix_Music* OpenStream(const std::vector<uint8_t>& bytes) {
+Mix_Music* OpenStream(const std::string& bytes) {
   return Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
 }
 
@@ -215,7 +215,7 @@ int CreateSound(System* system, const char* fileName, unsigned mode, Sound** sou
   }
   *sound = nullptr;
   if (!system->initialised) return kErrNotInitialised;
-  std::vector<uint8_t> bytes;
+  std::string bytes;
   if (int result = ReadWholeFile(fileName, bytes); result != kOk) return result;
   if (bytes.empty()) return kErrFormat;
   auto made = std::make_unique<Sound>(Sound{system, mode == kModeLoop, nullptr, {}, nullptr});
