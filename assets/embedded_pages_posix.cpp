@@ -1,13 +1,14 @@
 // A picture's file read from the executable file rather than through the executable's mapping.
 // The kernel maps a file's pages in large blocks when one of them is touched (up to 1 MB here),
 // so reading one picture through the mapping made its neighbours, shown or not, resident too;
-// read with pread, the bytes pass through a buffer that is freed once the picture is decoded.
+// read with pread, the bytes pass through a buffer that is unmapped once the picture is decoded
+// (mapped apart rather than taken from malloc, so that freeing it leaves no hole in the heap).
 #include <fcntl.h>
 #include <link.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "assets/embedded_pictures.h"
 
@@ -52,11 +53,17 @@ bool ReadFromExecutable(std::span<const uint8_t> bytes, uint8_t* into) {
 
 }  // namespace
 
-std::vector<uint8_t> ReadEmbeddedPicture(int id) {
+void ReadEmbeddedPicture(int id, const std::function<void(std::span<const uint8_t>)>& use) {
   const std::span<const uint8_t> bytes = EmbeddedPicture(id);
-  std::vector<uint8_t> file(bytes.size());
+  void* buffer = bytes.empty() ? MAP_FAILED
+                               : mmap(nullptr, bytes.size(), PROT_READ | PROT_WRITE,
+                                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   // Where the executable file cannot be read, the mapping gives the same bytes.
-  if (!bytes.empty() && !ReadFromExecutable(bytes, file.data()))
-    std::memcpy(file.data(), bytes.data(), bytes.size());
-  return file;
+  if (buffer == MAP_FAILED) {
+    use(bytes);
+    return;
+  }
+  auto* copy = static_cast<uint8_t*>(buffer);
+  use(ReadFromExecutable(bytes, copy) ? std::span<const uint8_t>(copy, bytes.size()) : bytes);
+  munmap(buffer, bytes.size());
 }

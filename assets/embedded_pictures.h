@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -8,10 +9,10 @@
 // The BMP file of picture `id`; empty when the executable carries no such picture.
 std::span<const uint8_t> EmbeddedPicture(int id);
 
-// A copy of picture `id`'s BMP file, for decoding it once; empty as EmbeddedPicture is. Where the
-// platform can, the bytes are read from the executable file, so that the executable's pages stay
-// out of memory.
-std::vector<uint8_t> ReadEmbeddedPicture(int id);
+// Calls `use` with picture `id`'s BMP file (empty as EmbeddedPicture is), for decoding it once.
+// Where the platform can, the bytes are read from the executable file into a buffer of their own
+// that is given back to the system afterwards, so that the executable's pages stay out of memory.
+void ReadEmbeddedPicture(int id, const std::function<void(std::span<const uint8_t>)>& use);
 
 // The ids of every embedded picture, ascending.
 std::vector<int> EmbeddedPictureIds();

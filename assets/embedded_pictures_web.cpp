@@ -75,9 +75,8 @@ const std::vector<uint8_t>& PictureBytes(int id) {
 
 std::span<const uint8_t> EmbeddedPicture(int id) { return PictureBytes(id); }
 
-std::vector<uint8_t> ReadEmbeddedPicture(int id) {
-  const std::span<const uint8_t> bytes = PictureBytes(id);
-  return {bytes.begin(), bytes.end()};
+void ReadEmbeddedPicture(int id, const std::function<void(std::span<const uint8_t>)>& use) {
+  use(PictureBytes(id));
 }
 
 std::vector<int> EmbeddedPictureIds() {
