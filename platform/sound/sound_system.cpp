@@ -13,19 +13,22 @@
 #include "platform/files/file_read.h"
 #include "platform/sound/audio_drivers.h"
 #include "platform/sound/driver_messages.h"
+#include "platform/sound/file_stream.h"
 #include "platform/sound/sound.h"
 
 namespace sound {
 
 // A WAV file is decoded whole when it is loaded, so that it starts at once. A compressed file (the
-// background music) is kept as it is and decoded while it plays, a little ahead of the output,
-// through the mixer's one music stream; decoded whole it would take ten times the memory.
+// background music) is decoded while it plays, a little ahead of the output, through the mixer's
+// one music stream, read from the file as it goes where the platform can (else kept in memory as
+// it is); decoded whole it would take ten times the memory.
 struct Sound {
   System* system;
   bool loops;
   Mix_Chunk* chunk = nullptr;  // the decoded samples: a WAV file's, or a compressed one's
                                // once it has to play while the stream is taken
-  std::string compressed;      // a compressed file's bytes, which `music` reads
+  std::string compressed;      // a compressed file's bytes, which `music` reads; or empty and
+  std::string streamedFile;    // the file `music` reads as it plays
   Mix_Music* music = nullptr;
 };
 
@@ -179,7 +182,12 @@ int Start(Channel& channel, Sound& sound) {
     system.streamChannel = &channel;
     return kOk;
   }
-  if (sound.chunk == nullptr) sound.chunk = Decode(sound.compressed);
+  if (sound.chunk == nullptr && sound.compressed.empty() && !sound.streamedFile.empty()) {
+    std::string bytes;
+    if (ReadWholeFile(sound.streamedFile.c_str(), bytes) == kOk) sound.chunk = Decode(bytes);
+  } else if (sound.chunk == nullptr) {
+    sound.chunk = Decode(sound.compressed);
+  }
   if (sound.chunk == nullptr) return kErrFormat;  // the decoder failed past the file's start
   Silence(channel);
   if (Mix_PlayChannel(channel.index, sound.chunk, sound.loops ? -1 : 0) < 0) return kErrPlayFailed;
@@ -215,10 +223,25 @@ int CreateSound(System* system, const char* fileName, unsigned mode, Sound** sou
   }
   *sound = nullptr;
   if (!system->initialised) return kErrNotInitialised;
+  if (SDL_RWops* stream = OpenFileStream(fileName, kMaxSoundFileBytes)) {
+    char head[12] = {};
+    const bool wave = SDL_RWread(stream, head, 1, sizeof head) == sizeof head &&
+                      IsWave(std::string(head, sizeof head));
+    if (!wave && SDL_RWseek(stream, 0, RW_SEEK_SET) == 0) {
+      // Read as it plays: of the file, only what is being decoded is in memory.
+      auto made = std::make_unique<Sound>(Sound{system, mode == kModeLoop, nullptr, {}, fileName});
+      made->music = Mix_LoadMUS_RW(stream, 1);  // closed with the music, or now if none
+      if (made->music == nullptr) return kErrFormat;
+      system->sounds.push_back(std::move(made));
+      *sound = system->sounds.back().get();
+      return kOk;
+    }
+    SDL_RWclose(stream);  // a WAV file is decoded whole, from its bytes
+  }
   std::string bytes;
   if (int result = ReadWholeFile(fileName, bytes); result != kOk) return result;
   if (bytes.empty()) return kErrFormat;
-  auto made = std::make_unique<Sound>(Sound{system, mode == kModeLoop, nullptr, {}, nullptr});
+  auto made = std::make_unique<Sound>(Sound{system, mode == kModeLoop, nullptr, {}, {}});
   if (IsWave(bytes)) {
     made->chunk = Decode(bytes);
     if (made->chunk == nullptr) return kErrFormat;
