@@ -2,7 +2,8 @@
 // terminal (a pseudo-terminal of 100 x 32 cells of 8 x 16 pixels that answers the program's
 // queries as xterm would) and times and counts every byte the program writes. For each picture
 // mode (TARVELIN_GRAPHICS): start to the first splash frame, the splash's length, the first
-// full menu frame, bytes per mouse move in the menu, peak memory; once, the CPU time while the
+// full menu frame, bytes per mouse move in the menu (against the least that makes the same
+// change, floors/least_change.h), peak memory; once, the CPU time while the
 // menu waits 10 s. Beside each mode its floor (bench/floors/sound_floor): the same menu frame
 // written to the terminal and the same sounds on the silent output; the figures are given against
 // its. Run: build/bench/terminal_program_bench [--short] [DATA_FOLDER]
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/floors/least_change.h"
 #include "bench/program_data.h"
 #include "platform/terminal/cell_glyph.h"
 #include "tests/support/terminal_model.h"
@@ -162,15 +165,16 @@ bool HasPicture(const std::string& mode, const std::string& bytes) {
 }
 
 // Moves the pointer about the menu's margins (outside every button), one move every 100 ms,
-// and compares the bytes each move costs with the bytes of the clock characters that changed.
+// and compares the bytes of each move that wrote any (the clock's second changed) with the floor:
+// the least bytes that make the same change from the same cursor and colours (floors/
+// least_change.h). The UTF-8 bytes of the characters that changed are shown beside them.
 void MouseMoves(Session& session, TerminalModel& model, int seconds) {
   int moves = 0, silent = 0, ticks = 0;
-  size_t tickBytes = 0, changedBytes = 0, worst = 0;
-  size_t firstBytes = 0,
-         firstChanged = 0;  // the first change: the cursor comes from where the menu's frame ended
-  std::string worstBytes;
+  size_t tickBytes = 0, floorBytes = 0, changedBytes = 0, worst = 0;
+  // The first change: the cursor comes from where the menu's frame ended.
+  size_t firstBytes = 0, firstFloor = 0;
   for (int i = 0; i < seconds * 10; ++i) {
-    const std::string before = model.Row(3);
+    const TerminalModel before = model;
     const size_t first = session.Chunks().size();
     const int x = 1 + i % 80, y = 0;
     session.Send("\x1B[<35;" + std::to_string(x + 1) + ";" + std::to_string(y + 1) + "M");
@@ -183,59 +187,47 @@ void MouseMoves(Session& session, TerminalModel& model, int seconds) {
       ++silent;
       continue;
     }
-    // The clock row's characters that differ, in UTF-8 bytes.
-    const std::string after = model.Row(3);
     size_t changed = 0;
-    {
-      auto cells = [](const std::string& row) {
-        std::vector<std::string> out;
-        for (size_t pos = 0; pos < row.size();) {
-          size_t start = pos;
-          const unsigned char b = static_cast<unsigned char>(row[pos]);
-          pos += b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-          out.push_back(row.substr(start, pos - start));
-        }
-        return out;
-      };
-      const auto a = cells(before), b = cells(after);
-      for (size_t k = 0; k < b.size(); ++k)
-        if (k >= a.size() || a[k] != b[k]) changed += b[k].size();
-    }
+    for (int row = 0; row < model.Rows(); ++row)
+      for (int column = 0; column < model.Columns(); ++column)
+        if (model.At(column, row) != before.At(column, row))
+          changed += model.At(column, row).size();
+    const size_t least = floor_program::LeastChangeBytes(before, model);
     if (std::getenv("TERMINAL_BENCH_VERBOSE")) {
       std::string shown;
       for (char c : written)
         shown += c == 0x1B   ? std::string("\\e")
                  : c == '\b' ? std::string("\\b")
                              : std::string(1, c);
-      std::printf("    tick: %zu bytes for %zu: %s\n", written.size(), changed, shown.c_str());
+      std::printf("    tick: %zu bytes, floor %zu, changed characters %zu: %s\n", written.size(),
+                  least, changed, shown.c_str());
     }
     if (ticks == 0) {
       firstBytes = written.size();
-      firstChanged = changed;
+      firstFloor = least;
     }
     ++ticks;
     tickBytes += written.size();
+    floorBytes += least;
     changedBytes += changed;
-    if (written.size() > worst) {
-      worst = written.size();
-      worstBytes = written;
-    }
+    worst = std::max(worst, written.size());
   }
   std::printf("  mouse moves in the menu: %d, %d wrote nothing (the second had not changed)\n",
               moves, silent);
   if (ticks) {
+    auto ratio = [](size_t a, size_t b) {
+      return b ? static_cast<double>(a) / static_cast<double>(b) : 0.0;
+    };
     std::printf(
-        "  moves with a new second: %d, %.1f bytes each for %.1f bytes of changed clock characters: %.2fx "
-        "in all (goal at most 1.5x); most %zu bytes\n",
-        ticks, static_cast<double>(tickBytes) / ticks, static_cast<double>(changedBytes) / ticks,
-        changedBytes ? static_cast<double>(tickBytes) / static_cast<double>(changedBytes) : 0.0,
-        worst);
-    const size_t laterBytes = tickBytes - firstBytes, laterChanged = changedBytes - firstChanged;
+        "  moves with a new second: %d, %.1f bytes each; floor (the least writer from the same "
+        "cursor and colours) %.1f: %.2fx (goal at most 1.5x); most %zu bytes; the changed "
+        "characters alone %.1f bytes\n",
+        ticks, static_cast<double>(tickBytes) / ticks, static_cast<double>(floorBytes) / ticks,
+        ratio(tickBytes, floorBytes), worst, static_cast<double>(changedBytes) / ticks);
     std::printf(
-        "  the first, after the menu's frame: %zu bytes for %zu (a jump from where the frame ended); the others: "
-        "%.2fx (goal at most 2x: a cursor move and the digits)\n",
-        firstBytes, firstChanged,
-        laterChanged ? static_cast<double>(laterBytes) / static_cast<double>(laterChanged) : 0.0);
+        "  the first, after the menu's frame: %zu bytes, floor %zu; the others: %.2fx their "
+        "floor\n",
+        firstBytes, firstFloor, ratio(tickBytes - firstBytes, floorBytes - firstFloor));
   }
 }
 

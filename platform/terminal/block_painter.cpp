@@ -154,7 +154,7 @@ void BlockPainter::Paint(const ConsoleHost& host, const std::vector<GridPos>& ce
         writer.NoteWritten(1);
       }
     }
-    writer.ForgetColours();
+    writer.ForgetColours(lastColours.ends_with(std::string(";") + writer.BlackBackground() + "m"));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/terminal/screen_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/console/cp949.h"
 
@@ -16,6 +17,11 @@ constexpr uint8_t kIdeographicSpaceLead = 0xA1;  // U+3000 in code page 949: A1 
 constexpr uint8_t kIdeographicSpaceTrail = 0xA1;
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+// A control sequence with one count, the count left out where it is 1 (its default).
+std::string Csi(int count, char final) {
+  return "\x1B[" + (count == 1 ? std::string() : std::to_string(count)) + final;
+}
 
 // The writer draws the console at the terminal's top-left and remembers only this much of the
 // terminal: no console is larger, and a terminal that reports an absurd size (65535 x 65535,
@@ -71,8 +77,8 @@ void ScreenWriter::ClearScreen(std::string& out) {
   std::fill(shown_.begin(), shown_.end(), blank);
 }
 
-void ScreenWriter::MoveTo(int x, int y, std::string& out) {
-  if (x == cursorX_ && y == cursorY_) return;
+std::string ScreenWriter::CursorMove(int x, int y) const {
+  if (x == cursorX_ && y == cursorY_) return {};
   std::string best = "\x1B[";
   if (x != 0 || y != 0) {
     AppendNumber(best, y + 1);
@@ -80,21 +86,63 @@ void ScreenWriter::MoveTo(int x, int y, std::string& out) {
     AppendNumber(best, x + 1);
   }
   best += 'H';
-  if (y == cursorY_ && cursorX_ >= 0) {
-    auto consider = [&](std::string candidate) {
-      if (candidate.size() < best.size()) best = std::move(candidate);
-    };
-    if (x > cursorX_)
-      consider("\x1B[" + (x - cursorX_ == 1 ? std::string() : std::to_string(x - cursorX_)) + "C");
-    if (x < cursorX_ && cursorX_ - x <= 4)
-      consider(std::string(static_cast<size_t>(cursorX_ - x), '\b'));
-    if (x < cursorX_)
-      consider("\x1B[" + (cursorX_ - x == 1 ? std::string() : std::to_string(cursorX_ - x)) + "D");
-    consider("\x1B[" + std::to_string(x + 1) + "G");
-    consider(x == 0 ? std::string("\r")
-                    : "\r\x1B[" + (x == 1 ? std::string() : std::to_string(x)) + "C");
+  if (cursorX_ < 0 || cursorY_ < 0) return best;
+  // From where the cursor is: up or down (never scrolling), then along the row.
+  const std::string vertical =
+      y == cursorY_ ? std::string() : Csi(std::abs(y - cursorY_), y < cursorY_ ? 'A' : 'B');
+  auto consider = [&](const std::string& along) {
+    if (vertical.size() + along.size() < best.size()) best = vertical + along;
+  };
+  if (x == cursorX_) consider("");
+  if (x > cursorX_) consider(Csi(x - cursorX_, 'C'));
+  if (x < cursorX_ && cursorX_ - x <= 4)
+    consider(std::string(static_cast<size_t>(cursorX_ - x), '\b'));
+  if (x < cursorX_) consider(Csi(cursorX_ - x, 'D'));
+  consider(Csi(x + 1, 'G'));
+  consider(x == 0 ? std::string("\r") : "\r" + Csi(x, 'C'));
+  return best;
+}
+
+void ScreenWriter::MoveTo(int x, int y, std::string& out) {
+  out += CursorMove(x, y);
+  cursorX_ = x;
+  cursorY_ = y;
+}
+
+// Text the cells from the cursor up to column `x` of its row show, as the writer wrote it, when
+// they show nothing but text and blanks in the colours in force: writing them again moves the
+// cursor over them and leaves them as they are. Empty when they do not, or when that text would
+// take `limit` bytes or more.
+std::string ScreenWriter::TextUpTo(int x, int y, size_t limit) const {
+  if (y != cursorY_ || cursorX_ < 0 || x <= cursorX_ || background_ != 1) return {};
+  std::string text;
+  for (int i = cursorX_; i < x;) {
+    if (text.size() >= limit) return {};
+    const Shown& shown = ShownAt(i, y);
+    if (shown.kind == Shown::Kind::Blank) {
+      text += ' ';
+      ++i;
+    } else if (shown.kind != Shown::Kind::Text || shown.half != 0 || shown.attr != attr_) {
+      return {};
+    } else if (shown.trail == 0) {
+      text += SingleGlyph(shown.lead).utf8;
+      ++i;
+    } else {
+      const Glyph glyph = DoubleGlyph(shown.lead, shown.trail, ambiguous_);
+      if (i + glyph.columns > x) return {};
+      text += glyph.utf8;
+      i += glyph.columns;
+    }
   }
-  out += best;
+  return text.size() < limit ? text : std::string();
+}
+
+// The cursor to (x, y) for a write of the console's: over the cells between where that is the
+// shorter way, else by the shortest move.
+void ScreenWriter::MoveOver(int x, int y, std::string& out) {
+  const std::string move = CursorMove(x, y);
+  const std::string again = TextUpTo(x, y, move.size());
+  out += again.empty() ? move : again;
   cursorX_ = x;
   cursorY_ = y;
 }
@@ -112,7 +160,7 @@ void ScreenWriter::SetColours(int attr, bool blackBackground, std::string& out) 
   if (attr != attr_) add(attr < 0 ? 39 : AnsiForeground(static_cast<uint8_t>(attr)));
   if (background != background_) {
     if (!first) sgr += ';';
-    sgr += blackBackground ? (trueColour_ ? "48;2;0;0;0" : "48;5;16") : "49";
+    sgr += blackBackground ? BlackBackground() : "49";
     first = false;
   }
   sgr += 'm';
@@ -188,7 +236,7 @@ ScreenWriter::Shown ScreenWriter::WantedUnder(const ConsoleHost& host, int x, in
 
 void ScreenWriter::WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr,
                              std::string& out) {
-  MoveTo(x, y, out);
+  MoveOver(x, y, out);
   SetColours(attr, true, out);
   out += utf8;
   cursorX_ += columns;
@@ -227,6 +275,57 @@ void ScreenWriter::EraseOutside(int columns, int rows, std::string& out) {
   }
 }
 
+// Whether the two-column character at (x, y) is written as one: not a blank (the ideographic
+// space is two blanks) and no picture over either half.
+bool ScreenWriter::WrittenAsPair(const ConsoleHost& host, int x, int y) const {
+  const bool blank = host.CellAt(x, y).byte == kIdeographicSpaceLead &&
+                     host.CellAt(x + 1, y).byte == kIdeographicSpaceTrail;
+  return !blank && (pictures_ == PictureMode::None ||
+                    (!CellCovered(host, x, y) && !CellCovered(host, x + 1, y)));
+}
+
+void ScreenWriter::DrawPair(const ConsoleHost& host, int x, int y, std::string& out) {
+  const Cell& cell = host.CellAt(x, y);
+  Shown first{Shown::Kind::Text, cell.byte, host.CellAt(x + 1, y).byte, 0, cell.attr, 0};
+  Shown second = first;
+  second.half = 1;
+  if (ShownAt(x, y) == first && ShownAt(x + 1, y) == second) return;
+  const Glyph glyph = DoubleGlyph(first.lead, first.trail, ambiguous_);
+  WriteText(x, y, glyph.utf8, glyph.columns, cell.attr, out);
+  ShownAt(x, y) = first;
+  ShownAt(x + 1, y) = second;
+}
+
+// One column: a one-byte character, a blank, a cell under a picture, or one half of a two-column
+// character that a picture partly covers (its uncovered half is blank).
+void ScreenWriter::DrawColumn(const ConsoleHost& host, int x, int y, std::vector<GridPos>& toPaint,
+                              std::string& out) {
+  const Shown wanted = WantedUnder(host, x, y);
+  if (wanted == ShownAt(x, y)) return;
+  switch (wanted.kind) {
+    case Shown::Kind::Picture: toPaint.push_back({x, y}); break;
+    case Shown::Kind::Hole: WriteHole(x, y, out); break;
+    case Shown::Kind::Blank:
+      WriteText(x, y, " ", 1, static_cast<uint8_t>(attr_ >= 0 ? attr_ : 7), out);
+      break;
+    default: {
+      const Glyph glyph = SingleGlyph(wanted.lead);
+      WriteText(x, y, glyph.utf8, 1, wanted.attr, out);
+      break;
+    }
+  }
+  ShownAt(x, y) = wanted;
+}
+
+// A blank on the terminal's default background, for a kitty placement to show through.
+void ScreenWriter::WriteHole(int x, int y, std::string& out) {
+  MoveOver(x, y, out);
+  SetColours(attr_ >= 0 ? attr_ : 7, false, out);
+  out += ' ';
+  ++cursorX_;
+  if (cursorX_ >= termColumns_) ForgetCursorPosition();
+}
+
 std::vector<GridPos> ScreenWriter::Draw(const ConsoleHost& host, const Damage& damage,
                                         std::string& out) {
   std::vector<GridPos> toPaint;
@@ -244,55 +343,15 @@ std::vector<GridPos> ScreenWriter::Draw(const ConsoleHost& host, const Damage& d
 
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width;) {
-      const Cell& cell = host.CellAt(x, y);
-      const bool pair = cell.part == Cell::Part::Lead && x + 1 < width &&
+      const bool pair = host.CellAt(x, y).part == Cell::Part::Lead && x + 1 < width &&
                         host.CellAt(x + 1, y).part == Cell::Part::Trail;
       const int span = pair ? 2 : 1;
-      if (!damaged(x, y) && !(pair && damaged(x + 1, y))) {
-        x += span;
-        continue;
-      }
-      const bool blankPair = pair && cell.byte == kIdeographicSpaceLead &&
-                             host.CellAt(x + 1, y).byte == kIdeographicSpaceTrail;
-      if (pair && !blankPair &&
-          (pictures_ == PictureMode::None ||
-           (!CellCovered(host, x, y) && !CellCovered(host, x + 1, y)))) {
-        Shown first{Shown::Kind::Text, cell.byte, host.CellAt(x + 1, y).byte, 0, cell.attr, 0};
-        Shown second = first;
-        second.half = 1;
-        if (ShownAt(x, y) != first || ShownAt(x + 1, y) != second) {
-          const Glyph glyph = DoubleGlyph(first.lead, first.trail, ambiguous_);
-          WriteText(x, y, glyph.utf8, glyph.columns, cell.attr, out);
-          ShownAt(x, y) = first;
-          ShownAt(x + 1, y) = second;
+      if (damaged(x, y) || (pair && damaged(x + 1, y))) {
+        if (pair && WrittenAsPair(host, x, y)) {
+          DrawPair(host, x, y, out);
+        } else {
+          for (int i = x; i < x + span; ++i) DrawColumn(host, i, y, toPaint, out);
         }
-        x += 2;
-        continue;
-      }
-      // One column at a time: a one-byte character, a blank, a cell under a picture, or one half
-      // of a two-column character that a picture partly covers (its uncovered half is blank).
-      for (int i = x; i < x + span; ++i) {
-        Shown wanted = WantedUnder(host, i, y);
-        if (wanted == ShownAt(i, y)) continue;
-        switch (wanted.kind) {
-          case Shown::Kind::Picture: toPaint.push_back({i, y}); break;
-          case Shown::Kind::Hole:
-            MoveTo(i, y, out);
-            SetColours(attr_ >= 0 ? attr_ : 7, false, out);
-            out += ' ';
-            ++cursorX_;
-            if (cursorX_ >= termColumns_) ForgetCursorPosition();
-            break;
-          case Shown::Kind::Blank:
-            WriteText(i, y, " ", 1, static_cast<uint8_t>(attr_ >= 0 ? attr_ : 7), out);
-            break;
-          default: {
-            const Glyph glyph = SingleGlyph(wanted.lead);
-            WriteText(i, y, glyph.utf8, 1, wanted.attr, out);
-            break;
-          }
-        }
-        ShownAt(i, y) = wanted;
       }
       x += span;
     }

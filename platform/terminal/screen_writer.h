@@ -41,7 +41,6 @@ class ScreenWriter {
 
   // The terminal's size in cells; the console is drawn at its top-left corner (up to 512 x 512).
   void SetTerminalSize(int columns, int rows);
-  int TerminalColumns() const { return termColumns_; }
   int TerminalRows() const { return termRows_; }
 
   // Blanks the whole terminal (black) and forgets the last frame: the next Draw writes all.
@@ -64,17 +63,19 @@ class ScreenWriter {
   void SetColours(int attr, bool blackBackground, std::string& out);
   void HideCursor(std::string& out);
   void ForgetCursorPosition() { cursorX_ = cursorY_ = -1; }
-  // Someone else wrote `columns` columns of text at the cursor, or set colours of their own.
+  // Someone else wrote `columns` columns of text at the cursor, or set colours of their own;
+  // `blackBackground`: the background they left is the writer's black (BlackBackground).
   void NoteWritten(int columns);
-  void ForgetColours() {
+  void ForgetColours(bool blackBackground = false) {
     attr_ = -2;
-    background_ = -1;
+    background_ = blackBackground ? 1 : -1;
   }
+  // The SGR parameters of the black the writer puts behind text.
+  const char* BlackBackground() const { return trueColour_ ? "48;2;0;0;0" : "48;5;16"; }
   // A cell now shows something else than the writer wrote (a painter or a box covered it).
   void ForgetCell(int x, int y);
   void ForgetAll();
 
-  AmbiguousWidth Ambiguous() const { return ambiguous_; }
   PictureMode Pictures() const { return pictures_; }
 
   // Whether any picture pixel lies over the cell, and a hash of those pixels.
@@ -95,12 +96,24 @@ class ScreenWriter {
   };
 
   Shown& ShownAt(int x, int y) { return shown_[static_cast<size_t>(y) * shownColumns_ + x]; }
+  const Shown& ShownAt(int x, int y) const {
+    return shown_[static_cast<size_t>(y) * shownColumns_ + x];
+  }
+  // The shortest bytes that take the cursor from where it is to (x, y).
+  std::string CursorMove(int x, int y) const;
+  std::string TextUpTo(int x, int y, size_t limit) const;
+  void MoveOver(int x, int y, std::string& out);
   Shown WantedUnder(const console::ConsoleHost& host, int x, int y) const;
   // Blanks every cell right of `columns` and below `rows` that may show something (text, sixel
   // pixels, block symbols): erasing takes sixel pixels with the text.
   void EraseOutside(int columns, int rows, std::string& out);
   void WriteText(int x, int y, const std::string& utf8, int columns, uint8_t attr,
                  std::string& out);
+  bool WrittenAsPair(const console::ConsoleHost& host, int x, int y) const;
+  void DrawPair(const console::ConsoleHost& host, int x, int y, std::string& out);
+  void DrawColumn(const console::ConsoleHost& host, int x, int y, std::vector<GridPos>& toPaint,
+                  std::string& out);
+  void WriteHole(int x, int y, std::string& out);
 
   AmbiguousWidth ambiguous_;
   PictureMode pictures_;

@@ -44,7 +44,8 @@ class SymbolPainter final : public PicturePainter {
           writer.NoteWritten(1);
         }
       }
-      writer.ForgetColours();
+      writer.ForgetColours(
+          lastColours.ends_with(std::string(";") + writer.BlackBackground() + "m"));
     }
   }
 

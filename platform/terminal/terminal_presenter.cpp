@@ -44,6 +44,15 @@ constexpr double kSlowLinkSeconds = 0.5;
 constexpr int kPaceSamples = 3;
 constexpr size_t kSettlingBytes = 32 * 1024;
 constexpr char kAttributesQuery[] = "\x1B[c";
+// Before its first frame a terminal that shows pictures is sent this many NUL bytes, which
+// terminals drop unseen (the padding of old), and the device attributes asked after them: the
+// answer comes later than kSlowLinkSeconds exactly where the link takes less than
+// kSlowLinkBytesPerSecond, so the splash's first picture already goes in the lighter mode. A
+// local terminal takes them in well under a millisecond, while start-up pauses anyway.
+constexpr size_t kLinkCheckBytes = static_cast<size_t>(kSlowLinkBytesPerSecond * kSlowLinkSeconds);
+// Longer than this without the answer, and the link is taken as slow without it: slower than
+// 12 KB in 4 s (24 kbit/s).
+constexpr auto kLinkCheckPatience = std::chrono::seconds(4);
 // A terminal that has gone away (hang-up) ends the program the way SIGHUP would.
 constexpr int kHangUpStatus = 129;
 // Ctrl+C: the status of a program ended by the interrupt.
@@ -81,6 +90,13 @@ class TerminalPresenter final : public console::Presenter {
   void Send(const std::string& out);
   // The answer to that came: over a slow link the pictures go as block symbols from now on.
   void TakePace(console::ConsoleHost& host);
+  // Sends what measures the link before the first frame (a terminal that shows pictures only).
+  void StartLinkCheck();
+  // Waits for the answer to that, the first time the program waits: nothing is drawn in pictures
+  // before the link's pace is known.
+  void FinishLinkCheck(console::ConsoleHost& host);
+  // The link is too slow for pictures (`kilobits` a second): block symbols from now on, said once.
+  void FallBack(console::ConsoleHost& host, double kilobits);
   void TakeSize();
   bool Fits(const console::ConsoleHost& host) const;
   // Whether the terminal shows pictures, so that a console larger than it can go as one.
@@ -104,6 +120,7 @@ class TerminalPresenter final : public console::Presenter {
   size_t paceBytes_ = 0;
   std::chrono::steady_clock::time_point paceSent_{};
   int paceSamples_ = 0;                      // fast answers over large frames so far
+  bool linkChecking_ = false;                // the check before the first frame is out
   std::vector<console::InputRecord> typed_;  // arrived while we probed the terminal
   TerminalSession::Size size_;
   bool clearFirst_ = true;  // the next frame starts from a cleared screen
@@ -146,6 +163,7 @@ TerminalPresenter::TerminalPresenter(const TerminalTraits& traits, InputParser p
     TerminalSession::AddRestoreBytes(ScaledConsole::Farewell());
   writer_.SetTrueColour(traits.trueColour);
   TakeSize();
+  StartLinkCheck();
 }
 
 void TerminalPresenter::TakeSize() {
@@ -237,10 +255,36 @@ void TerminalPresenter::Send(const std::string& out) {
   paceSent_ = start;
 }
 
+void TerminalPresenter::StartLinkCheck() {
+  if (traits_.forced || traits_.roundTripMs < 0 || !CanScale()) return;
+  paceSent_ = Clock::now();
+  TerminalSession::Write(std::string(kLinkCheckBytes, '\0') + kAttributesQuery);
+  TerminalSession::AttributesAsked();
+  pacePending_ = true;
+  paceBytes_ = kLinkCheckBytes;
+  linkChecking_ = true;
+}
+
+void TerminalPresenter::FinishLinkCheck(ConsoleHost& host) {
+  while (linkChecking_ && pacePending_) {
+    const auto left = paceSent_ + kLinkCheckPatience - Clock::now();
+    if (left.count() <= 0) {
+      // The answer still to come is taken when it comes, the fall-back already made.
+      const double seconds = std::chrono::duration<double>(Clock::now() - paceSent_).count();
+      FallBack(host, static_cast<double>(paceBytes_) * 8 / 1000 / seconds);
+      break;
+    }
+    Deliver(host,
+            ReadEvents(host, std::chrono::duration_cast<microseconds>(left) + microseconds(1)));
+  }
+  linkChecking_ = false;
+}
+
 void TerminalPresenter::TakePace(ConsoleHost& host) {
   if (!pacePending_) return;
   pacePending_ = false;
   TerminalSession::AttributesAnswered();
+  if (!CanScale()) return;  // the link check's late answer, after its fall-back
   const double seconds = std::chrono::duration<double>(Clock::now() - paceSent_).count() -
                          traits_.roundTripMs / 1000.0;
   if (seconds < kSlowLinkSeconds ||
@@ -249,7 +293,10 @@ void TerminalPresenter::TakePace(ConsoleHost& host) {
     if (paceBytes_ >= kSettlingBytes) ++paceSamples_;
     return;
   }
-  const double kilobits = static_cast<double>(paceBytes_) * 8 / 1000 / seconds;
+  FallBack(host, static_cast<double>(paceBytes_) * 8 / 1000 / seconds);
+}
+
+void TerminalPresenter::FallBack(ConsoleHost& host, double kilobits) {
   char rate[32];
   std::snprintf(rate, sizeof rate, "%.0f", kilobits);
   std::fprintf(
@@ -261,6 +308,9 @@ void TerminalPresenter::TakePace(ConsoleHost& host) {
                       {"mode", traits_.pictures == PictureMode::Kitty ? "kitty" : "sixel"}})
           .c_str());
   traits_.pictures = BlockPainterAvailable() ? PictureMode::Blocks : PictureMode::None;
+  // In the 256-colour palette too: the block symbols' colours take about 40 % fewer bytes than in
+  // 24-bit colour.
+  traits_.trueColour = false;
   writer_ = ScreenWriter(traits_.ambiguous, traits_.pictures);
   writer_.SetTrueColour(traits_.trueColour);
   writer_.SetTerminalSize(size_.columns, size_.rows);
@@ -428,6 +478,7 @@ void TerminalPresenter::DeliverTyped(ConsoleHost& host) {
 void TerminalPresenter::WaitForInput(ConsoleHost& host) {
   const size_t before = host.QueuedRecords();
   DeliverTyped(host);
+  FinishLinkCheck(host);
   while (host.QueuedRecords() <= before) Deliver(host, ReadEvents(host));
 }
 
@@ -441,6 +492,7 @@ void TerminalPresenter::Pause(ConsoleHost& host, int ms) {
   for (auto t = Clock::now(); t < deadline; t = Clock::now())
     Deliver(host, ReadEvents(host, std::chrono::duration_cast<microseconds>(deadline - t) +
                                        microseconds(1)));
+  FinishLinkCheck(host);
 }
 
 void TerminalPresenter::MessageBox(ConsoleHost& host, const std::string& caption,

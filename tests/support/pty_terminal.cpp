@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -133,7 +134,13 @@ void PtyTerminal::Pump(int waitMs) {
   if (pace_ > 0) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - paceStart_).count();
-    const long long allowed = static_cast<long long>(seconds * pace_) - pacedBytes_;
+    const long long earned = static_cast<long long>(seconds * pace_);
+    // A link does not save up the time it stood idle: at most a tenth of a second's worth goes at
+    // once, so that N bytes never take less than N / pace seconds, less that tenth, however late
+    // the program or this harness comes to them.
+    const long long burst = std::max(256, pace_ / 10);
+    if (earned - pacedBytes_ > burst) pacedBytes_ = earned - burst;
+    const long long allowed = earned - pacedBytes_;
     if (allowed < 256) {
       ::poll(nullptr, 0, waitMs);
       return;

@@ -69,7 +69,7 @@ class PtyTerminal {
   // click that ends the program).
   void SendWhenReportsGoOff(std::string bytes) { lateReport_ = std::move(bytes); }
   // The terminal takes the program's output at this pace from now on (a slow link), in bytes a
-  // second; 0: as fast as it comes.
+  // second, never more than a tenth of a second's worth at once; 0: as fast as it comes.
   void SetPace(int bytesPerSecond);
   // The terminal takes no more output (a frozen link): every write of the program waits.
   void StopTakingOutput() const;

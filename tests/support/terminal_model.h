@@ -53,6 +53,9 @@ class TerminalModel {
   // Both colours in force at each cell when it was written or erased.
   TermColour ForegroundColourAt(int x, int y) const { return colours_[Index(x, y)].first; }
   TermColour BackgroundColourAt(int x, int y) const { return colours_[Index(x, y)].second; }
+  // The colours the next character written takes.
+  TermColour ForegroundInForce() const { return foreground_; }
+  TermColour BackgroundInForce() const { return background_; }
 
   // Whether sixel pixels or a kitty placement show over the cell.
   bool PictureAt(int x, int y) const;

@@ -51,6 +51,7 @@ class PainterFrame {
     traits_.cellWidth = cellWidth;
     traits_.cellHeight = cellHeight;
     painter_ = terminal::MakePicturePainter(traits_);
+    writer_.SetTrueColour(trueColour);
     writer_.SetTerminalSize(90, 31);
     std::string out;
     writer_.ClearScreen(out);
@@ -292,6 +293,35 @@ TEST(BlockPainterTest, SymbolsInTheCellsAndNothingElse) {
     EXPECT_EQ(term.At(9, y), " ");
   }
   EXPECT_EQ(frame.Frame(host), "");
+}
+
+// A picture whose last cell stands on the writer's own black leaves that background in force:
+// the text written next sends its colour alone.
+TEST(BlockPainterTest, TextAfterAPictureEndingOnBlackSendsItsColourAlone) {
+  for (bool trueColour : {false, true}) {
+    SCOPED_TRACE(trueColour ? "24-bit" : "256 colours");
+    ConsoleHost host(90, 30);
+    Bitmap black;
+    black.width = black.height = 16;
+    black.rgb.assign(16 * 16 * 3, 0);
+    PainterFrame frame(PictureMode::Blocks, 8, 16, trueColour);
+    host.DrawPicture(black, 8, 16, 16, 16);  // cells 1-2, row 1
+    const std::string picture = frame.Frame(host);
+    ASSERT_NE(picture.find(trueColour ? "48;2;0;0;0m" : "48;5;16m"), std::string::npos);
+    host.SetAttribute(15);
+    host.SetCursorPosition(20, 5);
+    host.Write("7");
+    const std::string text = frame.Frame(host);
+    EXPECT_EQ(Count(text, "48;"), 0) << testing::PrintToString(text);
+    testing_support::TerminalModel term(90, 31, AmbiguousWidth::Narrow);
+    term.Feed(picture + text);
+    EXPECT_EQ(term.At(20, 5), "7");
+    EXPECT_EQ(term.ForegroundAt(20, 5), 97);
+    using testing_support::TermColour;
+    const TermColour writersBlack = trueColour ? TermColour{TermColour::Kind::Rgb, 0, 0, 0, 0}
+                                               : TermColour{TermColour::Kind::Indexed, 16};
+    EXPECT_EQ(term.BackgroundColourAt(20, 5), writersBlack);
+  }
 }
 
 // The symbols are those the terminal draws one column wide: where ambiguous characters are wide

@@ -288,4 +288,53 @@ TEST(ScreenWriterTest, ClockChangesCostAMoveAndTheCharacters) {
   EXPECT_NE(term.Row(3).find("2024년 5월 17일 10시 0분 5초"), std::string::npos) << term.Row(3);
 }
 
+// A small change costs its characters and the shortest way onto them from where the last write
+// left the cursor: a step back, a step down, or the unchanged cells between written again where
+// that is shorter than any move. The terminal shows the console's text all the same.
+TEST(ScreenWriterTest, ASmallChangeCostsItsCharactersAndTheShortestWayToThem) {
+  struct Edit {
+    int x, y;
+    const char* text;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Edit> frame, before, change;
+    size_t most;  // bytes
+  } cases[] = {
+      {"a second: a step back and the digit",
+       {{10, 3, "12:59:58"}},
+       {{10, 3, "12:59:57"}},
+       {{10, 3, "12:59:58"}},
+       2},
+      {"a minute: four bytes back, then the colons written again",
+       {{10, 3, "12:59:58"}},
+       {{10, 3, "12:59:59"}},
+       {{10, 3, "13:00:00"}},
+       4 + 7},
+      {"the row below: a step down and one back",
+       {{10, 3, "ab"}, {10, 4, "cd"}},
+       {{10, 3, "aB"}},
+       {{11, 4, "D"}},
+       4 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConsoleHost host(90, 30);
+    ScreenWriter writer(AmbiguousWidth::Narrow, PictureMode::None);
+    writer.SetTerminalSize(100, 32);
+    TerminalModel term(100, 32, AmbiguousWidth::Narrow);
+    std::string out;
+    writer.ClearScreen(out);
+    for (const auto* edits : {&c.frame, &c.before, &c.change}) {
+      for (const Edit& edit : *edits) Put(host, edit.x, edit.y, edit.text, 15);
+      writer.Draw(host, host.TakeDamage(), out);
+      term.Feed(out);
+      if (edits != &c.change) out.clear();
+    }
+    EXPECT_LE(out.size(), c.most) << testing::PrintToString(out);
+    for (int y : {3, 4})
+      for (int x = 0; x < 90; ++x) ASSERT_EQ(term.At(x, y), Utf8Of(host, x, y)) << x << "," << y;
+  }
+}
+
 }  // namespace

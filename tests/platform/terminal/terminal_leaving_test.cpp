@@ -74,16 +74,18 @@ TEST(LeavingTest, AnUnknownGraphicsValueIsNamed) {
   EXPECT_GT(said, written.rfind("\x1B[?1049l"));
 }
 
-// Over a slow link (96 kbit/s here, less than the pictures need) the program finds the pace from
-// how long the terminal takes to answer after a large frame, goes on in block symbols, and says
-// so once, after the terminal is put back.
+// A link that slows down after the start (to 96 kbit/s here, less than the pictures need): the
+// program finds the pace from how long the terminal takes to answer after a large frame, goes on
+// in block symbols, and says so once, after the terminal is put back.
 TEST(SlowLinkTest, PicturesFallBackToBlockSymbols) {
   for (const TerminalProfile& profile : {TerminalProfile::XtermSixel(), TerminalProfile::Kitty()}) {
     SCOPED_TRACE(profile.name);
     HeadlessFolder folder;
     PtyTerminal term(100, 32, profile);
-    term.SetPace(12000);
     term.Start(folder.path());
+    // The title comes with the first frame, after the check of the link at start.
+    ASSERT_TRUE(term.WaitFor([&] { return term.Model().Title() == "Tarvelin v1.0"; }));
+    term.SetPace(12000);
     // The menu, its buttons in block symbols (coloured text, no picture).
     ASSERT_TRUE(term.WaitFor(
         [&] {
@@ -93,6 +95,44 @@ TEST(SlowLinkTest, PicturesFallBackToBlockSymbols) {
     term.SetPace(0);
     term.Send("\x03");
     ASSERT_EQ(term.WaitForExit(), 130);
+    const std::string said = "too slow for pictures: they went as block symbols";
+    const size_t at = term.Written().find(said);
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(term.Written().find(said, at + 1), std::string::npos);
+  }
+}
+
+// A slow link is known before the splash: not one picture goes, the splash's first frame is
+// already in block symbols, and it is said once. The relay takes 4000 bytes a second (32 kbit/s)
+// and never more than a tenth of a second's worth at once, so what the program sends to measure
+// the link takes seconds to pass however busy the machine: the outcome does not hang on timing.
+TEST(SlowLinkTest, KnownBeforeTheFirstPicture) {
+  auto picturesSent = [](const std::string& written) {
+    return written.find("\x1BP") != std::string::npos ||      // a sixel image
+           written.find("\x1B_Ga=t") != std::string::npos ||  // a kitty image
+           written.find("\x1B_Ga=T") != std::string::npos;
+  };
+  auto showsText = [](const PtyTerminal& term) {
+    for (int y = 0; y < term.Model().Rows(); ++y)
+      if (term.Model().Row(y).find_first_not_of(' ') != std::string::npos) return true;
+    return false;
+  };
+  for (const TerminalProfile& profile : {TerminalProfile::XtermSixel(), TerminalProfile::Kitty()}) {
+    SCOPED_TRACE(profile.name);
+    HeadlessFolder folder;
+    PtyTerminal term(100, 32, profile);
+    term.SetPace(4000);
+    term.Start(folder.path());
+    // The first thing on the screen: the splash in block symbols, or a picture.
+    ASSERT_TRUE(term.WaitFor([&] { return picturesSent(term.Written()) || showsText(term); }, 60s));
+    EXPECT_FALSE(picturesSent(term.Written()));
+    term.SetPace(0);
+    ASSERT_TRUE(term.WaitFor([&] {
+      return MenuShown(term) && !term.Model().PictureAt(10, 5) && term.Model().At(10, 5) != " ";
+    }));
+    term.Send("\x03");
+    ASSERT_EQ(term.WaitForExit(), 130);
+    EXPECT_FALSE(picturesSent(term.Written()));
     const std::string said = "too slow for pictures: they went as block symbols";
     const size_t at = term.Written().find(said);
     EXPECT_NE(at, std::string::npos);
