@@ -7,13 +7,16 @@
 #include <system_error>
 
 #include "assets/embedded_pictures.h"
+#include "platform/paths/arriving_files.h"
 #include "platform/raster/png_file.h"
 
 // On the web page the pictures travel in the page's data package beside the program, unpacked in
 // /pictures before it starts (kept out of the WebAssembly file, which stays small to load). They
 // travel as PNG (tools/web/pictures_as_png.py: a sixteenth of the BMPs' bytes) and are given to the
 // catalogue as the BMP files that the other builds embed, the same pixels. Each is read once,
-// when first asked for, and kept for the rest of the run.
+// when first asked for, and kept for the rest of the run. The splash's and the menu's pictures
+// come with the program; the others arrive while it starts, and a screen that asks for one before
+// then waits for it.
 namespace {
 
 constexpr const char* kPictureFolder = "/pictures";
@@ -61,8 +64,10 @@ const std::vector<uint8_t>& PictureBytes(int id) {
   static std::map<int, std::vector<uint8_t>> read;
   auto [at, added] = read.try_emplace(id);
   if (added) {
-    std::ifstream file(std::string(kPictureFolder) + "/" + std::to_string(id) + kPictureSuffix,
-                       std::ios::binary);
+    const std::string path =
+        std::string(kPictureFolder) + "/" + std::to_string(id) + kPictureSuffix;
+    paths::WaitUntilArrived(path);
+    std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> png{std::istreambuf_iterator<char>(file),
                                    std::istreambuf_iterator<char>()};
     // A picture that cannot be read stays empty: the catalogue takes it as missing.

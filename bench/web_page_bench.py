@@ -60,19 +60,20 @@ WATCH_FRAMES = """(() => {
     put.apply(this, args);
     const canvas = this.canvas;
     if (kept.length >= 16 || canvas.id !== 'canvas') return;
+    // A whole frame put at the corner is what the canvas now shows: it is read as it is put, not
+    // read back from the canvas, which costs milliseconds a frame on a busy machine (tens of them
+    // for a phone's canvas, with the processor slowed down) and would slow down the splash being
+    // measured.
+    const [image, x, y] = args;
+    const whole = image.width === canvas.width && image.height === canvas.height && !x && !y;
+    const shown = () => (whole ? image.data : this.getImageData(0, 0, canvas.width, canvas.height).data);
     if (canvas.width !== width || canvas.height !== height) {
-      if (window.scaledMenuAt === null && flatMatch(this.getImageData(0, 0, canvas.width, canvas.height).data,
-                                                    canvas.width, canvas.height)) {
+      if (window.scaledMenuAt === null && flatMatch(shown(), canvas.width, canvas.height)) {
         window.scaledMenuAt = performance.now();
       }
       return;
     }
-    // A whole frame put at the corner is what the canvas now shows: it is read as it is put, not
-    // read back from the canvas, which costs milliseconds a frame on a busy machine and would slow
-    // down the splash being measured.
-    const [image, x, y] = args;
-    const whole = image.width === width && image.height === height && !x && !y;
-    const rgba = whole ? image.data : this.getImageData(0, 0, width, height).data;
+    const rgba = shown();
     if (!samplesMatch(rgba)) return;
     kept.push({at: performance.now(), rgba: rgba.slice()});
     window.menuFramesKept = kept.length;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/paths/arriving_files.h"
 #include "platform/paths/paths.h"
 #include "platform/sound/background_loading.h"
 #include "stage/console_stage.h"
@@ -42,12 +43,21 @@ StartUpResults OpenSystem() {
   return results;
 }
 
+// Whether the music is still to be loaded, where it is first played
+// (sound::MusicLoadsWhenFirstPlayed).
+bool musicLoadsLater = sound::MusicLoadsWhenFirstPlayed();
+
+int LoadSound(int id) {
+  const unsigned mode = id == kSoundBackgroundMusic ? sound::kModeLoop : sound::kModeOnce;
+  const std::string file = paths::DataFilePath(kSoundFiles[id]);
+  paths::WaitUntilArrived(file);
+  return sound::CreateSound(soundBank.system, file.c_str(), mode, &soundBank.sounds[id]);
+}
+
 void LoadEverySound(StartUpResults& results) {
   for (int id = kSoundBackgroundMusic; id <= kSoundKey; ++id) {
-    const unsigned mode = id == kSoundBackgroundMusic ? sound::kModeLoop : sound::kModeOnce;
-    const std::string file = paths::DataFilePath(kSoundFiles[id]);
-    results.loads[id] =
-        sound::CreateSound(soundBank.system, file.c_str(), mode, &soundBank.sounds[id]);
+    if (id == kSoundBackgroundMusic && musicLoadsLater) continue;
+    results.loads[id] = LoadSound(id);
   }
   results.soundsLoaded = true;
 }
@@ -130,6 +140,10 @@ void LoadSounds() {
 }
 
 void PlaySfx(int soundId) {
+  if (soundId == kSoundBackgroundMusic && musicLoadsLater) {
+    musicLoadsLater = false;
+    CheckSound(LoadSound(kSoundBackgroundMusic));  // loaded and reported even with the music off
+  }
   if (soundId == kSoundBackgroundMusic && !backgroundMusicOn) return;
   sound::Sound* chosen = KnownSound(soundId) ? soundBank.sounds[soundId] : nullptr;
   const int result = sound::PlaySound(soundBank.system, chosen, &soundBank.channel);

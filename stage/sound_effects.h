@@ -30,7 +30,8 @@ extern bool backgroundMusicOn;
 int PrepareSounds();
 // Creates and initialises the sound system (32 channels).
 void InitSoundSystem();
-// Loads the three sound files from the working folder, else from the installed data folder.
+// Loads the three sound files from the working folder, else from the installed data folder (on
+// the page, the music only where it is first played: sound::MusicLoadsWhenFirstPlayed).
 void LoadSounds();
 // Plays a sound on a free channel.
 void PlaySfx(int soundId);

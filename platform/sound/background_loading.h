@@ -13,4 +13,9 @@ bool LoadsInBackground();
 // audio); not on Windows, which keeps the steps' order.
 bool LoadsBeforeThePause();
 
+// Whether the music is loaded only where it is first played (after the splash) rather than with
+// the other sounds at start-up, its result reported there. On the web page, whose music arrives
+// while the splash shows (a slow network would otherwise hold the splash back for it).
+bool MusicLoadsWhenFirstPlayed();
+
 }  // namespace sound

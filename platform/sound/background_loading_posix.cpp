@@ -6,4 +6,6 @@ bool LoadsInBackground() { return true; }
 
 bool LoadsBeforeThePause() { return false; }
 
+bool MusicLoadsWhenFirstPlayed() { return false; }
+
 }  // namespace sound

@@ -6,4 +6,6 @@ bool LoadsInBackground() { return false; }
 
 bool LoadsBeforeThePause() { return true; }
 
+bool MusicLoadsWhenFirstPlayed() { return true; }
+
 }  // namespace sound

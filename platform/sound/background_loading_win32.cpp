@@ -6,4 +6,6 @@ bool LoadsInBackground() { return false; }
 
 bool LoadsBeforeThePause() { return false; }
 
+bool MusicLoadsWhenFirstPlayed() { return false; }
+
 }  // namespace sound

@@ -500,6 +500,28 @@ class PageTest(unittest.TestCase):
         self.assertEqual(status, 0, report)
         self.assertEqual(self.wait_for_file("/records/UserInfo.dat"), TWO_RECORDS)
 
+    def test_splash_shows_while_the_later_files_arrive(self):
+        # The music and the other screens' pictures held back, as a slow network would: the
+        # splash shows all the same; the menu follows once they are in, and company search shows
+        # its pictures from them.
+        self.show_at(1600, 1000, 1)  # room for company search's larger console at a whole scale
+        self.browser.call("Fetch.enable", patterns=[{"urlPattern": "*tarvelin-later.*"}])
+        self.browser.call("Page.navigate", url=self.url)
+        held = self.browser.wait_for_event("Fetch.requestPaused")
+        self.wait_until("""(() => { const canvas = document.getElementById('canvas');
+          if (!canvas.width) return false;
+          const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+          return rgba.some((value, i) => i % 4 !== 3 && value !== 0); })()""")
+        self.assertFalse(self.browser.evaluate("Module.laterFilesSettled === true"))
+
+        self.browser.call("Fetch.continueRequest", requestId=held["requestId"])
+        self.browser.call("Fetch.disable")
+        snaps, _ = headless_run("clock 2024-05-01 09:30:00\nsnap menu\nclick 78 5\nsnap company\n")
+        menu = snaps["menu"]
+        self.wait_for_screen(menu, [i for i, row in enumerate(menu[3]) if "2024" in row])
+        self.click_cell(78, 5)
+        self.wait_for_screen(snaps["company"], [])
+
     def test_a_second_tab_waits_for_the_first(self):
         menu = headless_screen("clock 2024-05-01 09:30:00")
         clock_rows = [i for i, row in enumerate(menu[3]) if "2024" in row]

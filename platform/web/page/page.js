@@ -9,7 +9,7 @@ const statusLine = document.getElementById('status');
 // bytes of the total. The WebAssembly is compiled while it arrives; emscripten's loader
 // (tarvelin.js, fetched beside them: a preload in index.html) runs once the data package is in and
 // takes both from here (instantiateWasm, getPreloadedPackage below).
-const programFiles = { wasm: 'tarvelin.wasm', data: 'tarvelin.data', loader: 'tarvelin.js' };
+const programFiles = { wasm: 'tarvelin.wasm', data: 'tarvelin.data', loader: 'tarvelin.js', later: 'tarvelin-later.data' };
 // The sizes of the site's files, written in by tools/web/finish_site.py.
 const siteSizes = 'SITE_SIZES';
 const received = { wasm: 0, data: 0 };
@@ -51,6 +51,37 @@ dataPackage.then((bytes) => {
 }).catch((error) => Module.onAbort(String(error)));
 showProgress();
 
+// The files needed only after the splash (the music, the other screens' pictures:
+// tarvelin-later.data, tools/web/later_package.py), fetched once the program's own are in, so
+// that they take nothing from those, and put in the program's file system while its splash shows.
+// A file of them asked for before then waits (platform/paths/arriving_files_web.cpp) until
+// Module.laterFilesSettled: they are in, or cannot be had (then the program finds them missing).
+let fileSystemReady;
+const fileSystem = new Promise((resolve) => { fileSystemReady = resolve; });
+const laterFiles = Promise.all([compiledProgram, dataPackage])
+  .then(() => fetch(programFiles.later))
+  .then((response) => {
+    if (!response.ok) throw new Error(`${response.url}: ${response.status}`);
+    return response.arrayBuffer();
+  })
+  .then((bytes) => fileSystem.then(() => putLaterFiles(bytes)))
+  .catch((error) => console.warn('the files needed after the splash did not arrive', error))
+  .finally(() => { Module.laterFilesSettled = true; });
+
+// Puts the package's files in place: a 4-byte little-endian length, that much JSON listing
+// [path, size] in order, then the files' bytes in that order.
+function putLaterFiles(bytes) {
+  const indexLength = new DataView(bytes).getUint32(0, true);
+  const index = JSON.parse(new TextDecoder().decode(new Uint8Array(bytes, 4, indexLength)));
+  let at = 4 + indexLength;
+  for (const [path, size] of index) {
+    const folder = path.slice(0, path.lastIndexOf('/')) || '/';
+    if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+    FS.writeFile(path, new Uint8Array(bytes, at, size));
+    at += size;
+  }
+}
+
 function showEnded(code) {
   statusLine.textContent = pageWords.ended;
   const again = document.createElement('button');
@@ -75,6 +106,7 @@ var Module = {
   },
   onRuntimeInitialized: () => {
     programStarted = true;
+    fileSystemReady();
     statusLine.textContent = '';
   },
   // main has run up to its first wait: the program takes calls from the page from now on.
@@ -87,9 +119,10 @@ var Module = {
 };
 
 // The service worker (sw.js) keeps this version of the site for visits offline. Registered once
-// the page has loaded: on a first visit it then fetches nothing that the page still waits for.
+// the page has loaded and the files that come after the splash are in: on a first visit it then
+// takes from the browser's cache what the page fetched, instead of fetching it again beside it.
 if ('serviceWorker' in navigator) {
-  addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('no offline copy of the page', error));
-  });
+  const loaded = new Promise((resolve) => addEventListener('load', resolve));
+  Promise.all([loaded, laterFiles]).then(() => navigator.serviceWorker.register('sw.js'))
+    .catch((error) => console.warn('no offline copy of the page', error));
 }

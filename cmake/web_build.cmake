@@ -15,13 +15,43 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${TARVELIN_WEB_DEPS})
 # emscripten's own SDL 1 headers are on its include path: SDL2's folder comes first.
 include_directories(BEFORE SYSTEM ${TARVELIN_WEB_DEPS}/include/SDL2)
 
-# The page: tarvelin.js, tarvelin.wasm and tarvelin.data (the data files in the working folder
-# "/", the pictures in /pictures), with the page's own files and icons beside them in page-stage/;
-# tools/web/finish_site.py makes site/ of them (names by content, precompressed copies).
+# The files that come later on the page (tarvelin-later.data): the music and every picture but
+# the splash's and the menu's, needed only after the splash, which shows while they arrive. A
+# screen that asks for one of them sooner waits for it.
+set(TARVELIN_WEB_LATER_DATA BGM.mp3)
+set(TARVELIN_WEB_FIRST_PICTURES 105 106 107 108 109 111 112 113 114 115 116 117)
+
+# The page: tarvelin.js, tarvelin.wasm and two data packages (the data files in the working folder
+# "/", the pictures in /pictures): tarvelin.data with what the program needs up to its menu, and
+# tarvelin-later.data (tools/web/later_package.py) with the rest. The page's own files and icons
+# go beside them in page-stage/; tools/web/finish_site.py makes site/ of them (names by content,
+# precompressed copies).
 function(tarvelin_web_page target)
   set(stage ${CMAKE_BINARY_DIR}/page-stage)
   set(site ${CMAKE_BINARY_DIR}/site)
   set(pictures ${CMAKE_BINARY_DIR}/page-pictures)
+  file(GLOB data_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/data/*)
+  file(GLOB picture_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/pictures/*.bmp)
+  set(first_files)
+  set(later_files)
+  set(later_sources)
+  foreach(file ${data_files})
+    get_filename_component(name ${file} NAME)
+    if(name IN_LIST TARVELIN_WEB_LATER_DATA)
+      list(APPEND later_files ${file}@/${name})
+      list(APPEND later_sources ${file})
+    else()
+      list(APPEND first_files "SHELL:--preload-file ${file}@/${name}")
+    endif()
+  endforeach()
+  foreach(file ${picture_files})
+    get_filename_component(id ${file} NAME_WE)
+    if(id IN_LIST TARVELIN_WEB_FIRST_PICTURES)
+      list(APPEND first_files "SHELL:--preload-file ${pictures}/${id}.png@/pictures/${id}.png")
+    else()
+      list(APPEND later_files ${pictures}/${id}.png@/pictures/${id}.png)
+    endif()
+  endforeach()
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${stage})
   target_link_options(${target} PRIVATE
     # The screens block while they wait for the user; every wait yields to the browser.
@@ -32,11 +62,9 @@ function(tarvelin_web_page target)
     # What the page's text field calls (platform/window/page_typing_web.cpp).
     "-sEXPORTED_FUNCTIONS=['_main','_TarvelinTextComposing','_TarvelinTextCommitted','_TarvelinKeyPressed']"
     # SDL's audio needs these JavaScript functions (names with a '$', kept out of the shell's way).
-    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/library_functions.txt
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/data@/"
-    "SHELL:--preload-file ${pictures}@/pictures")
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/tools/web/library_functions.txt
+    ${first_files})
   # The pictures travel as PNG (tools/web/pictures_as_png.py), made again when a BMP changes.
-  file(GLOB picture_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/pictures/*.bmp)
   add_custom_command(OUTPUT ${pictures}.made
     COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/web/pictures_as_png.py ${PROJECT_SOURCE_DIR}/assets/pictures ${pictures}
     COMMAND ${CMAKE_COMMAND} -E touch ${pictures}.made
@@ -45,8 +73,15 @@ function(tarvelin_web_page target)
     VERBATIM)
   add_custom_target(${target}_pictures DEPENDS ${pictures}.made)
   add_dependencies(${target} ${target}_pictures)
-  file(GLOB data_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/data/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files} ${pictures}.made)
+  add_custom_command(OUTPUT ${stage}/tarvelin-later.data
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+    COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/web/later_package.py ${stage}/tarvelin-later.data ${later_files}
+    DEPENDS ${later_sources} ${pictures}.made ${PROJECT_SOURCE_DIR}/tools/web/later_package.py
+    COMMENT "The page's later data package"
+    VERBATIM)
+  add_custom_target(${target}_later DEPENDS ${stage}/tarvelin-later.data)
+  add_dependencies(${target}_later ${target}_pictures)
   # The page's own files (index.html, its script, its manifest and service worker) and the emblem
   # as its icons.
   file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/page/*)
@@ -63,6 +98,6 @@ function(tarvelin_web_page target)
     VERBATIM)
   add_custom_target(${target}_site ALL
     COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py ${stage} ${site}
-    DEPENDS ${target} ${target}_page ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py
+    DEPENDS ${target} ${target}_page ${target}_later ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py
     VERBATIM)
 endfunction()
