@@ -262,16 +262,6 @@ void ConsoleHost::ClearPictureCopies() {
   ownPixels_ = ZeroedBytes();
 }
 
-const uint8_t* ConsoleHost::PicturePixel(int px, int py) const {
-  static constexpr uint8_t kBlack[3] = {0, 0, 0};
-  const size_t at = static_cast<size_t>(py) * PixelWidth() + px;
-  const uint8_t mark = mask_[at];
-  if (mark == 0) return kBlack;
-  if (mark == kOwnPixels) return &ownPixels_[at * 3];
-  const PixelSource& source = sources_[mark - 1];
-  return source.bitmap->Pixel(px - source.x, py - source.y);
-}
-
 uint8_t ConsoleHost::SourceMark(const Bitmap& bitmap, int x, int y) {
   constexpr size_t kMostSources = kOwnPixels - 1;
   for (size_t i = 0; i < sources_.size(); ++i)
