@@ -13,12 +13,12 @@
 #include "assets/embedded_pictures.h"
 #include "exchange/exchange_command.h"
 #include "platform/console/console_host.h"
-#include "platform/ending/ending.h"
 #include "platform/files/file_replace.h"
 #include "platform/headless/headless_run.h"
 #include "platform/messages/messages.h"
 #include "platform/paths/paths.h"
 #include "platform/process/process.h"
+#include "platform/signals/signals.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/window/window_presenter.h"
 #include "stage/console_stage.h"
@@ -85,7 +85,7 @@ std::string Usage() {
 // The program, as main runs it.
 int Run(int argc, char** argv) {
   // Before any library can install signal handlers of its own.
-  ending::EndOnSignals();
+  signals::EndOnSignals();
   files::FailWritesPastSizeLimit();
   process::UseParentConsole();
   process::UseUsualFileMask();

@@ -23,13 +23,6 @@ std::span<const uint8_t> EmbeddedPicture(int id) {
   return {};
 }
 
-std::vector<int> EmbeddedPictureIds() {
-  std::vector<int> ids;
-  for (const EmbeddedEntry* e = tarvelin_embedded_pictures; e->data != nullptr; ++e)
-    ids.push_back(static_cast<int>(e->id));
-  return ids;
-}
-
 std::span<const uint8_t> EmbeddedEmblem() {
   return {tarvelin_embedded_emblem, tarvelin_embedded_emblem_end};
 }

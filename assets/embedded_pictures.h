@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <vector>
 
 // The baked pictures carried inside the executable, as the BMP files they were baked to.
 
@@ -13,9 +12,6 @@ std::span<const uint8_t> EmbeddedPicture(int id);
 // Where the platform can, the bytes are read from the executable file into a buffer of their own
 // that is given back to the system afterwards, so that the executable's pages stay out of memory.
 void ReadEmbeddedPicture(int id, const std::function<void(std::span<const uint8_t>)>& use);
-
-// The ids of every embedded picture, ascending.
-std::vector<int> EmbeddedPictureIds();
 
 // The program's emblem as a 64 x 64 PNG file with transparency (icons/64.png): the window's icon.
 std::span<const uint8_t> EmbeddedEmblem();

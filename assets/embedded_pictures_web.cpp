@@ -1,10 +1,8 @@
-#include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "assets/embedded_pictures.h"
 #include "platform/paths/arriving_files.h"
@@ -79,24 +77,6 @@ const std::vector<uint8_t>& PictureBytes(int id) {
 }  // namespace
 
 std::span<const uint8_t> EmbeddedPicture(int id) { return PictureBytes(id); }
-
-void ReadEmbeddedPicture(int id, const std::function<void(std::span<const uint8_t>)>& use) {
-  use(PictureBytes(id));
-}
-
-std::vector<int> EmbeddedPictureIds() {
-  std::vector<int> ids;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(kPictureFolder, error)) {
-    const std::string stem = entry.path().stem().string();
-    if (entry.path().extension() == kPictureSuffix && !stem.empty() &&
-        std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      ids.push_back(std::stoi(stem));
-    }
-  }
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
 
 // The page shows the emblem as its own icon; the program needs none.
 std::span<const uint8_t> EmbeddedEmblem() { return {}; }

@@ -13,21 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace save_bench {
 
 namespace fs = std::filesystem;
 
-// A scratch folder holding the program's data files.
-inline fs::path MakeFolder() {
-  std::string pattern = (fs::temp_directory_path() / "tarvelin-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::perror("mkdtemp");
-    std::exit(1);
+// A scratch folder holding the program's data files, removed at the end.
+class DataFolder : public testing_support::ScratchFolder {
+ public:
+  DataFolder() : ScratchFolder("tarvelin-bench") {
+    for (const auto& entry : fs::directory_iterator(TARVELIN_DATA_DIR))
+      fs::copy_file(entry.path(), path() / entry.path().filename());
   }
-  for (const auto& entry : fs::directory_iterator(TARVELIN_DATA_DIR))
-    fs::copy_file(entry.path(), fs::path(pattern) / entry.path().filename());
-  return pattern;
-}
+};
 
 inline std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/program_data.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -47,7 +48,6 @@ int Fail(const fs::path& folder, const std::string& why) {
   std::fprintf(stderr, "headless_program_bench: cannot measure: %s\n", why.c_str());
   const std::string said = ReadAll(folder / "run.err");
   if (!said.empty()) std::fprintf(stderr, "the program's standard error:\n%s", said.c_str());
-  fs::remove_all(folder);
   return 1;
 }
 
@@ -175,12 +175,8 @@ bool MeasureCommandLine(const fs::path& folder, int times) {
 
 int main(int argc, char** argv) {
   const program_bench::Options options = program_bench::ParseOptions(argc, argv);
-  std::string pattern = (fs::temp_directory_path() / "tarvelin-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::perror("headless_program_bench: mkdtemp");
-    return 1;
-  }
-  const fs::path folder = pattern;
+  const testing_support::ScratchFolder scratch("tarvelin-bench");
+  const fs::path& folder = scratch.path();
   // The data files the program would find in the folder chosen; those it finds beside itself it
   // finds there from any folder.
   for (const char* name : program_bench::kDataFiles) {
@@ -220,6 +216,5 @@ int main(int argc, char** argv) {
   if (std::string why = measure(kScript, "through every screen", &through); !why.empty())
     return Fail(folder, why);
   if (!MeasureCommandLine(folder, times)) return Fail(folder, "a command-line action failed");
-  fs::remove_all(folder);
   return 0;
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "records/spec_table.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -388,12 +389,8 @@ class StressRun {
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
-  char scratchName[] = "/tmp/tarvelin_stress.XXXXXX";
-  if (mkdtemp(scratchName) == nullptr) {
-    std::perror("headless_stress: mkdtemp");
-    return 2;
-  }
-  const fs::path scratch = scratchName;
+  testing_support::ScratchFolder scratchFolder("tarvelin_stress");
+  const fs::path& scratch = scratchFolder.path();
   const fs::path records = options.folder.empty() ? scratch / "records" : options.folder;
   const fs::path logs = scratch / "logs";
   fs::create_directories(records);
@@ -411,10 +408,9 @@ int main(int argc, char** argv) {
   if (!fault.empty()) {
     std::fprintf(stderr, "headless_stress: %s\nscripts, transcripts and errors kept in %s\n",
                  fault.c_str(), logs.c_str());
+    scratchFolder.Keep();
     return 1;
   }
-  fs::remove_all(options.folder.empty() ? scratch : logs);
-  fs::remove(scratch);
   std::printf("no invalid file, no crash, no hang\n");
   return 0;
 }

@@ -58,7 +58,8 @@ bool AwaitTemporary(int watch, pid_t pid) {
 
 int main(int argc, char** argv) {
   const int kills = argc > 1 ? std::atoi(argv[1]) : 300;
-  const fs::path folder = MakeFolder();
+  const DataFolder scratch;
+  const fs::path& folder = scratch.path();
   WriteAll(folder / "UserInfo.dat", Records(8));
   std::mt19937 random(12);
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -79,7 +80,6 @@ int main(int argc, char** argv) {
           stderr,
           "save_kill_bench: cannot measure: a copy run to its end did not delete a record (status %d)\n%s",
           status, ReadAll(folder / "calibrate.err").c_str());
-      fs::remove_all(folder);
       return 1;
     }
     WriteAll(folder / "UserInfo.dat", before);
@@ -146,6 +146,5 @@ int main(int argc, char** argv) {
   std::printf("torn files: %d\n", torn);
   std::printf("temporaries left after the next save: %d (of %d next saves)\n", leftAfterNextSave,
               nextSaves);
-  fs::remove_all(folder);
   return torn == 0 && leftAfterNextSave == 0 ? 0 : 1;
 }

@@ -73,7 +73,8 @@ int CountLines(const std::string& text, const std::string& prefix) {
 }
 
 void Round(bool mixed, Tally& tally) {
-  const fs::path folder = MakeFolder();
+  const DataFolder scratch;
+  const fs::path& folder = scratch.path();
   if (mixed) WriteAll(folder / "UserInfo.dat", Records(10));
   std::atomic<bool> stop{false};
   std::thread watcher(Watch, folder / "UserInfo.dat", std::ref(stop), std::ref(tally));
@@ -110,7 +111,6 @@ void Round(bool mixed, Tally& tally) {
   const std::string transcripts = ReadAll(folder / "a.out") + ReadAll(folder / "b.out");
   tally.boxes += CountLines(transcripts, "box ");
   tally.refusals += CountLines(transcripts, "box 스펙 저장: 다른 창에서");
-  fs::remove_all(folder);
 }
 
 void Report(const char* name, const Tally& t) {

@@ -20,7 +20,7 @@ void PrintLabels() {
   SetTextAttr(kAttrBrightGreen);
   for (const IndustryPicture& p : kIndustryPictures) {
     MoveToCell(p.labelX, p.labelY);
-    PrintText("%s", Text(p.label));
+    PrintText("%s", ToCp949(p.label));
   }
 }
 

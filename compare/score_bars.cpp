@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/numbers/decimal_number.h"
+#include "platform/console/decimal_number.h"
 
 namespace {
 

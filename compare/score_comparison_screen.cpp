@@ -76,7 +76,7 @@ void ShowPosition(const ChartProfile& profile, int nextFreeRow, int position) {
   PrintText("%d", position + 1);
   SetTextAttr(kAttrBrightWhite);
   MoveToCell(kLabelColumn, LabelRow(position));
-  PrintText(Text("날짜 : %s  점수 : %.3s"), date, score);
+  PrintText(ToCp949("날짜 : %s  점수 : %.3s"), date, score);
   GrowBar(BarLeft(position), height);
 }
 
@@ -89,7 +89,7 @@ void ShowAdvice(const ChartProfile& profile, int nextFreeRow) {
   SetTextAttr(kAttrBrightWhite);
   for (int line = 0; line < 4; ++line) {
     MoveToCell(kAdviceColumn, kAdviceFirstRow + line);
-    PrintText("%s", Text(lines[line]));
+    PrintText("%s", ToCp949(lines[line]));
   }
 }
 
@@ -101,10 +101,10 @@ void ChartPage(const ChartProfile& profile, int nextFreeRow) {
   Blit(bitmapCatalogue[profile.axesId], kAxesX, kAxesY);
   SetTextAttr(kAttrBrightGreen);
   MoveToCell(kScoresHeadingCell);
-  PrintText("%s", Text("■ 성적"));
+  PrintText("%s", ToCp949("■ 성적"));
   SetTextAttr(kAttrBrightGreen);
   MoveToCell(kCommentHeadingCell);
-  PrintText("%s", Text("■ 설명"));
+  PrintText("%s", ToCp949("■ 설명"));
   for (int position = 0; position < kPositions; ++position)
     ShowPosition(profile, nextFreeRow, position);
   ShowAdvice(profile, nextFreeRow);
@@ -119,9 +119,9 @@ int ShowMenuPage() {
   const int nextFreeRow = LoadSpecTable();
   ShowSpecTable(nextFreeRow);
   MoveToCell(kMenuLineCell);
-  PrintText("%s", Text("1. 토익 비교   2. 텝스 비교   3. 토플 비교   4. 나가기"));
+  PrintText("%s", ToCp949("1. 토익 비교   2. 텝스 비교   3. 토플 비교   4. 나가기"));
   MoveToCell(kPromptCell);
-  PrintText("%s", Text("메뉴 선택 : "));
+  PrintText("%s", ToCp949("메뉴 선택 : "));
   return nextFreeRow;
 }
 

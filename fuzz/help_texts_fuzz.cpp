@@ -1,28 +1,23 @@
 // Fuzz target of menuinfo.dat: any file reads into the nine slots as lines of the pairing, and
 // showing any slot changes only the description box's rows, never another cell of the console.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "menu/help_texts.h"
 #include "platform/console/console_host.h"
 #include "stage/host_access.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 // The box's text area: columns 24 to 65 of rows 9, 11, ..., 27.
 constexpr int kFirstColumn = 24, kLastColumn = 65, kFirstRow = 9, kLastRow = 27;
 
-std::string folder;
+std::optional<testing_support::ScratchFolder> scratch;  // removed when the run ends
 std::string file;
-
-void RemoveScratch() {
-  unlink(file.c_str());
-  rmdir(folder.c_str());
-}
 
 void Check(bool condition, const char* what) {
   if (condition) return;
@@ -45,11 +40,8 @@ void WriteFile(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char name[] = "/tmp/help_texts_fuzz.XXXXXX";
-  Check(mkdtemp(name) != nullptr, "cannot make a scratch folder");
-  folder = name;
-  file = folder + "/menuinfo.dat";
-  std::atexit(RemoveScratch);
+  scratch.emplace("help_texts_fuzz");
+  file = *scratch / "menuinfo.dat";
   return 0;
 }
 

@@ -22,7 +22,7 @@ constexpr int kClockWidth = 31;
 void ShowClock() {
   std::tm now = LocalNow();
   char clock[64];
-  std::snprintf(clock, sizeof clock, Text("%d년 %d월 %d일 %d시 %d분 %d초"), now.tm_year + 1900,
+  std::snprintf(clock, sizeof clock, ToCp949("%d년 %d월 %d일 %d시 %d분 %d초"), now.tm_year + 1900,
                 now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
   SetTextAttr(kAttrBrightWhite);
   MoveToCell(kClockColumn, kClockRow);

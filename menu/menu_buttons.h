@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+// The main menu's buttons: one table for drawing them and for telling which a click hit.
+
 // The nine picture buttons of the main menu: where each is drawn and which character cells answer
 // for it. One table serves both drawing and hit-testing, so the two never disagree.
 struct MenuButton {

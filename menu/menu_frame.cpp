@@ -11,7 +11,7 @@ constexpr int kBoxBottomRow = 19;
 
 void PrintAt(int x, int y, const char* utf8) {
   MoveToCell(x, y);
-  PrintText("%s", Text(utf8));
+  PrintText("%s", ToCp949(utf8));
 }
 
 }  // namespace

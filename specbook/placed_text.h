@@ -9,5 +9,5 @@ struct PlacedText {
 
 inline void Print(const PlacedText& placed) {
   MoveToCell(placed.x, placed.y);
-  PrintText("%s", Text(placed.text));
+  PrintText("%s", ToCp949(placed.text));
 }

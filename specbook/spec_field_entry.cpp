@@ -4,7 +4,7 @@
 
 void AskSpecField(SpecRecord& record, SpecField field, int x, int y) {
   MoveToCell(x, y);
-  PrintText("%s", Text(kSpecFieldPrompts[static_cast<int>(field)].text));
+  PrintText("%s", ToCp949(kSpecFieldPrompts[static_cast<int>(field)].text));
   SetSpecField(record, field, ReadLineText());
   DropTypedInput();
 }

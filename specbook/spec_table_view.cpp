@@ -42,17 +42,17 @@ void DrawSpecGrid() {
   SetTextAttr(kAttrGrey);
   for (const GridPiece& piece : kGridTop) {
     MoveToCell(kFrameX, piece.y);
-    PrintText("%s", Text(piece.text));
+    PrintText("%s", ToCp949(piece.text));
   }
   for (int n = 1; n <= kMaxSpecRecords; ++n) {
     const int y = kFirstLineY + n - 1;
     MoveToCell(kFrameX, y);
-    PrintText("%s%3d", Text("┃"), n);
+    PrintText("%s%3d", ToCp949("┃"), n);
     for (int x : kSeparatorXs) {
       MoveToCell(x, y);
-      PrintText("%s", Text("┃"));
+      PrintText("%s", ToCp949("┃"));
     }
   }
   MoveToCell(kFrameX, kGridBottom.y);
-  PrintText("%s", Text(kGridBottom.text));
+  PrintText("%s", ToCp949(kGridBottom.text));
 }

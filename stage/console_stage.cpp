@@ -11,7 +11,7 @@
 
 console::InputRecord inputRecord;
 
-const char* Text(const char* utf8) { return cp949::Literal(utf8); }
+const char* ToCp949(const char* utf8) { return cp949::Literal(utf8); }
 
 void MoveToCell(CellPos cell) { Host().SetCursorPosition(cell.x, cell.y); }
 

@@ -7,7 +7,7 @@
 #include "platform/console/input_record.h"
 
 // The console primitives every screen uses. Text is code page 949 bytes; screens write their
-// literals in UTF-8 and pass them through `Text`.
+// literals in UTF-8 and pass them through `ToCp949`.
 
 // A console character cell: column x, row y.
 struct CellPos {
@@ -25,7 +25,7 @@ enum TextAttr : uint8_t {
 };
 
 // A UTF-8 literal as code page 949 bytes, converted once.
-const char* Text(const char* utf8);
+const char* ToCp949(const char* utf8);
 
 void MoveToCell(CellPos cell);
 inline void MoveToCell(int x, int y) {

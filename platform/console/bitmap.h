@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+// The program's picture in memory, which its pictures and the console drawn to pixels share.
 namespace console {
 
 // A picture in memory: 24-bit colour, top row first, 3 bytes (R, G, B) per pixel. The program's

@@ -5,6 +5,7 @@
 
 #include "platform/console/bitmap.h"
 
+// Reading the BMP files the program's pictures are baked to.
 namespace console {
 
 // Decodes a BMP file held in memory. Only what the program's pictures use is taken:

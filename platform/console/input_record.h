@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+// What the console host's input queue holds: key, mouse and focus records.
 namespace console {
 
 // One console input record, as the mouse screens read them.

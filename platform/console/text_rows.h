@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+// The console's rows as UTF-8 text, for snapshots and the page's screen-reader copy.
 namespace console {
 
 class ConsoleHost;

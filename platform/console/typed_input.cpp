@@ -1,58 +1,43 @@
-// The console host's input: records read one at a time, the typed line read with echo as
-// getchar, "%d" and a whole line read it, and single keys without echo.
+// Typed input: records read one at a time, the typed line read with echo as getchar, "%d" and a
+// whole line read it, and single keys without echo.
+#include "platform/console/typed_input.h"
+
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
 
 namespace console {
 
-void ConsoleHost::PushInput(const InputRecord& record) {
+void TypedInput::PushInput(const InputRecord& record) {
   if (queue_.size() >= kMaxQueuedRecords) queue_.pop_front();
   queue_.push_back(record);
 }
 
-void ConsoleHost::WaitForRecord() {
-  while (queue_.empty()) {
-    Present();
-    if (!presenter_) std::exit(0);  // nothing can ever type
-    presenter_->WaitForInput(*this);
-  }
+void TypedInput::WaitForRecord() {
+  while (queue_.empty()) AwaitRecords();
 }
 
-InputRecord ConsoleHost::TakeRecord() {
+InputRecord TypedInput::TakeRecord() {
   WaitForRecord();
   InputRecord record = queue_.front();
   queue_.pop_front();
   return record;
 }
 
-InputRecord ConsoleHost::ReadRecord() {
-  FlushPendingLead();
+InputRecord TypedInput::ReadRecord() {
+  FinishPendingWrite();
   return TakeRecord();
-}
-
-void ConsoleHost::EchoErase(size_t columns) {
-  for (size_t i = 0; i < columns; ++i) {
-    if (cursorX_ > 0) {
-      --cursorX_;
-    } else if (cursorY_ > 0) {
-      --cursorY_;
-      cursorX_ = width_ - 1;
-    }
-    PutCell(cursorX_, cursorY_, Cell{' ', attr_, Cell::Part::Single});
-  }
-  cursorDamage_ = true;
 }
 
 // Line input with echo: keys are echoed at the cursor in the current attribute, Backspace takes
 // back the last character (a two-byte character as a whole), Enter ends the line. Mouse, focus
 // and key-up records are ignored.
-void ConsoleHost::ReadLineIntoBuffer() {
+void TypedInput::ReadLineIntoBuffer() {
   mouseMode_ = false;
-  FlushPendingLead();
+  FinishPendingWrite();
   std::vector<std::string> typed;  // one entry per character, as code page 949 bytes
   std::vector<int> startX;         // where each echoed character began, to know how far to erase
   for (;;) {
@@ -60,13 +45,13 @@ void ConsoleHost::ReadLineIntoBuffer() {
     if (record.kind != InputRecord::Kind::Key || !record.keyDown) continue;
     if (record.keyCode == InputRecord::kEnter || record.character == U'\r' ||
         record.character == U'\n') {
-      NewLine();
+      EchoLineEnd();
       break;
     }
     if (record.keyCode == InputRecord::kBackspace || record.character == U'\b') {
       if (typed.empty()) continue;
       // The echoed character may have wrapped; erase back to where it began.
-      const int columns = (cursorY_ * width_ + cursorX_) - startX.back();
+      const int columns = EchoPosition() - startX.back();
       EchoErase(static_cast<size_t>(std::max(columns, 0)));
       typed.pop_back();
       startX.pop_back();
@@ -75,22 +60,22 @@ void ConsoleHost::ReadLineIntoBuffer() {
     if (record.character < 0x20 || record.character == 0x7F) continue;
     std::string bytes = cp949::FromUnicode(record.character);
     if (bytes.empty()) bytes.push_back('?');
-    startX.push_back(cursorY_ * width_ + cursorX_);
-    Write(bytes);
+    startX.push_back(EchoPosition());
+    Echo(bytes);
     typed.push_back(bytes);
   }
   for (const std::string& bytes : typed) lineRest_ += bytes;
   lineRest_ += '\n';
 }
 
-int ConsoleHost::ReadChar() {
+int TypedInput::ReadChar() {
   if (lineRest_.empty()) ReadLineIntoBuffer();
   const uint8_t c = static_cast<uint8_t>(lineRest_.front());
   lineRest_.erase(0, 1);
   return c;
 }
 
-int ConsoleHost::ReadNumber() {
+int TypedInput::ReadNumber() {
   const auto peek = [this]() {
     if (lineRest_.empty()) ReadLineIntoBuffer();
     return static_cast<uint8_t>(lineRest_.front());
@@ -115,7 +100,7 @@ int ConsoleHost::ReadNumber() {
       std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
 
-std::string ConsoleHost::ReadLine() {
+std::string TypedInput::ReadLine() {
   if (lineRest_.empty()) ReadLineIntoBuffer();
   const size_t end = lineRest_.find('\n');
   std::string line = lineRest_.substr(0, end);
@@ -123,8 +108,8 @@ std::string ConsoleHost::ReadLine() {
   return line;
 }
 
-int ConsoleHost::ReadKey() {
-  FlushPendingLead();
+int TypedInput::ReadKey() {
+  FinishPendingWrite();
   if (pendingKeyTrail_ >= 0) {
     const int trail = pendingKeyTrail_;
     pendingKeyTrail_ = -1;
@@ -142,7 +127,7 @@ int ConsoleHost::ReadKey() {
   }
 }
 
-void ConsoleHost::DropTypedInput() {
+void TypedInput::DropTypedInput() {
   lineRest_.clear();
   queue_.clear();
   pendingKeyTrail_ = -1;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+// The colours of the console's text attributes, as the console window shows them.
 namespace raster {
 
 struct Rgb {

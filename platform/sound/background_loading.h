@@ -1,5 +1,6 @@
 #pragma once
 
+// Where the sound engine's start-up work runs: on a thread of its own, or at once before the pause.
 namespace sound {
 
 // Whether the audio output may be opened and the sounds loaded on a thread of their own while

@@ -1,5 +1,6 @@
 #pragma once
 
+// The audio drivers' own messages kept off the terminal the program may draw on.
 namespace sound {
 
 // Keeps the audio driver's own complaints off standard error, which may be the very terminal the

@@ -60,7 +60,7 @@ constexpr int kOutputChunk = 1024;  // samples per mix: about 23 ms
 System* outputOwner = nullptr;
 
 bool TryOpenOutput() {
-  // Signals end the program through platform/ending, never through SDL's quit event.
+  // Signals end the program through platform/signals, never through SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SilenceDriverMessages();

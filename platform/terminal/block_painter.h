@@ -7,6 +7,7 @@
 
 #include "platform/terminal/picture_painter.h"
 
+// The terminal's pictures as block symbols drawn by chafa, for a terminal without graphics.
 typedef struct ChafaSymbolMap ChafaSymbolMap;
 typedef struct ChafaCanvasConfig ChafaCanvasConfig;
 typedef struct ChafaCanvas ChafaCanvas;

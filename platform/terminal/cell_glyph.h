@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+// How one console character is sent to the terminal so that it takes the columns it takes in
+// the console.
 namespace terminal {
 
 // How a terminal draws characters of East Asian "ambiguous" width (box drawing, "■", "·", "★",

@@ -6,6 +6,7 @@
 
 #include "platform/terminal/picture_painter.h"
 
+// The terminal's pictures through the kitty graphics protocol.
 namespace terminal {
 
 // Pictures through the kitty graphics protocol: each bitmap is sent once, scaled to the

@@ -5,6 +5,7 @@
 
 #include "platform/terminal/cell_glyph.h"
 
+// The message box as the terminal presenter draws it over the console.
 namespace terminal {
 
 // A message box with a caption, a text and one OK button, drawn over the console's area.

@@ -7,6 +7,7 @@
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_traits.h"
 
+// The contract of the terminal's picture painters (kitty, sixel, block symbols).
 namespace terminal {
 
 // Shows the console's picture layer in the terminal, after the writer has drawn the text.

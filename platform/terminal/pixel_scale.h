@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+// Pictures scaled from the console's 8 x 16 cells to the terminal's own, for the painters.
 namespace terminal {
 
 // Scales an image of `channels` bytes per pixel to dw x dh by averaging the area each new pixel

@@ -9,6 +9,7 @@
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_traits.h"
 
+// The console as one scaled picture, for a terminal with graphics that is smaller than the console.
 namespace terminal {
 
 // The whole console drawn as one picture, text and pictures together as the window draws itself,

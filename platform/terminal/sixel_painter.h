@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/terminal/picture_painter.h"
 
+// The terminal's pictures as sixel images.
 namespace terminal {
 
 // Pictures as sixel images painted into the cells they cover, rectangle by rectangle, scaled to

@@ -3,6 +3,7 @@
 
 #include "platform/terminal/cell_glyph.h"
 
+// What the terminal shows while it is too small for the console.
 namespace terminal {
 
 // What the terminal shows instead of the console while it is too small: a request in Korean and

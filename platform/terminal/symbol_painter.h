@@ -4,6 +4,7 @@
 #include "platform/terminal/picture_painter.h"
 #include "platform/terminal/terminal_traits.h"
 
+// The terminal's pictures as block symbols of our own painter, where there is no chafa (Windows).
 namespace terminal {
 
 // Pictures as coloured block symbols chosen by our own painter (cell_symbols.h), one symbol a

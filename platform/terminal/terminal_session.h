@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+// The user's terminal taken over for the program's run and always put back, however the run ends.
 namespace terminal {
 
 // The user's terminal while the program runs: raw input, the alternate screen, mouse reports.
 // Whatever way the process ends (a normal exit, Ctrl+C, SIGTERM, SIGHUP, SIGINT, a crash), the
 // terminal is put back as it was: main screen, cursor shown, mouse off, line discipline restored
-// (on signals and crashes as a farewell of ending::EndOnSignals, which main puts in force):
+// (on signals and crashes as a farewell of signals::EndOnSignals, which main puts in force):
 // reports off, what the terminal sent meanwhile drained, the alternate screen erased and left,
 // all within a bounded time, so a terminal that stops reading never keeps the program alive.
 // Lines written meanwhile to standard error, when that is the same terminal, are held and

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/ending/ending.h"
 #include "platform/messages/messages.h"
+#include "platform/signals/signals.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace terminal {
@@ -307,7 +307,7 @@ bool TerminalSession::Start(std::string* error) {
   state.drainMs = kDrainDefaultMs;
   state.restoreLength = sizeof kRestore - 1;
 
-  ending::AddFarewell(RestoreNow);
+  signals::AddFarewell(RestoreNow);
   Install(SIGTSTP, OnStop);
   Install(SIGCONT, OnContinue);
   Install(SIGWINCH, OnResize);

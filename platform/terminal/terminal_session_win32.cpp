@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
-#include "platform/ending/ending.h"
 #include "platform/messages/messages.h"
+#include "platform/signals/signals.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/text_console_chunks.h"
 
@@ -20,7 +20,7 @@
 // into those bytes here), the size from the console's window, polled and taken from its resize
 // records. The console's modes and code pages are put back on every way out: a normal end, an
 // exit, Ctrl+C (a key here, as in a raw Unix terminal), Ctrl+Break and the console closed (the
-// control events, through ending::EndOnSignals' farewells).
+// control events, through signals::EndOnSignals' farewells).
 
 namespace terminal {
 
@@ -347,7 +347,7 @@ void RestoreNow() {
 
 // Ctrl+C that comes as the console's event instead of a key is given to the program as the key,
 // from its own thread, so that it ends as on any other terminal (status 130, the console put back
-// with what was typed dropped). The other events end the program through ending's farewells.
+// with what was typed dropped). The other events end the program through signals' farewells.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (event != CTRL_C_EVENT || restored.load()) return FALSE;
   SetEvent(state.interrupt);
@@ -417,10 +417,10 @@ bool TerminalSession::Start(std::string* error) {
   LearnWhetherSequencesAreText();
   FlushConsoleInputBuffer(state.in);
 
-  ending::AddFarewell(RestoreNow);
+  signals::AddFarewell(RestoreNow);
   if (state.interrupt == nullptr) {
     state.interrupt = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);  // asked before ending's own handler
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);  // asked before signals' own handler
   }
   static bool atExitInstalled = false;
   if (!atExitInstalled) {

@@ -2,6 +2,7 @@
 #include "platform/terminal/cell_glyph.h"
 #include "platform/terminal/screen_writer.h"
 
+// What the terminal presenter learnt about the user's terminal at start, which shapes its output.
 namespace terminal {
 
 // What we learnt about the user's terminal at start.

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+// Frames cut into writes that a console keeping escape sequences as text (Wine's) shows whole.
 namespace terminal {
 
 // A console that keeps virtual-terminal sequences as text (Wine's, which passes its cells on to

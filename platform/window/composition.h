@@ -4,6 +4,7 @@
 
 #include "platform/console/bitmap.h"
 
+// The text an input method is still composing, drawn as the window shows it at the cursor.
 namespace window {
 
 // The text an input method is still composing (UTF-8), drawn as the console would show it

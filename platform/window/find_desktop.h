@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+// Whether there is a desktop for the window, asked before SDL is loaded.
 namespace window {
 
 // Whether there is a desktop to show a window on, told from the environment alone, before SDL is

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdio>
 
+// The window presenter's trace of its frames and waits, for the benchmarks.
 namespace window {
 
 // For benchmarks: when TARVELIN_WINDOW_TRACE names a file, the presenter writes one line per

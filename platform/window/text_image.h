@@ -4,6 +4,8 @@
 #include "platform/console/bitmap.h"
 #include "platform/raster/palette.h"
 
+// Lines of text drawn as the console would show them: the window's message boxes and the text
+// being composed.
 namespace window {
 
 // One line of text (UTF-8) as the console would show it: console cells (8 x 16 pixels, a

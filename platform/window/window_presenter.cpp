@@ -109,7 +109,7 @@ class WindowPresenter final : public console::Presenter {
   void FollowHostSize(int frameWidth, int frameHeight);
   void FollowDesktop();
   bool FetchSurface();
-  bool Filling() const;
+  bool FillsTheScreen() const;
   // The overlay to show now; the areas the last one covered join `dirty` when it changed.
   Overlay TakeOverlay(const ConsoleHost& host, const console::Damage& damage,
                       std::vector<FrameRect>& dirty);
@@ -294,7 +294,7 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   SDL_SetWindowMinimumSize(window_, std::min(wanted.shownWidth, MinimumSide(frameWidth)),
                            std::min(wanted.shownHeight, MinimumSide(frameHeight)));
   fullRedraw_ = true;
-  if (Filling()) return;
+  if (FillsTheScreen()) return;
   requestedWidth_ = wanted.shownWidth;
   requestedHeight_ = wanted.shownHeight;
   if (w == requestedWidth_ && h == requestedHeight_) return;
@@ -326,7 +326,7 @@ void WindowPresenter::FollowDesktop() {
   FollowHostSize(frame_.width, frame_.height);
 }
 
-bool WindowPresenter::Filling() const {
+bool WindowPresenter::FillsTheScreen() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0;
 }
 
@@ -334,7 +334,7 @@ bool WindowPresenter::FetchSurface() {
   // The window's surface is made anew whenever the window's size changes.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;
-  const View view = Filling()
+  const View view = FillsTheScreen()
                         ? View::Fill(frame_.width, frame_.height, surface->w, surface->h)
                         : View::At(frame_.width, frame_.height, scale_, surface->w, surface->h);
   if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
@@ -508,7 +508,8 @@ void WindowPresenter::HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent
     case SDL_WINDOWEVENT_RESIZED:
       // The user's own resize picks the scale that fits it; ours only confirms the request. A
       // maximized window fills itself and leaves the user's scale for when it is restored.
-      if ((event.data1 != requestedWidth_ || event.data2 != requestedHeight_) && !Filling()) {
+      if ((event.data1 != requestedWidth_ || event.data2 != requestedHeight_) &&
+          !FillsTheScreen()) {
         scale_ = FitScale(frame_.width, frame_.height, event.data1, event.data2);
         preferredScale_ = scale_;
         preferredDesktopScale_ = DesktopScale(SDL_GetWindowDisplayIndex(window_));
@@ -600,7 +601,7 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error,
   // for vertical sync (an OpenGL path costs hundreds of milliseconds and megabytes here).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // Signals end the program through platform/ending, even while a message box is up; SDL's own
+  // Signals end the program through platform/signals, even while a message box is up; SDL's own
   // handlers would only queue a quit event that nothing reads until the box is closed.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -49,7 +49,12 @@ class Pictures : public testing::Test {
 TEST_F(Pictures, EmbeddedFilesAreBottomUpUncompressed24BitBmps) {
   std::vector<int> expected;
   for (const auto& s : kSizes) expected.push_back(s.id);
-  ASSERT_EQ(EmbeddedPictureIds(), expected);
+  // The catalogue finds each of them, and no other.
+  bitmapCatalogue.DecodeAll();
+  std::vector<int> found;
+  for (const auto& [id, picture] : bitmapCatalogue.pictures) found.push_back(id);
+  ASSERT_EQ(found, expected);
+  EXPECT_TRUE(bitmapCatalogue.unreadable.empty());
   for (int id : expected) {
     SCOPED_TRACE(id);
     const auto file = EmbeddedPicture(id);

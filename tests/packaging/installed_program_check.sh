@@ -10,8 +10,10 @@ set -euo pipefail
 program=$1
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# The record typed in both runs, and its 37 bytes in code page 949.
+# The record typed in both runs, the spec input screen's question for each answer, and the
+# record's 37 bytes in code page 949.
 answers=("1" "Y" "2024 02 29" "1999" "여자" "석사" "955" "870" "111")
+questions=("메뉴 선택 :" "계속 하시겠습니까" "날짜를" "생년를" "성별을" "최종학력을" "TOEIC 점수를" "TEPS  점수를" "TOPLE iBT")
 expected=$(printf '2024 02 29 1999 \xbf\xa9\xc0\xda \xbc\xae\xbb\xe7 955 870 111' | od -An -tx1)
 
 work=$(mktemp -d)
@@ -48,11 +50,11 @@ wait_for shows "Tarvelin v1.0" || fail "the menu did not show: $(tmuxc capture-p
 mouse 35 10 5 M
 mouse 0 10 5 M
 mouse 0 10 5 m
-wait_for shows "메뉴 선택 :" || fail "the spec input screen did not show: $(tmuxc capture-pane -p)"
-for answer in "${answers[@]}"; do
-  tmuxc send-keys -l "$answer"
+# Each answer waits for its question: what is typed ahead of a question is dropped by design.
+for i in "${!answers[@]}"; do
+  wait_for shows "${questions[i]}" || fail "the question \"${questions[i]}\" did not show: $(tmuxc capture-pane -p)"
+  tmuxc send-keys -l "${answers[i]}"
   tmuxc send-keys Enter
-  sleep 0.2
 done
 record_is_there() { [ -f "$records" ] && [ "$(od -An -tx1 < "$records")" = "$expected" ]; }
 wait_for record_is_there || fail "$records does not hold the 37 typed bytes"

@@ -1,7 +1,5 @@
 #pragma once
 // A scratch folder made the current directory for one test, and records built from UTF-8 texts.
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -13,31 +11,17 @@
 #include "platform/console/cp949.h"
 #include "records/spec_table.h"
 #include "records/spec_table_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace spec_testing {
 
-class ScratchFolder {
+// The tests' scratch folder made the current directory for one test, with the table emptied.
+class ScratchFolder : public testing_support::ScratchFolder {
  public:
-  ScratchFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "specbook-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
+  ScratchFolder() : testing_support::ScratchFolder("specbook") {
+    MakeCurrent();
     specTable = SpecTable{};
   }
-  ~ScratchFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
 };
 
 inline std::string ReadBytes(const std::string& name) {

@@ -5,20 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+#include "platform/console/bitmap.h"
+#include "tests/support/png_picture.h"
+#include "tests/support/scratch_folder.h"
 
-// A picture read back from a snapshot PNG.
-struct Png {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
-  struct Rgb {
-    uint8_t r, g, b;
-    bool operator==(const Rgb&) const = default;
-  };
-  Rgb At(int x, int y) const;
-};
-Png ReadPng(const std::filesystem::path& path);
+namespace testing_support {
 
 struct HeadlessResult {
   int status = -1;                 // the program's exit status
@@ -29,7 +20,7 @@ struct HeadlessResult {
 
   // NAME.txt of a snap, row by row (UTF-8, trailing blanks removed).
   std::vector<std::string> SnapRows(const std::string& name) const;
-  Png SnapPng(const std::string& name) const;
+  console::Bitmap SnapPng(const std::string& name) const;
   // How many transcript lines equal `line`.
   int Count(const std::string& line) const;
   // How many transcript lines equal `line` between the snaps `fromSnap` and `toSnap`; -1 (and a
@@ -42,11 +33,8 @@ struct HeadlessResult {
 class HeadlessFolder {
  public:
   HeadlessFolder();
-  ~HeadlessFolder();
-  HeadlessFolder(const HeadlessFolder&) = delete;
-  HeadlessFolder& operator=(const HeadlessFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;
   bool Exists(const std::string& name) const;
@@ -65,7 +53,7 @@ class HeadlessFolder {
   HeadlessResult RunWith(const std::string& launcher, const std::string& script,
                          const std::string& options) const;
 
-  std::filesystem::path path_;
+  ScratchFolder folder_;
 };
 
 // The script lines that take the program past start-up and the splash to the main menu's first

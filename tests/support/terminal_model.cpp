@@ -119,7 +119,7 @@ void TerminalModel::Put(char32_t c, const std::string& utf8) {
 
 void TerminalModel::Erase(int fromX, int fromY, int toX, int toY) {
   for (size_t i = Index(fromX, fromY); i <= Index(toX, toY); ++i) {
-    grid_[i] = " ";
+    grid_[i].assign(1, ' ');
     fg_[i] = currentFg_;
     colours_[i] = {foreground_, background_};
     sixelShown_[i] = 0;

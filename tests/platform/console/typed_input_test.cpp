@@ -1,6 +1,10 @@
+#include "platform/console/typed_input.h"
+
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/console/console_host.h"
 #include "platform/console/cp949.h"
@@ -102,15 +106,29 @@ TEST_F(HostWithKeys, RecordsOfEveryKindAreReadOneAtATime) {
 
 }  // namespace
 
+namespace {
+
+// Typed input alone, with no screen to echo onto and no presenter to wait on.
+struct InputAlone : console::TypedInput {
+  void AwaitRecords() override { throw std::runtime_error("a read waited with nothing queued"); }
+  void FinishPendingWrite() override {}
+  int EchoPosition() const override { return 0; }
+  void Echo(std::string_view) override {}
+  void EchoErase(size_t) override {}
+  void EchoLineEnd() override {}
+};
+
+}  // namespace
+
 // A flood of keys (a key held down, junk from a terminal) keeps the queue bounded; the newest
 // records stay, so a click after the flood still comes through.
 TEST(InputQueue, AFloodKeepsTheNewestRecordsUpToTheBound) {
-  ConsoleHost host{20, 5};
-  for (int i = 0; i < 100000; ++i) host.PushInput(InputRecord::Key(true, 'x', 'X'));
-  host.PushInput(InputRecord::Mouse(4, 2, InputRecord::kLeftButton, 0));
-  EXPECT_EQ(host.QueuedRecords(), ConsoleHost::kMaxQueuedRecords);
+  InputAlone input;
+  for (int i = 0; i < 100000; ++i) input.PushInput(InputRecord::Key(true, 'x', 'X'));
+  input.PushInput(InputRecord::Mouse(4, 2, InputRecord::kLeftButton, 0));
+  EXPECT_EQ(input.QueuedRecords(), ConsoleHost::kMaxQueuedRecords);
   InputRecord last;
-  while (host.QueuedRecords() > 0) last = host.ReadRecord();
+  while (input.QueuedRecords() > 0) last = input.ReadRecord();
   EXPECT_EQ(last.kind, InputRecord::Kind::Mouse);
   EXPECT_EQ(last.x, 4);
 }

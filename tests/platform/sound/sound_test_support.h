@@ -1,5 +1,6 @@
 #pragma once
-// Sound tests' helpers: small sound files made on the spot, a scratch folder, a scoped setting.
+// Sound tests' helpers: small sound files made on the spot, a scoped setting (and the tests'
+// scratch folder).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "tests/support/scratch_folder.h"
 
 namespace testing_support {
 
@@ -58,28 +61,6 @@ inline std::string SilentMp3(int frames) {
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
-
-// A fresh folder under the system's temporary folder, removed with its contents at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarvelin-sound-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    WriteBytes(path_ / name, bytes);
-    return (path_ / name).string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Sets an environment variable for the life of the object and puts the old value back.
 class ScopedEnv {

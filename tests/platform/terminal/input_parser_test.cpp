@@ -22,7 +22,10 @@ std::string Describe(const std::vector<TerminalEvent>& events) {
   auto add = [&](const std::string& part) { s += (s.empty() ? "" : " | ") + part; };
   auto list = [](const std::vector<int>& p) {
     std::string r;
-    for (size_t i = 0; i < p.size(); ++i) r += (i ? "," : "") + std::to_string(p[i]);
+    for (size_t i = 0; i < p.size(); ++i) {
+      if (i) r += ',';
+      r += std::to_string(p[i]);
+    }
     return r;
   };
   for (const TerminalEvent& e : events) {

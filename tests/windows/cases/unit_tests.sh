@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The unit tests that apply on Windows (tests/CMakeLists.txt). The decimal parser's test
-# against the C library is left out: msvcrt's atof predates C99 and reads "0x1" as 0, where ours
-# reads it as 1, as glibc's and Windows' newer C runtime do. A full disk is a file-size limit for
+# The unit tests that apply on Windows (every test but the `_posix` ones: tests/CMakeLists.txt).
+# The decimal parser's test against the C library is left out: msvcrt's atof predates C99 and
+# reads "0x1" as 0, where ours reads it as 1, as glibc's and Windows' newer C runtime do. A full disk is a file-size limit for
 # the files' tests (named to them), with the signal that would end the program at the limit
 # ignored, so that the write fails instead. Prints how many ran.
 . "$(dirname "$0")/case.sh"

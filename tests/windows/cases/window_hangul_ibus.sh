@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A record typed in Hangul mode as a Korean user types it: Wine hands the X input method's
 # composition to the program as Windows input-method messages. The same keys as the Linux window
-# test (tests/platform/window/window_desktop_test.cpp), and the same bytes stored.
+# test (tests/platform/window/window_desktop_posix_test.cpp), and the same bytes stored.
 # A desktop of the case's own: an X server with a window manager, a session bus and a HOME, ibus
 # with its XIM server and the Hangul engine in Hangul mode from the start, and Wine with a prefix
 # and server of their own in a Korean locale. Wine 8 asks the input method for composition inline
