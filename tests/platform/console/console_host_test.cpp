@@ -247,9 +247,10 @@ TEST(ConsoleHostPictures, PixelsReadFromTheBitmapShowAsCopiedOnes) {
     for (int y = 0; y < copied.PixelHeight(); ++y)
       for (int x = 0; x < copied.PixelWidth(); ++x) {
         ASSERT_EQ(copied.Covered(x, y), read.Covered(x, y)) << what << " " << x << "," << y;
-        if (copied.Covered(x, y))
+        if (copied.Covered(x, y)) {
           ASSERT_EQ(0, std::memcmp(copied.PicturePixel(x, y), read.PicturePixel(x, y), 3))
               << what << " " << x << "," << y;
+        }
       }
   };
   draw(logo, 200, 200);
