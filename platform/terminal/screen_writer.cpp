@@ -99,7 +99,9 @@ std::string ScreenWriter::CursorMove(int x, int y) const {
     consider(std::string(static_cast<size_t>(cursorX_ - x), '\b'));
   if (x < cursorX_) consider(Csi(cursorX_ - x, 'D'));
   consider(Csi(x + 1, 'G'));
-  consider(x == 0 ? std::string("\r") : "\r" + Csi(x, 'C'));
+  std::string fromLineStart = "\r";
+  if (x > 0) fromLineStart += Csi(x, 'C');
+  consider(fromLineStart);
   return best;
 }
 
