@@ -1,5 +1,7 @@
 #include "stage/bitmap_catalogue.h"
 
+#include <optional>
+
 #include "assets/embedded_pictures.h"
 #include "platform/console/bmp.h"
 
@@ -17,11 +19,13 @@ const console::Bitmap kNoPicture;
 }  // namespace
 
 bool BitmapCatalogue::Has(int id) {
-  if (pictures.count(id) != 0) return true;
+  if (const auto found = pictures.find(id); found != pictures.end() && !found->second.Empty())
+    return true;
   if (!loaded || unreadable.count(id) != 0) return false;
   // As with a missing resource, a picture that cannot be read is simply not there.
-  auto bitmap = console::DecodeBmp(EmbeddedPicture(id));
-  ForgetEmbeddedPicture(id);  // kept decoded from now on
+  std::optional<console::Bitmap> bitmap;
+  ReadEmbeddedPicture(id,
+                      [&](std::span<const uint8_t> file) { bitmap = console::DecodeBmp(file); });
   if (!bitmap) {
     unreadable.insert(id);
     return false;
@@ -38,6 +42,12 @@ const console::Bitmap& BitmapCatalogue::operator[](int id) {
 size_t BitmapCatalogue::Count() {
   DecodeAll();
   return pictures.size();
+}
+
+void BitmapCatalogue::ForgetDecoded() {
+  // Each keeps its place in the map: a presenter that knows a picture by its address (the
+  // terminal's kitty images) finds the same picture there when it is decoded again.
+  for (auto& [id, bitmap] : pictures) bitmap = console::Bitmap{};
 }
 
 void BitmapCatalogue::DecodeAll() {

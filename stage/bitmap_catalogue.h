@@ -6,8 +6,9 @@
 #include "platform/console/bitmap.h"
 
 // The 30 pictures the executable carries, by id (105 to 137; 110, 118 and 133 do not exist). Each
-// is decoded from the executable's data the first time it is asked for, and kept: a run holds in
-// memory only the pictures its screens have shown.
+// is decoded from the executable's data when it is asked for, and kept until the console no
+// longer shows any picture (ForgetDecoded): a run holds in memory only the pictures of the screen
+// shown.
 struct BitmapCatalogue {
   std::map<int, console::Bitmap> pictures;  // decoded so far
   std::set<int> unreadable;                 // ids asked for that hold no picture
@@ -20,6 +21,9 @@ struct BitmapCatalogue {
   size_t Count();
   // Decodes every picture not decoded yet.
   void DecodeAll();
+  // Gives back every decoded picture (each decoded again when next asked for); only while no
+  // console shows one of them.
+  void ForgetDecoded();
 };
 
 extern BitmapCatalogue bitmapCatalogue;

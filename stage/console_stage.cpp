@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/console/cp949.h"
+#include "stage/bitmap_catalogue.h"
 #include "stage/host_access.h"
 
 console::InputRecord inputRecord;
@@ -33,9 +34,19 @@ void SetTextAttr(uint8_t attr) { Host().SetAttribute(attr); }
 void SetCursorVisible(bool visible) { Host().SetCursorVisible(visible); }
 void SetConsoleTitle(const char* utf8) { Host().SetTitle(utf8); }
 
-void ClearConsole() { Host().Clear(); }
-void ResizeConsole(int cols, int lines) { Host().Resize(cols, lines); }
-void RepaintConsole() { Host().Repaint(); }
+// Each of these takes every picture off the console: the pictures decoded for it are given back.
+void ClearConsole() {
+  Host().Clear();
+  bitmapCatalogue.ForgetDecoded();
+}
+void ResizeConsole(int cols, int lines) {
+  Host().Resize(cols, lines);
+  bitmapCatalogue.ForgetDecoded();
+}
+void RepaintConsole() {
+  Host().Repaint();
+  bitmapCatalogue.ForgetDecoded();
+}
 void OfferWayBack(CellPos cell) { Host().OfferWayBack(cell.x, cell.y); }
 
 void OfferButtons(const std::vector<ScreenButton>& buttons) {

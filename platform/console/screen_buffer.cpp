@@ -15,16 +15,13 @@ bool Damage::Any() const {
 ScreenBuffer::ScreenBuffer(int width, int height) : width_(width), height_(height) {
   cells_.assign(static_cast<size_t>(width_) * height_, Cell{});
   maskSize_ = static_cast<size_t>(PixelWidth()) * PixelHeight();
-  pixels_ = ZeroedBytes(maskSize_ * 3);
   mask_ = ZeroedBytes(maskSize_);
   damagedCells_.assign(cells_.size(), 0);
 }
 
 ScreenBuffer::ZeroedBytes::ZeroedBytes(size_t size) {
   if (size == 0) return;
-  // calloc takes large blocks straight from the system, already zero, without writing them.
-  bytes.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
-  if (!bytes) throw std::bad_alloc();
+  bytes = std::unique_ptr<uint8_t, FreeZeroedBlock>(AllocateZeroed(size), FreeZeroedBlock{size});
 }
 
 // ---- Damage ------------------------------------------------------------------------------------
@@ -239,7 +236,6 @@ void ScreenBuffer::Resize(int width, int height) {
   height_ = height;
   cells_ = std::move(cells);
   maskSize_ = static_cast<size_t>(PixelWidth()) * PixelHeight();
-  pixels_ = ZeroedBytes(maskSize_ * 3);
   mask_ = ZeroedBytes(maskSize_);
   ClearPictureCopies();
   damagedCells_.assign(cells_.size(), 0);
@@ -274,6 +270,42 @@ void ScreenBuffer::ClearCoveredMask() {
 void ScreenBuffer::ClearPictureCopies() {
   pictureCopies_.clear();
   copyShown_.clear();
+  // Called once no pixel is covered any more: nothing refers to the sources or the own copy.
+  sources_.clear();
+  ownPixels_ = ZeroedBytes();
+}
+
+uint8_t ScreenBuffer::SourceMark(const Bitmap& bitmap, int x, int y) {
+  constexpr size_t kMostSources = kOwnPixels - 1;
+  for (size_t i = 0; i < sources_.size(); ++i)
+    if (sources_[i].bitmap == &bitmap && sources_[i].x == x && sources_[i].y == y)
+      return static_cast<uint8_t>(i + 1);
+  if (sources_.size() == kMostSources) DropUnusedSources();
+  // More pictures showing at once than marks: the rest are copied, as Copied ones are.
+  if (sources_.size() == kMostSources) return kOwnPixels;
+  sources_.push_back({&bitmap, x, y});
+  return static_cast<uint8_t>(sources_.size());
+}
+
+void ScreenBuffer::DropUnusedSources() {
+  std::vector<uint8_t> newMark(kOwnPixels + 1, 0);  // first: whether any pixel has the mark
+  for (size_t i = 0; i < maskSize_; i += sizeof(uint64_t)) {
+    if (!LoadWord(&mask_[i])) continue;  // pages never written stay unwritten
+    for (size_t k = i; k < i + sizeof(uint64_t); ++k) newMark[mask_[k]] = 1;
+  }
+  newMark[0] = 0;
+  newMark[kOwnPixels] = kOwnPixels;
+  std::vector<PixelSource> kept;
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    if (!newMark[i + 1]) continue;
+    kept.push_back(sources_[i]);
+    newMark[i + 1] = static_cast<uint8_t>(kept.size());
+  }
+  for (size_t i = 0; i < maskSize_; i += sizeof(uint64_t)) {
+    if (!LoadWord(&mask_[i])) continue;
+    for (size_t k = i; k < i + sizeof(uint64_t); ++k) mask_[k] = newMark[mask_[k]];
+  }
+  sources_ = std::move(kept);
 }
 
 void ScreenBuffer::ForgetShownCopies(int x, int y, int w, int h) {
@@ -314,7 +346,8 @@ void ScreenBuffer::RecordPictureCopy(const PictureCopy& copy) {
   copyShown_.push_back(true);
 }
 
-void ScreenBuffer::DrawPicture(const Bitmap& bitmap, int x, int y, int w, int h) {
+void ScreenBuffer::DrawPicture(const Bitmap& bitmap, int x, int y, int w, int h,
+                               LayerPixels pixels) {
   w = std::min(w, bitmap.width);
   h = std::min(h, bitmap.height);
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -326,18 +359,22 @@ void ScreenBuffer::DrawPicture(const Bitmap& bitmap, int x, int y, int w, int h)
     RecordPictureCopy(copy);
     return;
   }
+  if (copy.w <= 0 || copy.h <= 0) {
+    RecordPictureCopy(copy);
+    return;
+  }
+  const uint8_t mark = pixels == LayerPixels::FromBitmap ? SourceMark(bitmap, x, y) : kOwnPixels;
+  if (mark == kOwnPixels && !ownPixels_.data()) ownPixels_ = ZeroedBytes(maskSize_ * 3);
   bool changed = false;
   for (int py = y0; py < y1; ++py) {
     const uint8_t* src = bitmap.Pixel(x0 - x, py - y);
     const size_t first = static_cast<size_t>(py) * PixelWidth() + x0;
-    uint8_t* dst = &pixels_[first * 3];
     uint8_t* mask = &mask_[first];
-    for (int px = x0; px < x1; ++px, src += 3, dst += 3, ++mask) {
-      if (*mask && dst[0] == src[0] && dst[1] == src[1] && dst[2] == src[2]) continue;
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = src[2];
-      *mask = 1;
+    for (int px = x0; px < x1; ++px, src += 3, ++mask) {
+      const bool same = *mask && std::memcmp(PicturePixel(px, py), src, 3) == 0;
+      if (mark == kOwnPixels) std::memcpy(&ownPixels_[(first + (px - x0)) * 3], src, 3);
+      *mask = mark;
+      if (same) continue;
       changed = true;
       Touch(px / kCellWidth, py / kCellHeight);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console/bitmap.h"
+#include "platform/console/zeroed_memory.h"
 
 // The console's screen: the cells of code page 949 text, the picture layer over them, the cursor,
 // the title, and what changed since a presenter last took it (the console host's, console_host.h).
@@ -81,18 +82,22 @@ class ScreenBuffer {
 
   // ---- Picture layer: (width x 8) x (height x 16) pixels over the cells -----------------------
   // Copies the top-left `w` x `h` pixels of `bitmap` to pixel (x, y), clipped to the bitmap and
-  // to the window. A picture stays until the cells under it are repainted.
-  void DrawPicture(const Bitmap& bitmap, int x, int y, int w, int h);
+  // to the window. A picture stays until the cells under it are repainted. `Copied`: the layer
+  // keeps the pixels itself, and the bitmap may go at once; `FromBitmap`: the layer only notes
+  // which bitmap each pixel shows, so the bitmap must outlive the picture with its pixels
+  // unchanged (the catalogue's do), and a picture shown costs no second copy of it.
+  enum class LayerPixels { Copied, FromBitmap };
+  void DrawPicture(const Bitmap& bitmap, int x, int y, int w, int h,
+                   LayerPixels pixels = LayerPixels::Copied);
   int PixelWidth() const { return width_ * kCellWidth; }
   int PixelHeight() const { return height_ * kCellHeight; }
   bool Covered(int px, int py) const {
     return mask_[static_cast<size_t>(py) * PixelWidth() + px] != 0;
   }
-  // Row `py` of the coverage mask (PixelWidth() bytes, 1 where a picture lies) and of the pixels.
+  // Row `py` of the coverage mask (PixelWidth() bytes, not 0 where a picture lies).
   const uint8_t* MaskRow(int py) const { return &mask_[static_cast<size_t>(py) * PixelWidth()]; }
-  const uint8_t* PicturePixel(int px, int py) const {
-    return &pixels_[(static_cast<size_t>(py) * PixelWidth() + px) * 3];
-  }
+  // The R, G, B of the picture at pixel (px, py); black where none lies.
+  const uint8_t* PicturePixel(int px, int py) const;
 
   // The picture copies that may still show, oldest first, for presenters that place whole
   // pictures rather than pixels (the terminal's kitty graphics). Which pixels show is still the
@@ -168,16 +173,26 @@ class ScreenBuffer {
   // Memory the system gives zeroed and that takes room only where it is written: the pixels and
   // the mask of the window's parts that no picture ever covered cost nothing.
   struct ZeroedBytes {
-    std::unique_ptr<uint8_t, void (*)(void*)> bytes{nullptr, std::free};
+    std::unique_ptr<uint8_t, FreeZeroedBlock> bytes;
     explicit ZeroedBytes(size_t size = 0);
     uint8_t& operator[](size_t i) const { return bytes.get()[i]; }
     uint8_t* data() const { return bytes.get(); }
   };
   void ClearCoveredMask();
 
+  // Where each covered pixel's colour is: the bitmap of a source, or the layer's own copy.
+  struct PixelSource {
+    const Bitmap* bitmap = nullptr;
+    int x = 0, y = 0;  // the window pixel of the bitmap's top-left
+  };
+  static constexpr uint8_t kOwnPixels = 255;  // the mask's mark of a pixel in ownPixels_
+  uint8_t SourceMark(const Bitmap& bitmap, int x, int y);
+  void DropUnusedSources();
+
   size_t maskSize_ = 0;
-  ZeroedBytes pixels_;  // RGB
-  ZeroedBytes mask_;    // 1 where a picture covers the pixel
+  ZeroedBytes mask_;       // per pixel: 0 none, 1 + i a pixel of sources_[i], or kOwnPixels
+  ZeroedBytes ownPixels_;  // RGB of the pictures drawn Copied; allocated when first needed
+  std::vector<PixelSource> sources_;
   std::vector<PictureCopy> pictureCopies_;
   std::vector<bool> copyShown_;  // per copy: every pixel of it still shows what it copied
   WayBack wayBack_;
@@ -194,5 +209,16 @@ class ScreenBuffer {
   bool cursorDamage_ = true;
   bool titleDamage_ = true;
 };
+
+// Inline: presenters ask for every covered pixel they draw.
+inline const uint8_t* ScreenBuffer::PicturePixel(int px, int py) const {
+  static constexpr uint8_t kBlack[3] = {0, 0, 0};
+  const size_t at = static_cast<size_t>(py) * PixelWidth() + px;
+  const uint8_t mark = mask_[at];
+  if (mark == 0) return kBlack;
+  if (mark == kOwnPixels) return &ownPixels_[at * 3];
+  const PixelSource& source = sources_[mark - 1];
+  return source.bitmap->Pixel(px - source.x, py - source.y);
+}
 
 }  // namespace console

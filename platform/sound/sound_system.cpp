@@ -13,19 +13,22 @@
 #include "platform/files/file_read.h"
 #include "platform/sound/audio_drivers.h"
 #include "platform/sound/driver_messages.h"
+#include "platform/sound/file_stream.h"
 #include "platform/sound/sound.h"
 
 namespace sound {
 
 // A WAV file is decoded whole when it is loaded, so that it starts at once. A compressed file (the
-// background music) is kept as it is and decoded while it plays, a little ahead of the output,
-// through the mixer's one music stream; decoded whole it would take ten times the memory.
+// background music) is decoded while it plays, a little ahead of the output, through the mixer's
+// one music stream, read from the file as it goes where the platform can (else kept in memory as
+// it is); decoded whole it would take ten times the memory.
 struct Sound {
   System* system;
   bool loops;
-  Mix_Chunk* chunk = nullptr;       // the decoded samples: a WAV file's, or a compressed one's
-                                    // once it has to play while the stream is taken
-  std::vector<uint8_t> compressed;  // a compressed file's bytes, which `music` reads
+  Mix_Chunk* chunk = nullptr;  // the decoded samples: a WAV file's, or a compressed one's
+                               // once it has to play while the stream is taken
+  std::string compressed;      // a compressed file's bytes, which `music` reads; or empty and
+  std::string streamedFile;    // the file `music` reads as it plays
   Mix_Music* music = nullptr;
 };
 
@@ -134,19 +137,19 @@ constexpr size_t kMaxSoundFileBytes = size_t{32} << 20;
 
 // The whole file, or the reason it cannot be had. The bytes are read here and handed to SDL from
 // memory, so SDL never opens the name itself (a pipe would hold it for ever).
-int ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
+int ReadWholeFile(const char* fileName, std::string& bytes) {
   files::FileBytes file = files::ReadRegularFile(fileName, kMaxSoundFileBytes);
   if (!file.exists && file.outcome.ok()) return kErrFileNotFound;
   if (!file.outcome.ok()) {
     std::fprintf(stderr, "tarvelin: %s\n", file.outcome.detail.c_str());
     return kErrFileUnreadable;
   }
-  bytes.assign(file.bytes.begin(), file.bytes.end());
+  bytes = std::move(file.bytes);  // not copied: the music's file is kept while it plays
   return kOk;
 }
 
 // The whole file decoded to the output's format, or null when it holds no audio it can decode.
-Mix_Chunk* Decode(const std::vector<uint8_t>& bytes) {
+Mix_Chunk* Decode(const std::string& bytes) {
   Mix_Chunk* chunk =
       Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (chunk != nullptr && chunk->alen == 0) {  // a well-formed header around no audio at all
@@ -156,14 +159,14 @@ Mix_Chunk* Decode(const std::vector<uint8_t>& bytes) {
   return chunk;
 }
 
-bool IsWave(const std::vector<uint8_t>& bytes) {
+bool IsWave(const std::string& bytes) {
   return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
          std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
 // A stream over the file's bytes, which must outlive it; null when no decoder takes the file (a
 // decoder reads the header and the first frame, not the whole file).
-Mix_Music* OpenStream(const std::vector<uint8_t>& bytes) {
+Mix_Music* OpenStream(const std::string& bytes) {
   return Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
 }
 
@@ -179,7 +182,12 @@ int Start(Channel& channel, Sound& sound) {
     system.streamChannel = &channel;
     return kOk;
   }
-  if (sound.chunk == nullptr) sound.chunk = Decode(sound.compressed);
+  if (sound.chunk == nullptr && sound.compressed.empty() && !sound.streamedFile.empty()) {
+    std::string bytes;
+    if (ReadWholeFile(sound.streamedFile.c_str(), bytes) == kOk) sound.chunk = Decode(bytes);
+  } else if (sound.chunk == nullptr) {
+    sound.chunk = Decode(sound.compressed);
+  }
   if (sound.chunk == nullptr) return kErrFormat;  // the decoder failed past the file's start
   Silence(channel);
   if (Mix_PlayChannel(channel.index, sound.chunk, sound.loops ? -1 : 0) < 0) return kErrPlayFailed;
@@ -215,10 +223,25 @@ int CreateSound(System* system, const char* fileName, unsigned mode, Sound** sou
   }
   *sound = nullptr;
   if (!system->initialised) return kErrNotInitialised;
-  std::vector<uint8_t> bytes;
+  if (SDL_RWops* stream = OpenFileStream(fileName, kMaxSoundFileBytes)) {
+    char head[12] = {};
+    const bool wave = SDL_RWread(stream, head, 1, sizeof head) == sizeof head &&
+                      IsWave(std::string(head, sizeof head));
+    if (!wave && SDL_RWseek(stream, 0, RW_SEEK_SET) == 0) {
+      // Read as it plays: of the file, only what is being decoded is in memory.
+      auto made = std::make_unique<Sound>(Sound{system, mode == kModeLoop, nullptr, {}, fileName});
+      made->music = Mix_LoadMUS_RW(stream, 1);  // closed with the music, or now if none
+      if (made->music == nullptr) return kErrFormat;
+      system->sounds.push_back(std::move(made));
+      *sound = system->sounds.back().get();
+      return kOk;
+    }
+    SDL_RWclose(stream);  // a WAV file is decoded whole, from its bytes
+  }
+  std::string bytes;
   if (int result = ReadWholeFile(fileName, bytes); result != kOk) return result;
   if (bytes.empty()) return kErrFormat;
-  auto made = std::make_unique<Sound>(Sound{system, mode == kModeLoop, nullptr, {}, nullptr});
+  auto made = std::make_unique<Sound>(Sound{system, mode == kModeLoop, nullptr, {}, {}});
   if (IsWave(bytes)) {
     made->chunk = Decode(bytes);
     if (made->chunk == nullptr) return kErrFormat;

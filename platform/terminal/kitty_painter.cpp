@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/terminal/pixel_scale.h"
 
@@ -79,12 +80,16 @@ const KittyPainter::Image& KittyPainter::EnsureImage(const Bitmap& bitmap, bool 
   std::vector<uint8_t> rgb =
       ScaleArea(bitmap.rgb.data(), bitmap.width, bitmap.height,
                 static_cast<size_t>(bitmap.width) * 3, 3, image.width, image.height);
+  // Room for the worst case, left unwritten (so untouched) past what the compression fills; the
+  // pixels go as soon as they are packed.
   uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
-  std::vector<uint8_t> packed(packedSize);
+  std::unique_ptr<uint8_t[]> packed(new uint8_t[packedSize]);
   const bool zipped =
-      compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 6) == Z_OK;
+      compress2(packed.get(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 6) == Z_OK;
+  if (zipped) std::vector<uint8_t>().swap(rgb);
   const std::string data =
-      zipped ? Base64(packed.data(), packedSize) : Base64(rgb.data(), rgb.size());
+      zipped ? Base64(packed.get(), packedSize) : Base64(rgb.data(), rgb.size());
+  packed.reset();
   for (size_t at = 0; at < data.size() || at == 0; at += kChunk) {
     const bool more = at + kChunk < data.size();
     out += "\x1B_G";

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/console/zeroed_memory.h"
 
 namespace terminal {
 
@@ -14,16 +14,19 @@ namespace {
 // Colours are counted in 5 bits a channel: 32768 bins.
 constexpr int kBins = 32 * 32 * 32;
 
-// A table of zeros that costs nothing until written: a large one comes from the system as pages
-// not yet touched, and a picture of a few hundred colours touches only a few of them.
+// A table of zeros that costs nothing until written: it comes from the system as pages not yet
+// touched (never from a heap that would zero it by writing it whole), and a picture of a few
+// hundred colours touches only a few of them.
 template <typename T>
 class ZeroTable {
  public:
-  explicit ZeroTable(size_t n) : data_(static_cast<T*>(std::calloc(n, sizeof(T)))) {
-    if (!data_) throw std::bad_alloc();
+  explicit ZeroTable(size_t n)
+      : data_(reinterpret_cast<T*>(console::AllocateZeroed(n * sizeof(T)))), size_(n * sizeof(T)) {}
+  ~ZeroTable() {
+    if (data_) console::FreeZeroed(reinterpret_cast<uint8_t*>(data_), size_);
   }
-  ~ZeroTable() { std::free(data_); }
-  ZeroTable(ZeroTable&& other) noexcept : data_(std::exchange(other.data_, nullptr)) {}
+  ZeroTable(ZeroTable&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), size_(other.size_) {}
   ZeroTable(const ZeroTable&) = delete;
   ZeroTable& operator=(const ZeroTable&) = delete;
   T& operator[](size_t i) { return data_[i]; }
@@ -31,6 +34,7 @@ class ZeroTable {
 
  private:
   T* data_;
+  size_t size_;
 };
 using Histogram = ZeroTable<uint32_t>;
 int BinOf(const uint8_t* p) { return (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3); }

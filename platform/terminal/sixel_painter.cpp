@@ -18,12 +18,11 @@ CellRectPixels RectPixels(const ConsoleHost& host, const CellRect& rect, int cel
   for (int y = 0; y < h; ++y) {
     const int py = rect.y * kCellHeight + y;
     const uint8_t* maskRow = host.MaskRow(py) + rect.x * kCellWidth;
-    const uint8_t* pixelRow = host.PicturePixel(rect.x * kCellWidth, py);
     for (int x = 0; x < w; ++x) {
       if (!maskRow[x]) continue;
       mask[static_cast<size_t>(y) * w + x] = 255;
-      for (int c = 0; c < 3; ++c)
-        rgb[(static_cast<size_t>(y) * w + x) * 3 + c] = pixelRow[x * 3 + c];
+      const uint8_t* pixel = host.PicturePixel(rect.x * kCellWidth + x, py);
+      for (int c = 0; c < 3; ++c) rgb[(static_cast<size_t>(y) * w + x) * 3 + c] = pixel[c];
     }
   }
   CellRectPixels out;

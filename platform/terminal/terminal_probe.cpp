@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "platform/messages/messages.h"
 #include "platform/terminal/terminal_session.h"
@@ -109,61 +111,76 @@ TerminalTraits DecideTraits(const ProbeAnswers& a, std::optional<PictureMode> fo
 
 namespace {
 
+// Notes what one event read while probing says: an answer goes into `answers`, keys and mouse
+// records typed meanwhile are kept in `typed`.
+void TakeAnswer(const TerminalEvent& e, std::vector<console::InputRecord>& typed,
+                ProbeAnswers& answers) {
+  switch (e.kind) {
+    case TerminalEvent::Kind::Records: KeepTyped(typed, e.records); break;
+    case TerminalEvent::Kind::CursorPosition:
+      if (answers.cursorColumnAfterProbe == 0) answers.cursorColumnAfterProbe = e.params[1];
+      break;
+    case TerminalEvent::Kind::KittyGraphics:
+      if (e.text.find("i=31") != std::string::npos && e.text.find(";OK") != std::string::npos)
+        answers.kittyAnswered = true;
+      break;
+    case TerminalEvent::Kind::CellPixels:
+      answers.cellHeight = e.params[0];
+      answers.cellWidth = e.params[1];
+      break;
+    case TerminalEvent::Kind::AreaPixels:
+      answers.areaHeight = e.params[0];
+      answers.areaWidth = e.params[1];
+      break;
+    case TerminalEvent::Kind::GraphicsAttributes:
+      if (e.params.size() >= 3 && e.params[0] == 1 && e.params[1] == 0)
+        answers.colourRegisters = e.params[2];
+      if (e.params.size() >= 4 && e.params[0] == 2 && e.params[1] == 0) {
+        answers.sixelWidth = e.params[2];
+        answers.sixelHeight = e.params[3];
+      }
+      break;
+    case TerminalEvent::Kind::DeviceAttributes:
+      answers.deviceAttributes = true;
+      ++answers.deviceAttributeRounds;
+      for (size_t i = 1; i < e.params.size(); ++i)
+        if (e.params[i] == 4) answers.sixel = true;
+      break;
+    case TerminalEvent::Kind::Suspend: break;
+    case TerminalEvent::Kind::Interrupt:
+      // Ctrl+C before we even started: keep it for the presenter to act on as the first key.
+      KeepTyped(typed, {console::InputRecord::Key(true, 3, 0)});
+      break;
+  }
+}
+
+// One wait for the terminal, at most until `deadline`: what it sent into `buffer` (empty when
+// nothing came or the read found nothing after all), or nothing once the time is up or the
+// terminal has gone away.
+std::optional<std::string_view> ReadBefore(std::chrono::steady_clock::time_point deadline,
+                                           char* buffer, size_t size) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return std::nullopt;
+  if (!TerminalSession::WaitForInput(left).input) return std::string_view();
+  const long n = TerminalSession::ReadInput(buffer, size);
+  if (n < 0) return std::string_view();
+  if (n == 0) return std::nullopt;
+  return std::string_view(buffer, static_cast<size_t>(n));
+}
+
 // Reads the terminal's answers into `answers` until it has answered the device attributes
 // `rounds` times in all, or `kPatience` passes. Keys and mouse records that come meanwhile are
 // kept.
 void ReadAnswers(InputParser& parser, std::vector<console::InputRecord>& typed,
                  ProbeAnswers& answers, int rounds) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  char buffer[1024];
   while (answers.deviceAttributeRounds < rounds) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    if (!TerminalSession::WaitForInput(left).input) continue;
-    char buffer[1024];
-    const long n = TerminalSession::ReadInput(buffer, sizeof buffer);
-    if (n < 0) continue;
-    if (n == 0) break;
-    for (TerminalEvent& e : parser.Feed(std::string_view(buffer, static_cast<size_t>(n)))) {
-      switch (e.kind) {
-        case TerminalEvent::Kind::Records: KeepTyped(typed, e.records); break;
-        case TerminalEvent::Kind::CursorPosition:
-          if (answers.cursorColumnAfterProbe == 0) answers.cursorColumnAfterProbe = e.params[1];
-          break;
-        case TerminalEvent::Kind::KittyGraphics:
-          if (e.text.find("i=31") != std::string::npos && e.text.find(";OK") != std::string::npos)
-            answers.kittyAnswered = true;
-          break;
-        case TerminalEvent::Kind::CellPixels:
-          answers.cellHeight = e.params[0];
-          answers.cellWidth = e.params[1];
-          break;
-        case TerminalEvent::Kind::AreaPixels:
-          answers.areaHeight = e.params[0];
-          answers.areaWidth = e.params[1];
-          break;
-        case TerminalEvent::Kind::GraphicsAttributes:
-          if (e.params.size() >= 3 && e.params[0] == 1 && e.params[1] == 0)
-            answers.colourRegisters = e.params[2];
-          if (e.params.size() >= 4 && e.params[0] == 2 && e.params[1] == 0) {
-            answers.sixelWidth = e.params[2];
-            answers.sixelHeight = e.params[3];
-          }
-          break;
-        case TerminalEvent::Kind::DeviceAttributes:
-          answers.deviceAttributes = true;
-          ++answers.deviceAttributeRounds;
-          for (size_t i = 1; i < e.params.size(); ++i)
-            if (e.params[i] == 4) answers.sixel = true;
-          break;
-        case TerminalEvent::Kind::Suspend: break;
-        case TerminalEvent::Kind::Interrupt: {
-          // Ctrl+C before we even started: keep it for the presenter to act on as the first key.
-          KeepTyped(typed, {console::InputRecord::Key(true, 3, 0)});
-          break;
-        }
-      }
-    }
+    const std::optional<std::string_view> sent = ReadBefore(deadline, buffer, sizeof buffer);
+    if (!sent) break;
+    if (sent->empty()) continue;
+    for (const TerminalEvent& e : parser.Feed(*sent)) TakeAnswer(e, typed, answers);
   }
 }
 

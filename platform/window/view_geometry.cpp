@@ -65,6 +65,12 @@ View View::Fill(int frameWidth, int frameHeight, int width, int height) {
       width, height);
 }
 
+View View::InWindow(int frameWidth, int frameHeight, double scale, bool filled, int width,
+                    int height) {
+  return filled ? Fill(frameWidth, frameHeight, width, height)
+                : At(frameWidth, frameHeight, scale, width, height);
+}
+
 std::optional<CellPoint> View::CellAt(int x, int y) const {
   const int64_t px = x - offsetX;
   const int64_t py = y - offsetY;
@@ -89,6 +95,39 @@ int View::WindowXEnd(int frameXEnd) const {
 int View::WindowYEnd(int frameYEnd) const {
   const int64_t h = std::max(1, frameHeight);
   return offsetY + static_cast<int>((int64_t{frameYEnd} * shownHeight + h - 1) / h);
+}
+
+int DecorationHeight(int titleBar, double desktopScale) {
+  return static_cast<int>(std::lround(titleBar * desktopScale));
+}
+
+std::optional<double> RoomFitScale(int frameWidth, int frameHeight, const Room& room) {
+  if (!room.usable) return std::nullopt;
+  const int w = room.usable->width, h = room.usable->height - room.decoration;
+  return room.page ? PageFitScale(frameWidth, frameHeight, w, h, room.desktopScale)
+                   : FitScale(frameWidth, frameHeight, w, h);
+}
+
+double ResizedScale(double preferred, int frameWidth, int frameHeight, const Room& room) {
+  const std::optional<double> fit = RoomFitScale(frameWidth, frameHeight, room);
+  if (!fit) return preferred;
+  return room.page ? *fit : std::min(preferred, *fit);
+}
+
+Area MinimumWindowSize(int frameWidth, int frameHeight, double scale) {
+  const View wanted = View::At(frameWidth, frameHeight, scale, 0, 0);
+  return {0, 0, std::min(wanted.shownWidth, static_cast<int>(frameWidth * kMinimumScale)),
+          std::min(wanted.shownHeight, static_cast<int>(frameHeight * kMinimumScale))};
+}
+
+Area Recentred(Area window, int width, int height, const Room& room) {
+  int x = window.x + (window.width - width) / 2;
+  int y = window.y + (window.height - height) / 2;
+  if (const std::optional<Area>& usable = room.usable) {
+    x = std::max(usable->x, std::min(x, usable->x + usable->width - width));
+    y = std::max(usable->y + room.decoration / 2, std::min(y, usable->y + usable->height - height));
+  }
+  return {x, y, width, height};
 }
 
 }  // namespace window

@@ -4,6 +4,8 @@
 // Where the console's pixels sit in the window: the size they are shown at and a letterbox
 // offset. The scale is an integer (every console pixel a block of window pixels) wherever one
 // fits, and a fraction otherwise (smoothed: each window pixel the average of what it covers).
+// And the window's own size and place on the desktop, chosen from the console's size and the room
+// the desktop gives.
 namespace window {
 
 struct CellPoint {
@@ -29,6 +31,10 @@ struct View {
   static View Fill(int frameWidth, int frameHeight, int width, int height);
   // The frame at a given scale, centred in `width` x `height`.
   static View At(int frameWidth, int frameHeight, double scale, int width, int height);
+  // The frame in a window of `width` x `height`: filling it (`filled`: maximized or full screen),
+  // else at `scale`.
+  static View InWindow(int frameWidth, int frameHeight, double scale, bool filled, int width,
+                       int height);
 
   // The console cell under window pixel (x, y): the cell that the pixel's centre shows, so a
   // pixel that blends two cells at a fractional scale belongs to the one covering more of it.
@@ -58,5 +64,41 @@ double PageFitScale(int frameWidth, int frameHeight, int availableWidth, int ava
 // own scale goes from `fromDesktop` to `toDesktop` (a monitor of another DPI): in whole steps, at
 // least 1, where `scale` was a whole step; else the fraction itself.
 double FollowingScale(double scale, double fromDesktop, double toDesktop);
+
+// A rectangle in the pixels windows are sized in.
+struct Area {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The room the desktop gives a window, as the window presenter learns it from the platform.
+struct Room {
+  std::optional<Area> usable;  // the part of the display a window may take, when it is known
+  int decoration = 0;          // the height kept free above a window for its title bar
+  double desktopScale = 1;     // DesktopScale (desktop.h)
+  bool page = false;           // the page's canvas: always the largest scale the room holds
+};
+
+// The height a title bar `titleBar` pixels tall at 96 DPI takes on a desktop drawn at
+// `desktopScale`.
+int DecorationHeight(int titleBar, double desktopScale);
+
+// The largest scale at which the frame fits the usable area, its title bar's room kept: on the
+// page, in the device's pixels (PageFitScale); none when the area is not known.
+std::optional<double> RoomFitScale(int frameWidth, int frameHeight, const Room& room);
+
+// The scale for a console that changed size: the user's `preferred` one, or a smaller one where
+// that would not fit the usable area; on the page the largest scale the room holds.
+double ResizedScale(double preferred, int frameWidth, int frameHeight, const Room& room);
+
+// The smallest a window showing the frame at `scale` may be shrunk to: the frame at
+// kMinimumScale, or the window's own size where that is smaller.
+Area MinimumWindowSize(int frameWidth, int frameHeight, double scale);
+
+// Where `window` goes when it takes `width` x `height`: its centre kept where it was, and where
+// the usable area is known, the window within it, half its title bar's room below the area's top.
+Area Recentred(Area window, int width, int height, const Room& room);
 
 }  // namespace window

@@ -7,17 +7,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "platform/console/console_host.h"
-#include "platform/raster/png_file.h"
 #include "platform/raster/render.h"
 #include "platform/window/composition.h"
 #include "platform/window/desktop.h"
 #include "platform/window/display_errors.h"
 #include "platform/window/frame_copy.h"
+#include "platform/window/frame_dump.h"
 #include "platform/window/frame_trace.h"
 #include "platform/window/input_translator.h"
 #include "platform/window/keyboard_input.h"
@@ -39,21 +38,23 @@ constexpr auto kBlinkPeriod = std::chrono::milliseconds(530);
 // A pause that begins within this time after the last one ended continues its run.
 constexpr auto kRunGap = std::chrono::milliseconds(20);
 
-// Room kept free of the window for its title bar, as tall as the desktop draws it.
-int DecorationHeight(double desktopScale) {
-  return static_cast<int>(std::lround(TitleBarHeight() * desktopScale));
+// The room the desktop gives a window on `display`, as the platform tells it: the usable area
+// (display 0's when the window's is not known) and a title bar as tall as the desktop draws it.
+Room RoomOn(int display) {
+  Room room;
+  SDL_Rect usable;
+  if (UsableArea(display < 0 ? 0 : display, &usable))
+    room.usable = Area{usable.x, usable.y, usable.w, usable.h};
+  room.desktopScale = DesktopScale(display);
+  room.decoration = DecorationHeight(TitleBarHeight(), room.desktopScale);
+  room.page = ScaleFitsUsableArea();
+  return room;
 }
 
-// The largest scale at which the console fits the usable area, its title bar's room kept: on the
-// page, in the device's pixels (whole steps only where they keep the console's own size).
-double FittingScale(int frameWidth, int frameHeight, const SDL_Rect& usable, double desktopScale) {
-  const int w = usable.w, h = usable.h - DecorationHeight(desktopScale);
-  return ScaleFitsUsableArea() ? PageFitScale(frameWidth, frameHeight, w, h, desktopScale)
-                               : FitScale(frameWidth, frameHeight, w, h);
+void SetMinimumSize(SDL_Window* window, int frameWidth, int frameHeight, double scale) {
+  const Area minimum = MinimumWindowSize(frameWidth, frameHeight, scale);
+  SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
 }
-
-// A window side may shrink to the console's side at the smallest legible scale.
-int MinimumSide(int frameSide) { return static_cast<int>(frameSide * kMinimumScale); }
 
 // What the presenter draws over the console's pixels: the cursor line and the text an input
 // method is composing. Both are the presenter's own, never the host's.
@@ -91,7 +92,6 @@ class WindowPresenter final : public console::Presenter {
         scale_(scale),
         preferredScale_(scale),
         preferredDesktopScale_(desktopScale) {
-    if (const char* dump = std::getenv("TARVELIN_WINDOW_DUMP"); dump && *dump) dumpPath_ = dump;
     blinkToggle_ = Clock::now() + kBlinkPeriod;
   }
   ~WindowPresenter() override { CloseWindow(); }
@@ -125,7 +125,8 @@ class WindowPresenter final : public console::Presenter {
   void HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent& event);
   void Push(ConsoleHost& host, const Records& records);
   void Blink(const ConsoleHost& host);
-  void WriteDump();
+  // The console's pixels as the window shows them, at scale 1.
+  console::Bitmap ShownPixels() const;
   [[noreturn]] void EndByClose();
   void CloseWindow();
 
@@ -157,7 +158,7 @@ class WindowPresenter final : public console::Presenter {
 
   KeyboardInput keyboard_;
   InputTranslator pointer_;  // the mouse's records (the keyboard's are keyboard_'s)
-  std::string dumpPath_;
+  FrameDump dump_;
   FrameTrace trace_;
 };
 
@@ -278,37 +279,21 @@ void WindowPresenter::FollowHostSize(int frameWidth, int frameHeight) {
   // a smaller one when that would not fit the display, and keeps its centre where it was. A
   // maximized or fullscreen window keeps its size and shows the new console filling it. The
   // page's canvas takes the largest scale that the page holds.
-  double scale = preferredScale_;
-  SDL_Rect usable{0, 0, 0, 0};
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  const bool haveUsable = UsableArea(display < 0 ? 0 : display, &usable);
-  const int decoration = DecorationHeight(DesktopScale(display));
-  if (haveUsable) {
-    const double fit = FittingScale(frameWidth, frameHeight, usable, DesktopScale(display));
-    scale = ScaleFitsUsableArea() ? fit : std::min(scale, fit);
-  }
-  scale_ = scale;
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(window_, &x, &y);
-  SDL_GetWindowSize(window_, &w, &h);
-  const View wanted = View::At(frameWidth, frameHeight, scale, 0, 0);
-  SDL_SetWindowMinimumSize(window_, std::min(wanted.shownWidth, MinimumSide(frameWidth)),
-                           std::min(wanted.shownHeight, MinimumSide(frameHeight)));
+  const Room room = RoomOn(SDL_GetWindowDisplayIndex(window_));
+  scale_ = ResizedScale(preferredScale_, frameWidth, frameHeight, room);
+  Area window;
+  SDL_GetWindowPosition(window_, &window.x, &window.y);
+  SDL_GetWindowSize(window_, &window.width, &window.height);
+  SetMinimumSize(window_, frameWidth, frameHeight, scale_);
   fullRedraw_ = true;
   if (FillsTheScreen()) return;
+  const View wanted = View::At(frameWidth, frameHeight, scale_, 0, 0);
   requestedWidth_ = wanted.shownWidth;
   requestedHeight_ = wanted.shownHeight;
-  if (w == requestedWidth_ && h == requestedHeight_) return;
-  int newX = x + (w - requestedWidth_) / 2;
-  int newY = y + (h - requestedHeight_) / 2;
-  if (haveUsable) {
-    // Kept on the display: the title bar above the usable area's top, the window within it.
-    newX = std::max(usable.x, std::min(newX, usable.x + usable.w - requestedWidth_));
-    newY =
-        std::max(usable.y + decoration / 2, std::min(newY, usable.y + usable.h - requestedHeight_));
-  }
-  SDL_SetWindowSize(window_, requestedWidth_, requestedHeight_);
-  SDL_SetWindowPosition(window_, newX, newY);
+  if (window.width == requestedWidth_ && window.height == requestedHeight_) return;
+  const Area placed = Recentred(window, requestedWidth_, requestedHeight_, room);
+  SDL_SetWindowSize(window_, placed.width, placed.height);
+  SDL_SetWindowPosition(window_, placed.x, placed.y);
 }
 
 void WindowPresenter::FollowDesktop() {
@@ -335,9 +320,8 @@ bool WindowPresenter::FetchSurface() {
   // The window's surface is made anew whenever the window's size changes.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;
-  const View view = FillsTheScreen()
-                        ? View::Fill(frame_.width, frame_.height, surface->w, surface->h)
-                        : View::At(frame_.width, frame_.height, scale_, surface->w, surface->h);
+  const View view =
+      View::InWindow(frame_.width, frame_.height, scale_, FillsTheScreen(), surface->w, surface->h);
   if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
       view.frameWidth != view_.frameWidth || view.frameHeight != view_.frameHeight ||
       view.shownWidth != view_.shownWidth || view.shownHeight != view_.shownHeight) {
@@ -405,7 +389,7 @@ void WindowPresenter::WaitForInput(ConsoleHost& host) {
   if (host.QueuedRecords() > 0) return;
   lastPauseDue_ = Clock::time_point{};  // a wait for the user ends a run of pauses
   Present(host);
-  if (!dumpPath_.empty()) WriteDump();
+  if (dump_.Wanted() && surface_) dump_.Write(ShownPixels());
   trace_.Wait();
   while (host.QueuedRecords() == 0) WaitForEvents(host, nullptr);
 }
@@ -540,7 +524,7 @@ void WindowPresenter::Push(ConsoleHost& host, const Records& records) {
   }
 }
 
-// ---- Time, boxes, the end ----------------------------------------------------------------------
+// ---- Boxes and the end -------------------------------------------------------------------------
 
 void WindowPresenter::MessageBox(ConsoleHost& host, const std::string& caption,
                                  const std::string& text) {
@@ -575,22 +559,12 @@ void WindowPresenter::CloseWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void WindowPresenter::WriteDump() {
-  if (!surface_) return;
+console::Bitmap WindowPresenter::ShownPixels() const {
   // At a fractional scale the window's pixels are blends: the pixels they were made from instead.
-  const std::string partial = dumpPath_ + ".part";
-  // std::filesystem::rename replaces an earlier dump on Windows too, where std::rename refuses.
-  std::error_code ignored;
-  console::Bitmap shown;
-  if (view_.scale > 0) {
-    shown = ReadBack(surface_, view_);
-  } else {
-    shown = frame_;
-    LayOverlay(shown, drawn_);
-  }
-  if (raster::WritePng(shown, partial)) {
-    std::filesystem::rename(partial, dumpPath_, ignored);
-  }
+  if (view_.scale > 0) return ReadBack(surface_, view_);
+  console::Bitmap shown = frame_;
+  LayOverlay(shown, drawn_);
+  return shown;
 }
 
 }  // namespace
@@ -618,10 +592,8 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error,
   const int frameHeight = 30 * console::kCellHeight;
   // The first scale: the largest whole step that fits the display's real pixels, room kept for
   // a title bar as tall as the desktop draws it there.
-  double scale = 1;
-  const double desktopScale = DesktopScale(0);
-  SDL_Rect usable;
-  if (UsableArea(0, &usable)) scale = FittingScale(frameWidth, frameHeight, usable, desktopScale);
+  const Room room = RoomOn(0);
+  const double scale = RoomFitScale(frameWidth, frameHeight, room).value_or(1);
   const View shown = View::At(frameWidth, frameHeight, scale, 0, 0);
   SDL_Window* window =
       SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown.shownWidth,
@@ -631,13 +603,12 @@ std::unique_ptr<console::Presenter> CreateWindowPresenter(std::string* error,
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, std::min(shown.shownWidth, MinimumSide(frameWidth)),
-                           std::min(shown.shownHeight, MinimumSide(frameHeight)));
+  SetMinimumSize(window, frameWidth, frameHeight, scale);
   ShowEmblem(window, emblemPng);
   SDL_StartTextInput();
   EnableRawKeyPresses();  // after SDL's video starts, which turns them off
   IgnoreSendsToGoneWindows();
-  return std::make_unique<WindowPresenter>(window, scale, desktopScale);
+  return std::make_unique<WindowPresenter>(window, scale, room.desktopScale);
 }
 
 }  // namespace window

@@ -16,7 +16,7 @@
 //
 // For tests: when TARVELIN_WINDOW_DUMP names a file, every time the program begins to wait for
 // input the presenter writes the console's pixels as shown in the window (read back from the
-// window, at scale 1) to that file as PNG, replacing it whole.
+// window, at scale 1) to that file as PNG, replacing it whole (frame_dump.h).
 //
 // Where CreateWindowPresenter is defined: window_presenter.cpp on Windows and the web page, and in
 // the SDL module (tarvelin-sdl.so) on Linux, where the program itself links the one of

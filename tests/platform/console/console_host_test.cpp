@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/console/cp949.h"
@@ -224,6 +225,50 @@ TEST(ConsoleHostPictures, UnchangedCopiesAndTextCauseNoDamage) {
 }
 
 // A two-byte character's cells show one glyph of both bytes: when only one byte changes (the lead
+
+// Pictures the layer reads from their bitmaps show and damage exactly as copied ones, also with
+// more pictures than the layer has marks for: hundreds of small ones all in sight, and one
+// picture drawn at hundreds of places over itself (as a chart's bar grows).
+TEST(ConsoleHostPictures, PixelsReadFromTheBitmapShowAsCopiedOnes) {
+  using Pixels = ConsoleHost::LayerPixels;
+  std::vector<Bitmap> dots;
+  for (int i = 0; i < 300; ++i)
+    dots.push_back(Solid(1, 1, static_cast<uint8_t>(i), static_cast<uint8_t>(i / 256 + 1), 3));
+  const Bitmap bar = Solid(6, 6, 200, 150, 0);
+  const Bitmap logo = Solid(40, 40, 7, 8, 9);
+  ConsoleHost copied(40, 20), read(40, 20);
+  const auto draw = [&](const Bitmap& bitmap, int x, int y) {
+    copied.DrawPicture(bitmap, x, y, bitmap.width, bitmap.height, Pixels::Copied);
+    read.DrawPicture(bitmap, x, y, bitmap.width, bitmap.height, Pixels::FromBitmap);
+    const console::Damage a = copied.TakeDamage(), b = read.TakeDamage();
+    EXPECT_EQ(a.cells, b.cells) << x << "," << y;
+  };
+  const auto expectSame = [&](const char* what) {
+    for (int y = 0; y < copied.PixelHeight(); ++y)
+      for (int x = 0; x < copied.PixelWidth(); ++x) {
+        ASSERT_EQ(copied.Covered(x, y), read.Covered(x, y)) << what << " " << x << "," << y;
+        if (copied.Covered(x, y)) {
+          ASSERT_EQ(0, std::memcmp(copied.PicturePixel(x, y), read.PicturePixel(x, y), 3))
+              << what << " " << x << "," << y;
+        }
+      }
+  };
+  draw(logo, 200, 200);
+  for (int i = 0; i < 300; ++i) draw(bar, i % 150, 100 + i / 3);
+  for (int i = 0; i < 300; ++i) draw(dots[i], i, i % 7);
+  draw(logo, 200, 200);  // again, unchanged: no damage in either
+  expectSame("drawn");
+  copied.SetCursorPosition(3, 0);
+  read.SetCursorPosition(3, 0);
+  copied.Write("text over some");
+  read.Write("text over some");
+  for (int i = 0; i < 20; ++i) draw(dots[i], 150 + i, 300);
+  expectSame("partly written over");
+  copied.Clear();
+  read.Clear();
+  draw(logo, 10, 10);
+  expectSame("after a cls");
+}
 
 // A copy made again is skipped only while nothing changed under it since: each way of changing
 // part of it must make the next copy restore those pixels and damage their cells.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace window {
@@ -89,6 +91,52 @@ TEST(ViewGeometry, AMaximizedWindowIsFilledByTheLargestScaleIntegerOrNot) {
       {720, 480, 600, 400, 0, 600, 400, 0, 0},  // smaller than the console
   };
   for (const ViewCase& c : cases) ExpectView(View::Fill(c.frameW, c.frameH, c.width, c.height), c);
+}
+
+// A console that changes size keeps the user's scale where it fits the usable area, title bar
+// kept, and a smaller one where not; the page takes whatever its room holds.
+TEST(ViewGeometry, AResizedConsoleKeepsTheUsersScaleAsFarAsTheRoomHolds) {
+  Room desk{Area{0, 0, 1920, 1040}, 40, 1, false};
+  EXPECT_DOUBLE_EQ(*RoomFitScale(720, 480, desk), 2);  // 1000 high: 2.08
+  EXPECT_DOUBLE_EQ(ResizedScale(1, 720, 480, desk), 1);
+  EXPECT_DOUBLE_EQ(ResizedScale(3, 720, 480, desk), 2);
+  EXPECT_DOUBLE_EQ(ResizedScale(2, 1040, 800, desk), 1);
+  desk.usable->height = 500;  // not even scale 1 fits: 460 / 480
+  EXPECT_NEAR(ResizedScale(2, 720, 480, desk), 460.0 / 480, 1e-9);
+  const Room unknown{std::nullopt, 40, 1, false};
+  EXPECT_FALSE(RoomFitScale(720, 480, unknown));
+  EXPECT_DOUBLE_EQ(ResizedScale(3, 720, 480, unknown), 3);
+  const Room page{Area{0, 0, 2000, 2000}, 0, 2, true};
+  EXPECT_DOUBLE_EQ(ResizedScale(1, 720, 480, page), 2);  // larger than the user's, whole steps
+  EXPECT_EQ(DecorationHeight(30, 1.5), 45);
+}
+
+// The window keeps its centre; on a known display it stays within the usable area, with room
+// above it for half its title bar.
+TEST(ViewGeometry, AWindowKeepsItsCentreWithinTheUsableArea) {
+  const Room room{Area{0, 30, 1366, 738}, 40, 1, false};
+  const struct {
+    Area before;
+    int width, height;
+    Area after;
+  } cases[] = {
+      {{300, 200, 720, 480}, 936, 624, {192, 128, 936, 624}},  // the centre kept
+      {{0, 30, 720, 480}, 936, 624, {0, 50, 936, 624}},        // top-left: pushed in
+      {{800, 400, 720, 480}, 936, 624, {430, 144, 936, 624}},  // bottom-right: pulled back
+      {{300, 200, 720, 480}, 1500, 900, {0, 50, 1500, 900}},   // too large: the top-left shown
+  };
+  for (const auto& c : cases) {
+    const Area a = Recentred(c.before, c.width, c.height, room);
+    EXPECT_EQ(std::make_tuple(a.x, a.y, a.width, a.height),
+              std::make_tuple(c.after.x, c.after.y, c.after.width, c.after.height))
+        << c.before.x << "," << c.before.y << " to " << c.width << "x" << c.height;
+  }
+  const Area free = Recentred({-50, -50, 100, 100}, 200, 200, Room{std::nullopt, 40, 1, false});
+  EXPECT_EQ(std::make_pair(free.x, free.y), std::make_pair(-100, -100));
+  const Area minimum = MinimumWindowSize(720, 480, 2);
+  EXPECT_EQ(std::make_pair(minimum.width, minimum.height), std::make_pair(360, 240));
+  const Area small = MinimumWindowSize(720, 480, 0.25);  // below the legible scale: its own size
+  EXPECT_EQ(std::make_pair(small.width, small.height), std::make_pair(180, 120));
 }
 
 struct CellCase {
