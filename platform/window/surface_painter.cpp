@@ -72,6 +72,20 @@ void CoverTaps(int p, int frame, int shown, std::vector<Tap>& taps) {
   }
 }
 
+// The one colour of the frame pixels under `rows` x `columns`, or null when they differ.
+const uint8_t* UniformColour(const console::Bitmap& frame, const std::vector<Tap>& rows,
+                             const std::vector<Tap>& columns) {
+  if (rows.empty() || columns.empty()) return nullptr;
+  const uint8_t* first = frame.Pixel(columns.front().index, rows.front().index);
+  for (const Tap& row : rows) {
+    for (const Tap& column : columns) {
+      const uint8_t* pixel = frame.Pixel(column.index, row.index);
+      if (pixel[0] != first[0] || pixel[1] != first[1] || pixel[2] != first[2]) return nullptr;
+    }
+  }
+  return first;
+}
+
 // Window pixels of `dest` from a frame shown at a fractional scale: each the average of the
 // frame pixels it covers, weighted by how much of it each covers.
 void PaintSmoothed(SDL_Surface* surface, const View& view, const console::Bitmap& frame,
@@ -86,6 +100,13 @@ void PaintSmoothed(SDL_Surface* surface, const View& view, const console::Bitmap
   for (int wy = dest.y; wy < dest.y + dest.h; ++wy) {
     CoverTaps(wy - view.offsetY, frame.height, view.shownHeight, rows);
     for (int i = 0; i < dest.w; ++i) {
+      // Where every covered frame pixel has one colour (blank cells, a picture's flat parts: most
+      // of a frame) the weighted average is that colour: the weights add up to 1 within a float's
+      // rounding, far from the half that would round the sum elsewhere.
+      if (const uint8_t* same = UniformColour(frame, rows, columns[i])) {
+        out[i] = map(same);
+        continue;
+      }
       float sum[3] = {0, 0, 0};
       for (const Tap& row : rows) {
         for (const Tap& column : columns[i]) {
