@@ -507,8 +507,10 @@ void WindowPresenter::HandleWindowEvent(ConsoleHost& host, const SDL_WindowEvent
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: FollowDesktop(); break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
+      if (!ShowingKeepsPixels()) fullRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED: fullRedraw_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST: host.PushInput(console::InputRecord::Focus()); break;

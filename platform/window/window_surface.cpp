@@ -8,6 +8,8 @@ bool UsableArea(int display, SDL_Rect* area) {
 
 bool ScaleFitsUsableArea() { return false; }
 
+bool ShowingKeepsPixels() { return false; }
+
 void PlaceTextInput(SDL_Window*, const SDL_Rect& cell, bool /*answering*/) {
   SDL_Rect rect = cell;
   SDL_SetTextInputRect(&rect);

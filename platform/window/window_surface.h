@@ -18,6 +18,12 @@ bool UsableArea(int display, SDL_Rect* area);
 // scale its user gave it, as far as it fits.
 bool ScaleFitsUsableArea();
 
+// Whether the window's pixels are still those last put on it when it reports being shown: the
+// page's canvas, whose "shown" answers the program's own showing of it (after its first frame
+// was drawn whole) or its tab coming back into view, and which keeps its pixels meanwhile. A
+// desktop window is drawn anew when it is shown.
+bool ShowingKeepsPixels();
+
 // Tells where the text being typed goes (the cursor's cell, in the window's pixels): the input
 // method shows its candidate box there, and on the page a phone keyboard its caret. `answering`:
 // the program shows its cursor and waits for typed answers (the page raises a phone's keyboard

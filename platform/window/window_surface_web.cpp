@@ -47,6 +47,9 @@ bool UsableArea(int, SDL_Rect* area) {
 // Nobody resizes the canvas but the page: the console always takes what the page holds.
 bool ScaleFitsUsableArea() { return true; }
 
+// Drawing the canvas whole once more takes 50 ms and more under a phone's processor.
+bool ShowingKeepsPixels() { return true; }
+
 // SDL's emscripten driver ignores SDL_SetTextInputRect: the page's text field (typing.js), which
 // the input method and a phone's keyboard work in, is moved to the cell instead.
 void PlaceTextInput(SDL_Window*, const SDL_Rect& cell, bool answering) {
