@@ -72,18 +72,24 @@ void CoverTaps(int p, int frame, int shown, std::vector<Tap>& taps) {
   }
 }
 
-// The one colour of the frame pixels under `rows` x `columns`, or null when they differ.
-const uint8_t* UniformColour(const console::Bitmap& frame, const std::vector<Tap>& rows,
-                             const std::vector<Tap>& columns) {
-  if (rows.empty() || columns.empty()) return nullptr;
-  const uint8_t* first = frame.Pixel(columns.front().index, rows.front().index);
-  for (const Tap& row : rows) {
-    for (const Tap& column : columns) {
-      const uint8_t* pixel = frame.Pixel(column.index, row.index);
-      if (pixel[0] != first[0] || pixel[1] != first[1] || pixel[2] != first[2]) return nullptr;
+// A frame pixel's colour as one number, and the mark of a frame column whose pixels under a
+// window row differ.
+constexpr uint32_t kMixedColour = 0xFFFFFFFFu;
+uint32_t Packed(const uint8_t* rgb) {
+  return (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+}
+
+// For each frame column from `first` on, its one colour over `rows`, or kMixedColour.
+void ColumnColours(const console::Bitmap& frame, const std::vector<Tap>& rows, int first,
+                   std::vector<uint32_t>& colours) {
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const int x = first + static_cast<int>(i);
+    uint32_t colour = rows.empty() ? kMixedColour : Packed(frame.Pixel(x, rows.front().index));
+    for (size_t r = 1; r < rows.size() && colour != kMixedColour; ++r) {
+      if (Packed(frame.Pixel(x, rows[r].index)) != colour) colour = kMixedColour;
     }
+    colours[i] = colour;
   }
-  return first;
 }
 
 // Window pixels of `dest` from a frame shown at a fractional scale: each the average of the
@@ -92,19 +98,46 @@ void PaintSmoothed(SDL_Surface* surface, const View& view, const console::Bitmap
                    SDL_Rect dest) {
   const PixelMapper map(surface->format);
   std::vector<std::vector<Tap>> columns(static_cast<size_t>(dest.w));
-  for (int i = 0; i < dest.w; ++i)
+  int firstColumn = frame.width;
+  int lastColumn = -1;
+  for (int i = 0; i < dest.w; ++i) {
     CoverTaps(dest.x + i - view.offsetX, frame.width, view.shownWidth, columns[i]);
+    if (columns[i].empty()) continue;
+    firstColumn = std::min(firstColumn, columns[i].front().index);
+    lastColumn = std::max(lastColumn, columns[i].back().index);
+  }
+  std::vector<uint32_t> colours(static_cast<size_t>(std::max(0, lastColumn - firstColumn + 1)));
   std::vector<Tap> rows;
+  std::vector<int> coloursRows;  // the frame rows that `colours` was taken over
   std::vector<Uint32> out(static_cast<size_t>(dest.w));
   SurfaceLock lock(surface);
   for (int wy = dest.y; wy < dest.y + dest.h; ++wy) {
     CoverTaps(wy - view.offsetY, frame.height, view.shownHeight, rows);
+    std::vector<int> rowIndices(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) rowIndices[r] = rows[r].index;
+    if (rowIndices != coloursRows) {
+      ColumnColours(frame, rows, firstColumn, colours);
+      coloursRows = rowIndices;
+    }
+    uint32_t lastColour = kMixedColour;
+    Uint32 lastValue = 0;
     for (int i = 0; i < dest.w; ++i) {
       // Where every covered frame pixel has one colour (blank cells, a picture's flat parts: most
       // of a frame) the weighted average is that colour: the weights add up to 1 within a float's
       // rounding, far from the half that would round the sum elsewhere.
-      if (const uint8_t* same = UniformColour(frame, rows, columns[i])) {
-        out[i] = map(same);
+      uint32_t same =
+          columns[i].empty() ? kMixedColour : colours[columns[i].front().index - firstColumn];
+      for (size_t c = 1; c < columns[i].size() && same != kMixedColour; ++c) {
+        if (colours[columns[i][c].index - firstColumn] != same) same = kMixedColour;
+      }
+      if (same != kMixedColour) {
+        if (same != lastColour) {
+          const uint8_t rgb[3] = {static_cast<uint8_t>(same >> 16), static_cast<uint8_t>(same >> 8),
+                                  static_cast<uint8_t>(same)};
+          lastValue = map(rgb);
+          lastColour = same;
+        }
+        out[i] = lastValue;
         continue;
       }
       float sum[3] = {0, 0, 0};
