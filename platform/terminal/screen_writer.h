@@ -6,6 +6,7 @@
 #include "platform/console/console_host.h"
 #include "platform/terminal/cell_glyph.h"
 
+// The console's cells as the bytes a terminal needs to show them, sending only what changed.
 namespace terminal {
 
 // How the terminal shows the console's pictures.

@@ -1,5 +1,6 @@
 #pragma once
 
+// Whether tmux, where the program runs inside it, passes true colour on to the user's terminal.
 namespace terminal {
 
 // Inside tmux, true colour reaches the user's terminal only where tmux passes it on, and tmux

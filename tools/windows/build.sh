@@ -12,7 +12,7 @@ deps="$(nice -n 10 tools/windows/build_deps.sh)"
 fresh=()
 grep -qxF "TARVELIN_WINDOWS_DEPS:PATH=$deps" build-windows/CMakeCache.txt 2>/dev/null || fresh=(--fresh)
 cmake "${fresh[@]}" -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64-x86_64.cmake" -DTARVELIN_WINDOWS_DEPS="$deps" \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTARVELIN_WINDOWS_DEPS="$deps" \
   ${TARVELIN_WARNINGS_AS_ERRORS:+-DCMAKE_COMPILE_WARNING_AS_ERROR="$TARVELIN_WARNINGS_AS_ERRORS"} "${ccache_launcher[@]}" >/dev/null
 targets=("$@")
 ((${#targets[@]})) || targets=(tarvelin)

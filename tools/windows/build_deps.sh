@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Windows (x86_64, mingw-w64) static libraries Tarvelin.exe links, from Debian's own
 # source packages: SDL2, SDL2_mixer, libpng and zlib. Prints the prefix they are installed in.
-# The prefix is keyed by the packages' versions and the build's hash (this script's and the shared
-# deps_* lines of tools/common.sh): a prefix that is already there is reused, any change to either
-# builds a new one, at a fixed root (TARVELIN_WINDOWS_DEPS_ROOT, /opt/tarvelin-windows by default).
+# The prefix is keyed by the packages' versions and the build's hash (this script's, the shared
+# deps_* lines of tools/common.sh and the mingw-w64 toolchain file's): a prefix that is already
+# there is reused, any change to one of them builds a new one, at a fixed root
+# (TARVELIN_WINDOWS_DEPS_ROOT, /opt/tarvelin-windows by default).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="${TARVELIN_WINDOWS_DEPS_ROOT:-/opt/tarvelin-windows}"
@@ -13,7 +14,8 @@ jobs="$(nproc)"
 . "$here/../common.sh"
 install_missing "${windows_deps_packages[@]}" >&2
 
-deps_choose_prefix "$root" "$0"
+toolchain="$(cd "$here/../.." && pwd)/cmake/mingw-w64-x86_64.cmake"
+deps_choose_prefix "$root" "$0" "toolchain=$(sha256sum <"$toolchain" | cut -c1-16)"
 if deps_ready; then
   echo "$prefix"
   exit 0
@@ -45,5 +47,5 @@ sdl_features=(--disable-render --disable-video-opengl --disable-video-opengles -
 
 src="$(deps_fetch libsdl2-mixer libsdl2-mixer-dev)"
 # Debian's source has no generated configure: its CMake build (deps_mixer).
-deps_mixer "$src" cmake -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" -DTARVELIN_WINDOWS_DEPS="$prefix"
+deps_mixer "$src" cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTARVELIN_WINDOWS_DEPS="$prefix"
 deps_finish
