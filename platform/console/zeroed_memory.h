@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+// Memory the system hands over already zeroed, for large buffers mostly left untouched.
 namespace console {
 
 // A block the system gives already zero and that takes room only in the pages written, whatever

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+// The music file opened for SDL_mixer to read as it plays, not kept in memory whole.
 namespace sound {
 
 // The regular file `fileName` opened for the music decoder to read as it plays, so that only what

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+// Running another program with a time limit and reading what it writes.
 namespace terminal {
 
 // Runs `command` (its program looked up on PATH), with standard input and standard error on

@@ -3,6 +3,7 @@
 
 #include "platform/console/bitmap.h"
 
+// The window's frame written as PNG for tests to read.
 namespace window {
 
 // For tests: when TARVELIN_WINDOW_DUMP names a file, the presenter writes the console's pixels as
