@@ -11,6 +11,7 @@
 #include "platform/console/cp949.h"
 #include "platform/messages/messages.h"
 #include "platform/signals/signals.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/text_console_chunks.h"
 
@@ -26,11 +27,6 @@ namespace terminal {
 
 namespace {
 
-constexpr char kSetup[] =
-    "\x1B[22;0t\x1B[?1049h\x1B[?7l\x1B[?25l\x1B[?1000h\x1B[?1003h\x1B[?1006h\x1B[?1004h\x1B[?2004h\x1B[3 q";
-constexpr char kReportsOff[] = "\x1B[?2004l\x1B[?1004l\x1B[?1003l\x1B[?1000l\x1B[?1006l";
-constexpr char kAttributesQuery[] = "\x1B[c";
-constexpr char kRestore[] = "\x1B[0m\x1B[0 q\x1B[?7h\x1B[?25h\x1B[H\x1B[2J\x1B[?1049l\x1B[23;0t";
 constexpr DWORD kRestoreBudgetMs = 1000;
 constexpr DWORD kDrainDefaultMs = 500;
 constexpr DWORD kQuietMs = 40;
